@@ -1,0 +1,269 @@
+#include "core/app/database.h"
+
+#include <QAtomicInt>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar {
+
+const QString Database::User = u"SYSDBA"_s;
+const QString Database::Password = u"tidewharf"_s;
+
+DbError::DbError(QString userMessage, QString engineText, QString code, QString statement)
+    : std::runtime_error(userMessage.toStdString()), m_user(std::move(userMessage)),
+      m_engine(std::move(engineText)), m_code(std::move(code)), m_statement(std::move(statement))
+{
+}
+
+bool DbError::isDuplicateKey() const
+{
+    return m_code == u"-803"_s || m_engine.contains(u"violation of PRIMARY or UNIQUE KEY"_s);
+}
+
+bool DbError::isUpdateConflict() const
+{
+    return m_code == u"-913"_s || m_engine.contains(u"update conflicts"_s)
+        || m_engine.contains(u"deadlock"_s);
+}
+
+bool DbError::isConnectionLost() const
+{
+    return m_code == u"-902"_s && (m_engine.contains(u"connection"_s) || m_engine.contains(u"network"_s));
+}
+
+QString describeEngineError(const QString &engineText, const QString &code)
+{
+    const QString t = engineText;
+    if (t.contains(u"already opened"_s) || t.contains(u"incompatible with current"_s)
+        || t.contains(u"being used"_s))
+        return u"O banco de dados já está aberto em outro programa ou terminal deste computador."_s;
+    if (t.contains(u"Unable to complete network request"_s) || t.contains(u"Failed to establish"_s))
+        return u"Não foi possível conectar ao servidor de banco de dados."_s;
+    if (t.contains(u"Error reading data from the connection"_s)
+        || t.contains(u"Error writing data to the connection"_s)
+        || t.contains(u"connection shutdown"_s) || t.contains(u"connection lost"_s))
+        return u"A conexão com o banco de dados foi perdida."_s;
+    if (t.contains(u"user name and password are not defined"_s))
+        return u"Usuário ou senha do banco de dados não aceitos pelo servidor."_s;
+    if (t.contains(u"I/O error"_s) || t.contains(u"No such file"_s) || t.contains(u"not a valid database"_s))
+        return u"Não foi possível abrir o arquivo do banco de dados."_s;
+    if (t.contains(u"string right truncation"_s))
+        return u"Um dos textos informados é maior do que o campo permite."_s;
+    if (code == u"-803"_s || t.contains(u"violation of PRIMARY or UNIQUE KEY"_s))
+        return u"Já existe um registro com essa chave."_s;
+    if (code == u"-913"_s || t.contains(u"update conflicts"_s) || t.contains(u"deadlock"_s))
+        return u"O registro foi alterado por outro terminal ao mesmo tempo. Tente novamente."_s;
+    if (t.contains(u"Table unknown"_s) || t.contains(u"Column unknown"_s))
+        return u"A estrutura do banco de dados não tem uma tabela ou coluna esperada."_s;
+    return u"Erro no banco de dados."_s;
+}
+
+namespace {
+
+QString engineTextOf(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.driverText().trimmed();
+    return t;
+}
+
+DbError makeError(const QSqlError &e, const QString &statement)
+{
+    const QString engine = engineTextOf(e);
+    const QString code = e.nativeErrorCode();
+    return DbError(describeEngineError(engine, code), engine, code, statement);
+}
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return u"vellamar-%1"_s.arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+void bindAll(QSqlQuery &q, const Params &params)
+{
+    for (const Param &p : params)
+        q.bindValue(QLatin1Char(':') + p.name, p.value);
+}
+
+} // namespace
+
+Database::Database(const QString &connectionName)
+    : m_name(connectionName.isEmpty() ? nextConnectionName() : connectionName)
+{
+}
+
+Database::~Database()
+{
+    close();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+void Database::open(const QString &location)
+{
+    close();
+    if (!QSqlDatabase::isDriverAvailable(u"QIBASE"_s))
+        throw DbError(u"O driver do Firebird (QIBASE) não está instalado."_s, {}, {});
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                     : QSqlDatabase::addDatabase(u"QIBASE"_s, m_name);
+    db.setDatabaseName(location);
+    db.setUserName(User);
+    db.setPassword(Password);
+    m_location = location;
+    m_depth = 0;
+    m_failed = false;
+    if (!db.open())
+        throw makeError(db.lastError(), {});
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.isOpen()) {
+        if (m_depth > 0)
+            db.rollback();
+        db.close();
+    }
+    m_depth = 0;
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+ResultSet Database::select(const QString &sql, const Params &params)
+{
+    QSqlDatabase db = handle();
+    QStringList columns;
+    QVector<QVector<QVariant>> rows;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        ++m_statements;
+        if (!q.prepare(sql))
+            throw makeError(q.lastError(), sql);
+        bindAll(q, params);
+        if (!q.exec())
+            throw makeError(q.lastError(), sql);
+        const QSqlRecord rec = q.record();
+        const int n = rec.count();
+        columns.reserve(n);
+        for (int i = 0; i < n; ++i)
+            columns << rec.fieldName(i).trimmed();
+        while (q.next()) {
+            QVector<QVariant> row(n);
+            for (int i = 0; i < n; ++i)
+                row[i] = q.value(i);
+            rows.append(std::move(row));
+        }
+        if (q.lastError().isValid())
+            throw makeError(q.lastError(), sql);
+        // Leaving this scope releases the statement and ends its own
+        // transaction, so the next read starts from a fresh snapshot.
+        q.finish();
+    }
+    return ResultSet(std::move(columns), std::move(rows));
+}
+
+QVariant Database::scalar(const QString &sql, const Params &params)
+{
+    const ResultSet rs = select(sql, params);
+    if (rs.isEmpty() || rs.columnCount() == 0)
+        return {};
+    return rs.value(0, 0);
+}
+
+int Database::exec(const QString &sql, const Params &params)
+{
+    QSqlDatabase db = handle();
+    QSqlQuery q(db);
+    ++m_statements;
+    if (!q.prepare(sql))
+        throw makeError(q.lastError(), sql);
+    bindAll(q, params);
+    if (!q.exec())
+        throw makeError(q.lastError(), sql);
+    // Definitions have no row count (the driver complains when asked).
+    static const QRegularExpression ddl(u"^\\s*(CREATE|ALTER|DROP|SET|RECREATE|COMMENT|GRANT|REVOKE)\\b"_s,
+                                        QRegularExpression::CaseInsensitiveOption);
+    const int affected = ddl.match(sql).hasMatch() ? 0 : q.numRowsAffected();
+    q.finish();
+    return affected;
+}
+
+void Database::begin()
+{
+    if (m_depth++ > 0)
+        return;
+    m_failed = false;
+    QSqlDatabase db = handle();
+    if (!db.transaction()) {
+        m_depth = 0;
+        throw makeError(db.lastError(), u"BEGIN"_s);
+    }
+}
+
+void Database::commit()
+{
+    if (m_depth <= 0)
+        return;
+    if (--m_depth > 0)
+        return;
+    QSqlDatabase db = handle();
+    if (m_failed) {
+        db.rollback();
+        throw DbError(u"A gravação foi cancelada por um erro anterior."_s, {}, {});
+    }
+    if (!db.commit()) {
+        const QSqlError e = db.lastError();
+        db.rollback();
+        throw makeError(e, u"COMMIT"_s);
+    }
+}
+
+void Database::rollback()
+{
+    if (m_depth <= 0)
+        return;
+    if (--m_depth > 0) {
+        // An inner scope failed: the outer one may not commit.
+        m_failed = true;
+        return;
+    }
+    m_failed = false;
+    handle().rollback();
+}
+
+Transaction::Transaction(Database &db) : m_db(db)
+{
+    m_db.begin();
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_db.rollback();
+}
+
+void Transaction::commit()
+{
+    m_done = true;
+    m_db.commit();
+}
+
+} // namespace vellamar

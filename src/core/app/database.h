@@ -1,0 +1,114 @@
+// The one database connection and the only place that talks to the Qt
+// driver. Reads come back fully fetched (ResultSet); writes run as bound
+// statements; multi-statement writes go through Transaction.
+#pragma once
+
+#include "core/app/resultset.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+
+namespace vellamar {
+
+// A database failure, with the engine's own text and a Portuguese message
+// for the operator.
+class DbError : public std::runtime_error
+{
+public:
+    DbError(QString userMessage, QString engineText, QString code, QString statement = {});
+    const QString &userMessage() const { return m_user; }
+    const QString &engineText() const { return m_engine; }
+    const QString &code() const { return m_code; }
+    const QString &statement() const { return m_statement; }
+
+    bool isDuplicateKey() const;
+    bool isUpdateConflict() const;
+    bool isConnectionLost() const;
+
+private:
+    QString m_user;
+    QString m_engine;
+    QString m_code;
+    QString m_statement;
+};
+
+struct Param
+{
+    Param(const char *n, QVariant v) : name(QString::fromLatin1(n)), value(std::move(v)) {}
+    Param(QString n, QVariant v) : name(std::move(n)), value(std::move(v)) {}
+    QString name;
+    QVariant value;
+};
+using Params = QList<Param>;
+
+// Turns an engine message into something an operator can read.
+QString describeEngineError(const QString &engineText, const QString &code);
+
+class Database
+{
+public:
+    static const QString User;     // "SYSDBA"
+    static const QString Password; // the house's SYSDBA password
+
+    explicit Database(const QString &connectionName = QString());
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens the database at location (a file path, or "host:path").
+    // Throws DbError.
+    void open(const QString &location);
+    void close();
+    bool isOpen() const;
+    QString location() const { return m_location; }
+    QString connectionName() const { return m_name; }
+    QSqlDatabase handle() const;
+
+    // Runs a statement that returns rows and reads them all.
+    ResultSet select(const QString &sql, const Params &params = {});
+    // First column of the first row, or an invalid QVariant when no row.
+    QVariant scalar(const QString &sql, const Params &params = {});
+    // Runs a statement that returns no rows; gives the rows it touched.
+    int exec(const QString &sql, const Params &params = {});
+
+    bool inTransaction() const { return m_depth > 0; }
+
+    // Number of statements run since the connection was opened (for tests
+    // and benchmarks that count round trips).
+    qint64 statementCount() const { return m_statements; }
+
+private:
+    friend class Transaction;
+    void begin();
+    void commit();
+    void rollback();
+
+    QString m_name;
+    QString m_location;
+    int m_depth = 0;
+    bool m_failed = false;
+    qint64 m_statements = 0;
+};
+
+// One unit of work: everything done on the database between construction
+// and commit() is written together, or not at all. Destroying it without
+// commit() (an exception, an early return) rolls everything back. Nested
+// scopes join the outer one.
+class Transaction
+{
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
+} // namespace vellamar

@@ -1,0 +1,121 @@
+#include "core/app/firebird.h"
+
+#include "core/app/database.h"
+
+#include <ibase.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar {
+
+namespace {
+
+QString statusText(const ISC_STATUS *status)
+{
+    QString out;
+    char buf[1024];
+    const ISC_STATUS *p = status;
+    while (fb_interpret(buf, sizeof buf, &p) > 0) {
+        if (!out.isEmpty())
+            out += QLatin1Char('\n');
+        out += QString::fromLocal8Bit(buf);
+    }
+    return out;
+}
+
+bool failed(const ISC_STATUS *status)
+{
+    return status[0] == 1 && status[1] != 0;
+}
+
+std::string dpb(const QString &user, const QString &password, int timeoutSeconds)
+{
+    std::string d;
+    d.push_back(char(isc_dpb_version1));
+    auto add = [&d](char tag, const std::string &value) {
+        d.push_back(tag);
+        d.push_back(char(value.size()));
+        d += value;
+    };
+    add(char(isc_dpb_user_name), user.toStdString());
+    add(char(isc_dpb_password), password.toStdString());
+    add(char(isc_dpb_lc_ctype), "UTF8");
+    if (timeoutSeconds > 0) {
+        d.push_back(char(isc_dpb_connect_timeout));
+        d.push_back(char(4));
+        for (int i = 0; i < 4; ++i)
+            d.push_back(char((timeoutSeconds >> (8 * i)) & 0xff));
+    }
+    return d;
+}
+
+} // namespace
+
+void createDatabase(const QString &location)
+{
+    QString quoted = location;
+    quoted.replace(QLatin1Char('\''), u"''"_s);
+    const QString sql = u"CREATE DATABASE '%1' USER '%2' PASSWORD '%3' PAGE_SIZE 8192 "
+                        "DEFAULT CHARACTER SET UTF8"_s
+                            .arg(quoted, Database::User, Database::Password);
+    const QByteArray text = sql.toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    isc_dsql_execute_immediate(status, &db, &tr, 0, text.constData(), SQL_DIALECT_V6, nullptr);
+    if (failed(status)) {
+        const QString engine = statusText(status);
+        throw DbError(u"Não foi possível criar o banco de dados %1: %2"_s.arg(location, engine),
+                      engine, QString::number(isc_sqlcode(status)));
+    }
+    ISC_STATUS_ARRAY st2{};
+    if (db)
+        isc_detach_database(st2, &db);
+}
+
+ProbeResult probeDatabase(const QString &location, int timeoutMs,
+                          const std::function<void()> &whileWaiting)
+{
+    const std::string loc = location.toStdString();
+    const std::string params = dpb(Database::User, Database::Password, qMax(1, timeoutMs / 1000));
+    auto promise = std::make_shared<std::promise<ProbeResult>>();
+    std::future<ProbeResult> future = promise->get_future();
+    std::thread worker([promise, loc, params] {
+        ProbeResult r;
+        ISC_STATUS_ARRAY status{};
+        isc_db_handle db = 0;
+        isc_attach_database(status, 0, loc.c_str(), &db, short(params.size()), params.data());
+        if (failed(status)) {
+            r.engineText = statusText(status);
+        } else {
+            r.ok = true;
+            ISC_STATUS_ARRAY st2{};
+            isc_detach_database(st2, &db);
+        }
+        promise->set_value(r);
+    });
+    // A server that accepts and never answers keeps the worker blocked well
+    // past our patience: leave it behind, it ends on its own.
+    worker.detach();
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (future.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready)
+            return future.get();
+        if (whileWaiting)
+            whileWaiting();
+    }
+    if (future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready)
+        return future.get();
+    ProbeResult r;
+    r.timedOut = true;
+    return r;
+}
+
+} // namespace vellamar

@@ -1,0 +1,327 @@
+#include "core/app/logon.h"
+
+#include "core/app/session.h"
+#include "core/app/text.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar {
+
+Session &session()
+{
+    static Session s;
+    return s;
+}
+
+TLogon::TLogon(Database &db) : m_db(db)
+{
+    const std::pair<const char *, const char *> queries[] = {
+        {"Atualiza", ""}, {"Atualiza2", ""}, {"Atualiza3", ""}, {"Pesquisa", ""}, {"Pesquisa2", ""},
+        {"PesqBusca", ""},
+        {"Clientes", "Select * from Clientes"}, {"Quillon", "select * from Quillon"},
+        {"Empresa", "Select * from empresa"}, {"Reserva", "select * from RESERVA"},
+        {"Categoria", "select * from Categoria"}, {"Quartos", "select * from Quartos"},
+        {"TipoReserva", "select * from TipoReserva"}, {"Produtos", "select * from Produtos"},
+        {"Tipos", "select * from Tipos"}, {"Fornecedor", "select * from Fornecedor"},
+        {"ESTFIC", "select estfic.*,produtos.nome from ESTFIC left join produtos on estfic.codigo = produtos.codigo"},
+        {"Servicos", "select * from Servicos"}, {"Consumo", "select * from consumo"},
+        {"Caixa", "select * from Caixa"}, {"FINANCEIRO", "select * from FINANCEIRO"},
+    };
+    for (const auto &[name, sql] : queries) {
+        const QString n = QString::fromLatin1(name);
+        m_queries[n.toUpper()] = std::make_unique<SharedQuery>(n, QString::fromLatin1(sql));
+    }
+}
+
+SharedQuery &TLogon::query(const QString &name)
+{
+    auto it = m_queries.find(name.trimmed().toUpper());
+    if (it == m_queries.end())
+        it = m_queries.find(u"ATUALIZA"_s);
+    return *it->second;
+}
+
+SharedQuery &TLogon::q(const char *name)
+{
+    return query(QString::fromLatin1(name));
+}
+
+double TLogon::rateOfRoom(const QString &quarto, const char *column)
+{
+    SharedQuery &quartos = q("Quartos");
+    QString sql = u"select * from quartos "_s;
+    Params params;
+    if (!quarto.isEmpty()) {
+        sql += u"\n where codigo = :codigo1"_s;
+        params << Param("codigo1", quarto);
+    }
+    quartos.setStatement(sql);
+    quartos.setResult(m_db.select(sql, params));
+    const int categoria = quartos.result().integer(0, u"CATEGORIA"_s);
+
+    SharedQuery &cat = q("Categoria");
+    const QString sql2 = u"select * from categoria\n where ID = :codigo2"_s;
+    cat.setStatement(sql2);
+    cat.setResult(m_db.select(sql2, {{"codigo2", categoria}}));
+    return cat.result().number(0, QString::fromLatin1(column));
+}
+
+double TLogon::PesqQuartoValor(const QString &quarto)
+{
+    return rateOfRoom(quarto, "VALOR");
+}
+
+double TLogon::PesqQuartoAdcional(const QString &quarto)
+{
+    return rateOfRoom(quarto, "ADCIONAL");
+}
+
+ResultSet TLogon::VerEmpresa()
+{
+    SharedQuery &e = q("Empresa");
+    const QString sql = u"select * from Empresa"_s;
+    e.setStatement(sql);
+    e.setResult(m_db.select(sql));
+    return e.result();
+}
+
+QString TLogon::VerPeriodo()
+{
+    const ResultSet e = VerEmpresa();
+    if (e.isNull(0, u"TIPOTAXA"_s))
+        return u"01"_s;
+    switch (e.integer(0, u"TIPOTAXA"_s)) {
+    case 0: return u"01"_s;
+    case 1: return u"02"_s;
+    case 2: return u"03"_s;
+    case 3: return u"04"_s;
+    case 4: return u"06"_s;
+    case 5: return u"24"_s;
+    default: return u"01"_s;
+    }
+}
+
+ResultSet TLogon::VerConsumo(const QString &quarto)
+{
+    SharedQuery &c = q("Consumo");
+    QString sql = u"select * from Consumo "_s;
+    Params params;
+    if (!quarto.isEmpty()) {
+        sql += u" where Quarto = :quarto"_s;
+        params << Param("quarto", quarto);
+    }
+    sql += u" order by ID"_s;
+    c.setStatement(sql);
+    const ResultSet raw = m_db.select(sql, params);
+    // Calculated column TOTAL = QUANT x VALOR.
+    QStringList cols = raw.columns();
+    cols << u"TOTAL"_s;
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(raw.rowCount());
+    for (int r = 0; r < raw.rowCount(); ++r) {
+        QVector<QVariant> row = raw.row(r);
+        row << QVariant(raw.number(r, u"QUANT"_s) * raw.number(r, u"VALOR"_s));
+        rows << row;
+    }
+    c.setResult(ResultSet(cols, rows));
+    return c.result();
+}
+
+ResultSet TLogon::VerFichaNota(int nota)
+{
+    SharedQuery &p = q("Pesquisa");
+    QString sql = u"select estfic.saida,produtos.nome from EStFic left join produtos  on estfic.codigo = produtos.codigo "_s;
+    Params params;
+    if (nota != 0) {
+        sql += u" where estfic.NFiscal = :Nota"_s;
+        params << Param("Nota", nota);
+    }
+    p.setStatement(sql);
+    p.setResult(m_db.select(sql, params));
+    return p.result();
+}
+
+ResultSet TLogon::ListarCaixa()
+{
+    SharedQuery &c = q("Caixa");
+    const QString sql = u"SELECT FIRST 60 * FROM Caixa\nORDER BY ID DESC"_s;
+    c.setStatement(sql);
+    c.setResult(m_db.select(sql));
+    return c.result();
+}
+
+ResultSet TLogon::VerCaixa(const QString &busca)
+{
+    SharedQuery &c = q("Caixa");
+    QString sql = u"SELECT * FROM Caixa"_s;
+    Params params;
+    if (!busca.isEmpty()) {
+        sql += u" where ID = :caixa"_s;
+        params << Param("caixa", busca);
+    }
+    c.setStatement(sql);
+    c.setResult(m_db.select(sql, params));
+    return c.result();
+}
+
+ResultSet TLogon::ListarfINANCEIRO(const QString &busca)
+{
+    SharedQuery &f = q("FINANCEIRO");
+    QString sql = u"SELECT * FROM Financeiro"_s;
+    Params params;
+    if (!busca.isEmpty()) {
+        sql += u" where CAIXA = :caixa"_s;
+        params << Param("caixa", busca);
+    }
+    f.setStatement(sql);
+    f.setResult(m_db.select(sql, params));
+    return f.result();
+}
+
+QString TLogon::AbrirCaixa(double valor)
+{
+    try {
+        Transaction tx(m_db);
+        SharedQuery &a = q("Atualiza");
+        const QString genSql = u"SELECT GEN_ID(CAIXA, 1) AS TESTE FROM RDB$DATABASE"_s;
+        a.setStatement(genSql);
+        const int numero = variantInt(m_db.scalar(genSql));
+
+        // Only a closed cash can be opened: the company row is taken in this
+        // transaction, so a workstation that opened it meanwhile wins.
+        const QString upd = u"UPDATE EMPRESA SET CAIXA = :RET, DATA = :DATA, HORA = :HORA, VALOR = :VALOR "
+                            "WHERE CAIXA IS NULL OR CAIXA = 0"_s;
+        a.setStatement(upd);
+        const QDateTime now = QDateTime::currentDateTime();
+        const int changed = m_db.exec(upd, {{"RET", numero},
+                                            {"DATA", now.date()},
+                                            {"HORA", QTime(now.time().hour(), now.time().minute(), now.time().second())},
+                                            {"VALOR", valor}});
+        if (changed < 1) {
+            const ResultSet e = m_db.select(u"select CAIXA from EMPRESA"_s);
+            if (e.isEmpty())
+                return u"ERRO: a tabela EMPRESA não tem a linha da empresa."_s;
+            return u"ERRO: o caixa já está aberto (número %1), aberto por outro terminal."_s
+                .arg(e.integer(0, u"CAIXA"_s), 4, 10, QLatin1Char('0'));
+        }
+
+        SharedQuery &c = q("Caixa");
+        const QString ins = u"INSERT INTO CAIXA (ID, DATA, ATEND, VALOR) VALUES (:ID, :DATA, :ATEND, :VALOR)"_s;
+        c.setStatement(ins);
+        m_db.exec(ins, {{"ID", numero},
+                        {"DATA", now},
+                        {"ATEND", session().operatorName.left(15)},
+                        {"VALOR", valor}});
+        tx.commit();
+        return u"OK"_s;
+    } catch (const DbError &e) {
+        if (e.isUpdateConflict())
+            return u"ERRO: o caixa foi aberto por outro terminal ao mesmo tempo."_s;
+        return u"ERRO: "_s + (e.engineText().isEmpty() ? e.userMessage() : e.engineText());
+    }
+}
+
+void TLogon::FecharCaixa()
+{
+    SharedQuery &a = q("Atualiza");
+    const QString sql = u"UPDATE EMPRESA SET CAIXA = :ret, DATA = :data, HORA = :hora, VALOR = :valor"_s;
+    a.setStatement(sql);
+    m_db.exec(sql, {{"ret", 0},
+                    {"data", QVariant(QMetaType::fromType<QDate>())},
+                    {"hora", QVariant(QMetaType::fromType<QTime>())},
+                    {"valor", 0.0}});
+}
+
+int TLogon::GeraNota()
+{
+    SharedQuery &a = q("Atualiza3");
+    const QString sql = u"SELECT GEN_ID(RESERVA,1) AS teste FROM GeraID"_s;
+    a.setStatement(sql);
+    a.setResult(m_db.select(sql));
+    return a.result().integer(0, u"teste"_s);
+}
+
+void TLogon::GravarFinanceiro(const QString &historico, const QString &nota, const QString &atendente,
+                              const QString &permanencia, double valor)
+{
+    const int caixa = VerEmpresa().integer(0, u"CAIXA"_s);
+    bool ok = false;
+    int notaNum = trimCtl(nota).toInt(&ok);
+    if (!ok)
+        notaNum = 0;
+    SharedQuery &f = q("FINANCEIRO");
+    const QString sql = u"INSERT INTO FINANCEIRO (ID, DATA, HORA, HISTORICO, ATENDENTE, VALOR, NOTA, PERMANENCIA, CAIXA) "
+                        "VALUES (GEN_ID(FINANCEIRO, 1), :DATA, :HORA, :HISTORICO, :ATENDENTE, :VALOR, :NOTA, :PERMANENCIA,  :CAIXA)"_s;
+    f.setStatement(sql);
+    const QTime now = QTime::currentTime();
+    m_db.exec(sql, {{"DATA", QDate::currentDate()},
+                    {"HORA", QTime(now.hour(), now.minute(), now.second())},
+                    {"HISTORICO", historico},
+                    {"ATENDENTE", atendente},
+                    {"VALOR", valor},
+                    {"NOTA", notaNum},
+                    {"PERMANENCIA", permanencia},
+                    {"CAIXA", caixa}});
+}
+
+void TLogon::IncluirConsumo(const QString &quarto, const QString &nome, const QString &codigo,
+                            double valor, double quant)
+{
+    bool ok = false;
+    const int cod = trimCtl(codigo).toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument("product code is not an integer");
+    SharedQuery &a = q("Atualiza");
+    const QString sql = u"INSERT INTO CONSUMO\n  (ID, QUARTO, CODIGO, QUANT, VALOR, NOME)\nVALUES\n"
+                        "  (GEN_ID(CONSUMO,1), :QUARTO, :CODIGO, :QUANT, :VALOR, :NOME)"_s;
+    a.setStatement(sql);
+    m_db.exec(sql, {{"QUARTO", quarto},
+                    {"CODIGO", QString::number(cod)},
+                    {"QUANT", quant},
+                    {"VALOR", valor},
+                    {"NOME", nome}});
+}
+
+void TLogon::limpaConsumo(const QString &quarto)
+{
+    SharedQuery &a = q("Atualiza");
+    const QString sql = u"Delete from CONSUMO \n  where quarto = :quarto"_s;
+    a.setStatement(sql);
+    m_db.exec(sql, {{"quarto", quarto}});
+}
+
+ResultSet TLogon::ExecutaSQL(const QString &consulta, const QString &comando, const QString &acao)
+{
+    static const char *const known[] = {"ATUALIZA2", "ATUALIZA3", "PESQUISA", "PESQUISA2", "EMPRESA",
+                                        "CLIENTES", "QUARTOS", "RESERVA", "CATEGORIA", "TIPORESERVA",
+                                        "PRODUTOS", "TIPOS", "FORNECEDOR", "ESTFIC", "SERVICOS"};
+    const QString upper = consulta.trimmed().toUpper();
+    QString chosen = u"ATUALIZA"_s;
+    for (const char *k : known) {
+        if (upper == QLatin1String(k))
+            chosen = upper;
+    }
+    SharedQuery &sq = query(chosen);
+    sq.setStatement(comando);
+    const QString action = acao.trimmed().toUpper();
+    if (action == u"OPEN"_s) {
+        sq.setResult(m_db.select(comando));
+        return sq.result();
+    }
+    if (action == u"EXEC"_s)
+        m_db.exec(comando);
+    return {};
+}
+
+void TLogon::FechaConsultas()
+{
+    for (const char *name : {"Pesquisa", "Atualiza", "Atualiza3", "Atualiza2", "Clientes", "Quillon"})
+        q(name).close();
+}
+
+} // namespace vellamar

@@ -1,0 +1,90 @@
+// TLogon: the data module every window shares. It owns the connection and
+// the named shared queries, and the routines that look up the house's row,
+// room rates and consumption, open and close the cash, draw note numbers and
+// write financial records and consumption.
+//
+// A shared query here keeps its last statement and its fully read result;
+// no cursor stays open on the server, so what a window reads is always what
+// other workstations have committed.
+#pragma once
+
+#include "core/app/database.h"
+#include "core/app/resultset.h"
+
+#include <QMap>
+#include <QString>
+#include <memory>
+
+namespace vellamar {
+
+class SharedQuery
+{
+public:
+    explicit SharedQuery(QString name, QString initialStatement = {})
+        : m_name(std::move(name)), m_statement(std::move(initialStatement)) {}
+    const QString &name() const { return m_name; }
+    const QString &statement() const { return m_statement; }
+    bool isOpen() const { return m_open; }
+    const ResultSet &result() const { return m_result; }
+
+    void close() { m_open = false; m_result = ResultSet(); }
+    void setStatement(const QString &sql) { close(); m_statement = sql; }
+    void setResult(ResultSet rs) { m_result = std::move(rs); m_open = true; }
+
+private:
+    QString m_name;
+    QString m_statement;
+    bool m_open = false;
+    ResultSet m_result;
+};
+
+class TLogon
+{
+public:
+    explicit TLogon(Database &db);
+
+    Database &db() { return m_db; }
+
+    // The shared query of that name (case-insensitive); unknown names give
+    // Atualiza, as the runner does.
+    SharedQuery &query(const QString &name);
+
+    // Look-ups.
+    double PesqQuartoValor(const QString &quarto);
+    double PesqQuartoAdcional(const QString &quarto);
+    ResultSet VerEmpresa();
+    QString VerPeriodo();
+    ResultSet VerConsumo(const QString &quarto); // adds the TOTAL column
+    ResultSet VerFichaNota(int nota);
+    ResultSet ListarCaixa();
+    ResultSet VerCaixa(const QString &busca);
+    ResultSet ListarfINANCEIRO(const QString &busca);
+
+    // Writes.
+    // Opens a new cash movement: "OK", or "ERRO: " + the reason. Writes
+    // nothing when the cash is already open (another workstation).
+    QString AbrirCaixa(double valor);
+    void FecharCaixa();
+    int GeraNota();
+    // Writes one financial record. Throws DbError when the insert fails, so
+    // a closing in progress is rolled back rather than losing the payment.
+    void GravarFinanceiro(const QString &historico, const QString &nota, const QString &atendente,
+                          const QString &permanencia, double valor);
+    // codigo must hold an integer; throws std::invalid_argument otherwise.
+    void IncluirConsumo(const QString &quarto, const QString &nome, const QString &codigo,
+                        double valor, double quant);
+    void limpaConsumo(const QString &quarto);
+
+    // Runs one statement on a shared query by name: action "open" reads,
+    // "exec" executes, anything else only sets the statement.
+    ResultSet ExecutaSQL(const QString &consulta, const QString &comando, const QString &acao);
+    void FechaConsultas();
+
+private:
+    Database &m_db;
+    std::map<QString, std::unique_ptr<SharedQuery>> m_queries; // upper-cased name
+    SharedQuery &q(const char *name);
+    double rateOfRoom(const QString &quarto, const char *column);
+};
+
+} // namespace vellamar

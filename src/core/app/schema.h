@@ -1,0 +1,50 @@
+// The base schema (creating a new database) and the upgrade run at every
+// start against whatever database was opened.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace vellamar {
+
+class Database;
+
+// The statements of a script in isql form (";" between statements, SET TERM
+// for trigger bodies), comments removed.
+QStringList splitSqlScript(const QString &script);
+
+// The creation script shipped with the program.
+QString baseSchemaScript();
+
+// Runs the base schema script on an empty, open database.
+void createBaseSchema(Database &db);
+
+// Creates the local database file with the base schema when it does not
+// exist yet. Returns true when it created it. On failure the half-made file
+// is removed and DbError is thrown.
+bool ensureLocalDatabase(const QString &path);
+
+struct UpgradeReport
+{
+    QStringList definitions;  // every definition statement executed
+    bool columnStepsStopped = false;
+    QString columnStepsError; // the failure that ended the column steps
+};
+
+class UpgradeError : public std::runtime_error
+{
+public:
+    explicit UpgradeError(QString message)
+        : std::runtime_error(message.toStdString()), m_message(std::move(message)) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The start-up upgrade: three column steps in one guarded block, then the
+// reservation-map table. A failed reservation step throws UpgradeError.
+UpgradeReport runUpgrade(Database &db);
+
+} // namespace vellamar

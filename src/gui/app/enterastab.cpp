@@ -1,0 +1,50 @@
+#include "gui/app/enterastab.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace vellamar::gui {
+
+EnterAsTab *EnterAsTab::install(QWidget *window)
+{
+    return new EnterAsTab(window);
+}
+
+EnterAsTab::EnterAsTab(QWidget *window) : QObject(window), m_window(window)
+{
+    qApp->installEventFilter(this);
+}
+
+bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *ke = static_cast<QKeyEvent *>(event);
+    if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter)
+        return false;
+    if (ke->modifiers() & ~(Qt::KeypadModifier))
+        return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || !m_window || w->window() != m_window->window() || !m_window->isActiveWindow())
+        return false;
+    if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QTextEdit *>(w)
+        || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractItemView *>(w))
+        return false;
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->view() && combo->view()->isVisible())
+        return false;
+    // Only focus-taking fields move on; the event reaches the field first
+    // through its own handlers when the window asked for it.
+    if (w->property("enterKeepsKey").toBool())
+        return false;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &tab);
+    return true;
+}
+
+} // namespace vellamar::gui

@@ -1,0 +1,100 @@
+#include "gui/app/formsetuprede.h"
+
+#include "core/app/home.h"
+#include "gui/app/prompts.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+TFormSetupRede::TFormSetupRede(const QString &iniPath, QWidget *parent)
+    : TitledWindow(u"Configuração da Rede"_s, parent), m_iniPath(iniPath)
+{
+    setObjectName(u"TFormSetupRede"_s);
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(16, 12, 16, 12);
+    auto *info = new QLabel(u"Informe o Endereco IP do Servidor"_s, body());
+    info->setObjectName(u"Label1"_s);
+    v->addWidget(info);
+
+    auto *row = new QHBoxLayout();
+    auto *lbl = new QLabel(u"Endereco IP"_s, body());
+    lbl->setObjectName(u"Label2"_s);
+    m_edit = new QLineEdit(body());
+    m_edit->setObjectName(u"Edit1"_s);
+    lbl->setBuddy(m_edit);
+    row->addWidget(lbl);
+    row->addWidget(m_edit, 1);
+    v->addLayout(row);
+
+    auto *group = new QGroupBox(u"Esse Computador é?"_s, body());
+    group->setObjectName(u"RadioGroup1"_s);
+    auto *gl = new QHBoxLayout(group);
+    m_servidor = new QRadioButton(u"Servidor"_s, group);
+    m_servidor->setObjectName(u"RadioServidor"_s);
+    m_terminal = new QRadioButton(u"Terminal"_s, group);
+    m_terminal->setObjectName(u"RadioTerminal"_s);
+    m_servidor->setChecked(true);
+    gl->addWidget(m_servidor);
+    gl->addWidget(m_terminal);
+    v->addWidget(group);
+
+    auto *note = new QPlainTextEdit(body());
+    note->setObjectName(u"Memo1"_s);
+    note->setReadOnly(true);
+    note->setPlainText(u"=======   SOMENTE NO SERVIDOR  =======\n"
+                       "Se esse computador for o SERVIDOR\n"
+                       "- Não esquecer de instalar o Firebird\n"
+                       "- Abrir a porte no FIREWALL do windows 3050\n"
+                       "- Excluir os arquivos na pasta\n"
+                       "  C:\\quillon\\Corvane\n"
+                       "     - aliases.conf,  firebird.conf ,  gds32.dll\n"
+                       "\n"
+                       " "_s);
+    note->setMinimumHeight(170);
+    v->addWidget(note);
+
+    auto *buttons = new QHBoxLayout();
+    auto *retornar = new QPushButton(u"&R-Retornar"_s, body());
+    retornar->setObjectName(u"BitBtn2"_s);
+    auto *confirmar = new QPushButton(u"&C-Confirmar"_s, body());
+    confirmar->setObjectName(u"BitBtn1"_s);
+    buttons->addWidget(retornar);
+    buttons->addStretch();
+    buttons->addWidget(confirmar);
+    v->addLayout(buttons);
+
+    connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(confirmar, &QPushButton::clicked, this, &TFormSetupRede::BitBtn1Click);
+
+    // FormCreate: show the stored address, if any.
+    m_edit->setText(readSettingsFirstLine(m_iniPath));
+    resize(460, sizeHint().height());
+}
+
+void TFormSetupRede::BitBtn1Click()
+{
+    if (m_servidor->isChecked())
+        m_edit->setText(u"127.0.0.1"_s);
+    QString error;
+    if (!writeSettingsFile(m_iniPath, m_edit->text(), &error)) {
+        Mensagem(u"ATENÇÃO"_s, error, u"1"_s, this);
+        return; // the window stays open, the program goes on
+    }
+    Mensagem(u"ATENÇÃO"_s,
+             u"** IP do Servidor Gravado com sucesso...\r\n** O sistema precisa ser reiniciado para reconhecer o novo IP"_s,
+             u"1"_s, this);
+    m_saved = true;
+    accept();
+}
+
+} // namespace vellamar::gui

@@ -1,0 +1,30 @@
+// TFormSetupRede: where this workstation stores its database server address.
+#pragma once
+
+#include "gui/app/titledwindow.h"
+
+class QLineEdit;
+class QRadioButton;
+
+namespace vellamar::gui {
+
+class TFormSetupRede : public TitledWindow
+{
+    Q_OBJECT
+public:
+    explicit TFormSetupRede(const QString &iniPath, QWidget *parent = nullptr);
+
+    // True once the file was written and the program should end.
+    bool saved() const { return m_saved; }
+
+private:
+    void BitBtn1Click();
+
+    QString m_iniPath;
+    QLineEdit *m_edit = nullptr;
+    QRadioButton *m_servidor = nullptr;
+    QRadioButton *m_terminal = nullptr;
+    bool m_saved = false;
+};
+
+} // namespace vellamar::gui

@@ -1,0 +1,40 @@
+// TFormMensagem: the program's own message dialog. A grey title band, the
+// centred text, and "Ok" or "Sim"/"Não". Shown only through Prompts.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTextEdit;
+
+namespace vellamar::gui {
+
+class TFormMensagem : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int LineHeight = 21;
+    static constexpr int ExtraHeight = 150;
+    static constexpr int DialogWidth = 460;
+
+    TFormMensagem(const QString &title, const QString &text, const QString &kind,
+                  QWidget *parent = nullptr);
+
+    // "S" for Sim/Ok, "N" for Não, the message itself when closed otherwise.
+    QString resposta() const { return m_answer; }
+    int displayedLines() const { return m_lines; }
+
+    // Lines the text takes in the text area (wrapped lines count).
+    static int countLines(const QString &text, const QFont &font, int width);
+
+private:
+    QString m_answer;
+    int m_lines = 1;
+    QLabel *m_title = nullptr;
+    QTextEdit *m_memo = nullptr;
+    QPushButton *m_btn1 = nullptr;
+    QPushButton *m_btn2 = nullptr;
+};
+
+} // namespace vellamar::gui

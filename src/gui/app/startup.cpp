@@ -1,0 +1,142 @@
+#include "gui/app/startup.h"
+
+#include "core/app/database.h"
+#include "core/app/firebird.h"
+#include "core/app/home.h"
+#include "core/app/logon.h"
+#include "core/app/schema.h"
+#include "core/app/session.h"
+#include "core/app/text.h"
+#include "gui/app/formerro.h"
+#include "gui/app/prompts.h"
+#include "gui/app/style.h"
+#include "gui/main/formprincipal.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+namespace {
+
+QString failureText(const QString &file, const DbError &e)
+{
+    QString text = u"Não foi possível abrir o banco de dados:\n%1\n\n%2"_s.arg(QDir::toNativeSeparators(file),
+                                                                               e.userMessage());
+    if (!e.engineText().isEmpty() && !e.userMessage().contains(e.engineText()))
+        text += u"\n("_s + e.engineText() + u")"_s;
+    return text;
+}
+
+ConnectOutcome openLocal(Database &db, const QString &localPath, QString *failure)
+{
+    try {
+        QDir().mkpath(QFileInfo(localPath).absolutePath());
+        ensureLocalDatabase(localPath);
+        db.open(localPath);
+        return ConnectOutcome::Opened;
+    } catch (const DbError &e) {
+        const QString text = failureText(localPath, e);
+        if (failure)
+            *failure = text;
+        Mensagem(u"ATENÇÃO"_s, text, u"1"_s);
+        return ConnectOutcome::Failed;
+    }
+}
+
+} // namespace
+
+ConnectOutcome openConnection(Database &db, const QString &home, int serverTimeoutMs, QString *failure)
+{
+    Session &s = session();
+    s.serverAddress = readServerAddress(settingsFilePath(home));
+    const QString localPath = localDatabasePath(home);
+    if (trimCtl(s.serverAddress).isEmpty())
+        return openLocal(db, localPath, failure);
+
+    const QString location = databaseLocation(s.serverAddress, localPath);
+    // A server that accepts and never answers must not freeze the window:
+    // try it on a worker thread first, with a visible note.
+    QLabel note(u"Conectando ao servidor %1 ..."_s.arg(trimCtl(s.serverAddress)));
+    note.setObjectName(u"Conectando"_s);
+    note.setWindowTitle(u"Vellamar"_s);
+    note.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    note.setAlignment(Qt::AlignCenter);
+    note.setMargin(24);
+    note.setStyleSheet(u"background: #5d6d7e; color: white; font-size: 15px;"_s);
+    note.show();
+    QCoreApplication::processEvents();
+    const ProbeResult probe = probeDatabase(location, serverTimeoutMs, [] { QCoreApplication::processEvents(); });
+    note.hide();
+
+    QString engineText = probe.engineText;
+    if (probe.ok) {
+        try {
+            db.open(location);
+            return ConnectOutcome::Opened;
+        } catch (const DbError &e) {
+            engineText = e.engineText();
+        }
+    } else if (probe.timedOut) {
+        engineText = u"O servidor não respondeu em %1 segundos."_s.arg(serverTimeoutMs / 1000);
+    }
+
+    TFormErro erro(s.serverAddress, engineText);
+    Prompts::execWindow(&erro);
+    if (erro.choice() != TFormErro::Conectar)
+        return ConnectOutcome::Aborted;
+    return openLocal(db, localPath, failure);
+}
+
+void setUpPortuguese(QApplication &app)
+{
+    QLocale::setDefault(ptBR());
+    auto *qt = new QTranslator(&app);
+    if (qt->load(ptBR(), u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+}
+
+int runVellamar(QApplication &app, const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Vellamar - recepção de hotéis, pousadas e motéis"_s);
+    parser.addHelpOption();
+    parser.addOption({u"home"_s, u"Pasta do arquivo de configuração e do banco local."_s, u"PASTA"_s});
+    parser.process(arguments);
+
+    // 1. Style.
+    applyStyle(app);
+    setUpPortuguese(app);
+
+    // 2. Data module and its one connection.
+    Session &s = session();
+    s.home = resolveHome(parser.value(u"home"_s));
+    QDir().mkpath(s.home);
+    Database db;
+    QString failure;
+    switch (openConnection(db, s.home, 15000, &failure)) {
+    case ConnectOutcome::Opened:
+        break;
+    case ConnectOutcome::Aborted:
+        return 1;
+    case ConnectOutcome::Failed:
+        return 2;
+    }
+    TLogon logon(db);
+
+    // 3. Main window (it upgrades the schema and asks for the login).
+    TFormPrincipal principal(logon);
+    if (!principal.startUp())
+        return principal.exitCode();
+    principal.showMaximized();
+    return app.exec();
+}
+
+} // namespace vellamar::gui

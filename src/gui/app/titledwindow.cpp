@@ -1,0 +1,113 @@
+#include "gui/app/titledwindow.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+QColor TitledWindow::headerColor()
+{
+    return QColor(128, 128, 128);
+}
+
+TitledWindow::TitledWindow(const QString &title, QWidget *parent, bool closeButton)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setModal(true);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setSpacing(0);
+    setObjectName(u"TitledWindow"_s);
+    setStyleSheet(u"vellamar--gui--TitledWindow, QDialog#%1 { border: 2px solid rgb(128,128,128); }"_s.arg(objectName()));
+
+    m_titlePanel = new QWidget(this);
+    m_titlePanel->setObjectName(u"PanelTitulo"_s);
+    m_titlePanel->setAutoFillBackground(true);
+    QPalette pal = m_titlePanel->palette();
+    pal.setColor(QPalette::Window, headerColor());
+    pal.setColor(QPalette::WindowText, Qt::white);
+    m_titlePanel->setPalette(pal);
+    m_titlePanel->setFixedHeight(36);
+    auto *tl = new QHBoxLayout(m_titlePanel);
+    tl->setContentsMargins(10, 0, 4, 0);
+    m_titleLabel = new QLabel(m_titlePanel);
+    m_titleLabel->setObjectName(u"LabelTitulo"_s);
+    QFont f = m_titleLabel->font();
+    f.setBold(true);
+    f.setPixelSize(16);
+    m_titleLabel->setFont(f);
+    m_titleLabel->setPalette(pal);
+    tl->addWidget(m_titleLabel, 1);
+    if (closeButton) {
+        m_close = new QToolButton(m_titlePanel);
+        m_close->setObjectName(u"BtnFechar"_s);
+        m_close->setText(u"✕"_s);
+        m_close->setToolTip(u"Fechar"_s);
+        m_close->setAutoRaise(true);
+        m_close->setStyleSheet(u"QToolButton { color: white; font-weight: bold; font-size: 16px; }"_s);
+        connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+        tl->addWidget(m_close);
+    }
+    m_titlePanel->installEventFilter(this);
+    m_titleLabel->installEventFilter(this);
+    outer->addWidget(m_titlePanel);
+
+    m_body = new QWidget(this);
+    m_body->setObjectName(u"Corpo"_s);
+    outer->addWidget(m_body, 1);
+    setTitle(title);
+}
+
+void TitledWindow::setTitle(const QString &title)
+{
+    m_titleLabel->setText(title);
+    setWindowTitle(title);
+}
+
+QString TitledWindow::title() const
+{
+    return m_titleLabel->text();
+}
+
+bool TitledWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_titlePanel || watched == m_titleLabel) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            if (me->button() == Qt::LeftButton) {
+                m_dragging = true;
+                m_dragOffset = me->globalPosition().toPoint() - frameGeometry().topLeft();
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseMove && m_dragging) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            move(me->globalPosition().toPoint() - m_dragOffset);
+            return true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_dragging = false;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TitledWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
+    const QWidget *anchor = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect area = anchor && anchor->isVisible() ? anchor->frameGeometry()
+                                               : (screen() ? screen()->availableGeometry() : QRect());
+    if (area.isValid())
+        move(area.center() - rect().center());
+}
+
+} // namespace vellamar::gui

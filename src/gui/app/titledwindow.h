@@ -1,0 +1,46 @@
+// The shape every window of the program shares: borderless, centred, with a
+// grey title panel of its own (title on the left, a close button at its
+// right end) that also drags the window.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vellamar::gui {
+
+class TitledWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    static QColor headerColor(); // grey, RGB 128/128/128
+
+    explicit TitledWindow(const QString &title, QWidget *parent = nullptr, bool closeButton = true);
+
+    // Sets the title panel's text and the window title alike.
+    void setTitle(const QString &title);
+    QString title() const;
+
+    // Where subclasses put their controls.
+    QWidget *body() const { return m_body; }
+    QWidget *titlePanel() const { return m_titlePanel; }
+    QLabel *titleLabel() const { return m_titleLabel; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *m_titlePanel = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QToolButton *m_close = nullptr;
+    QWidget *m_body = nullptr;
+    QPoint m_dragOffset;
+    bool m_dragging = false;
+    bool m_centred = false;
+};
+
+} // namespace vellamar::gui
