@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what Vellamar needs on Debian 12 (build, run, test). Idempotent:
+# nothing is fetched when everything is already there.
+set -euo pipefail
+
+PACKAGES=(
+  cmake ninja-build g++ make pkg-config
+  qt6-base-dev libqt6sql6-ibase qt6-translations-l10n
+  firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
+  fonts-dejavu-core
+)
+if [[ "${1:-}" == "--test" ]]; then
+  PACKAGES+=(firebird3.0-server cups printer-driver-cups-pdf poppler-utils xvfb xauth imagemagick libbenchmark-dev)
+fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  SUDO=""
+  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+  echo "Instalando: ${missing[*]}"
+  # The server package asks for the SYSDBA password; give it the house's.
+  echo "firebird3.0-server shared/firebird/sysdba_password/first_install password tidewharf" | $SUDO debconf-set-selections
+  echo "firebird3.0-server shared/firebird/enabled boolean true" | $SUDO debconf-set-selections || true
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO -E apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
