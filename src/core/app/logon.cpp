@@ -187,13 +187,21 @@ QString TLogon::AbrirCaixa(double valor)
 {
     try {
         Transaction tx(m_db);
+        // Only a closed cash can be opened. The company row is locked in
+        // this transaction before a number is drawn, so a workstation that
+        // opened it meanwhile wins and no number is wasted here.
+        const ResultSet e = m_db.select(u"select CAIXA from EMPRESA with lock"_s);
+        if (e.isEmpty())
+            return u"ERRO: a tabela EMPRESA não tem a linha da empresa."_s;
+        if (e.integer(0, u"CAIXA"_s) != 0)
+            return u"ERRO: o caixa já está aberto (número %1), aberto por outro terminal."_s
+                .arg(e.integer(0, u"CAIXA"_s), 4, 10, QLatin1Char('0'));
+
         SharedQuery &a = q("Atualiza");
         const QString genSql = u"SELECT GEN_ID(CAIXA, 1) AS TESTE FROM RDB$DATABASE"_s;
         a.setStatement(genSql);
         const int numero = variantInt(m_db.scalar(genSql));
 
-        // Only a closed cash can be opened: the company row is taken in this
-        // transaction, so a workstation that opened it meanwhile wins.
         const QString upd = u"UPDATE EMPRESA SET CAIXA = :RET, DATA = :DATA, HORA = :HORA, VALOR = :VALOR "
                             "WHERE CAIXA IS NULL OR CAIXA = 0"_s;
         a.setStatement(upd);
@@ -202,13 +210,8 @@ QString TLogon::AbrirCaixa(double valor)
                                             {"DATA", now.date()},
                                             {"HORA", QTime(now.time().hour(), now.time().minute(), now.time().second())},
                                             {"VALOR", valor}});
-        if (changed < 1) {
-            const ResultSet e = m_db.select(u"select CAIXA from EMPRESA"_s);
-            if (e.isEmpty())
-                return u"ERRO: a tabela EMPRESA não tem a linha da empresa."_s;
-            return u"ERRO: o caixa já está aberto (número %1), aberto por outro terminal."_s
-                .arg(e.integer(0, u"CAIXA"_s), 4, 10, QLatin1Char('0'));
-        }
+        if (changed < 1)
+            return u"ERRO: o caixa foi aberto por outro terminal ao mesmo tempo."_s;
 
         SharedQuery &c = q("Caixa");
         const QString ins = u"INSERT INTO CAIXA (ID, DATA, ATEND, VALOR) VALUES (:ID, :DATA, :ATEND, :VALOR)"_s;

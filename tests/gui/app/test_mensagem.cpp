@@ -1,0 +1,181 @@
+// The message dialog, the network setup window and the shared window shape.
+#include "gui/app/formsetuprede.h"
+#include "gui/app/mensagem.h"
+#include "gui/app/prompts.h"
+#include "gui/app/titledwindow.h"
+#include "core/app/home.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace vellamar;
+using namespace vellamar::gui;
+
+class TestMensagem : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { Prompts::clearHandler(); }
+
+    void geometry_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("height");
+        QTest::newRow("one line") << u"Caixa Fechado. Abrir primeiro o CAIXA! "_s << 171;
+        QTest::newRow("three lines") << u"um\r\ndois\r\ntrês"_s << 213;
+        QTest::newRow("two lines") << u"** IP do Servidor Gravado com sucesso...\r\n** O sistema precisa ser reiniciado"_s << 192;
+        QTest::newRow("wrapped long line")
+            << u"Esta é uma mensagem muito comprida que não cabe em uma só linha do diálogo e por isso quebra"_s << 192;
+    }
+    void geometry()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, height);
+        TFormMensagem m(u"aviso"_s, text, u"1"_s);
+        QCOMPARE(m.height(), height);
+        QCOMPARE(m.findChild<QPushButton *>(u"BitBtn1"_s)->size(), QSize(140, 42));
+    }
+
+    void titleAndButtons_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("shownTitle");
+        QTest::addColumn<QString>("button1");
+        QTest::addColumn<bool>("button2Visible");
+        QTest::newRow("info") << u"  aviso "_s << u"1"_s << u"AVISO"_s << u"Ok"_s << false;
+        QTest::newRow("question") << u"atenção"_s << u"2"_s << u"ATENçãO"_s << u"Sim"_s << true;
+        QTest::newRow("empty kind is a question") << u"x"_s << QString() << u"X"_s << u"Sim"_s << true;
+    }
+    void titleAndButtons()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, kind);
+        QFETCH(QString, shownTitle);
+        QFETCH(QString, button1);
+        QFETCH(bool, button2Visible);
+        TFormMensagem m(title, u"texto"_s, kind);
+        m.show();
+        QCOMPARE(m.findChild<QLabel *>(u"Panel4"_s)->text(), shownTitle);
+        QCOMPARE(m.windowTitle(), shownTitle);
+        QCOMPARE(m.findChild<QPushButton *>(u"BitBtn1"_s)->text(), button1);
+        QCOMPARE(m.findChild<QPushButton *>(u"BitBtn2"_s)->isVisible(), button2Visible);
+        if (button2Visible)
+            QCOMPARE(m.findChild<QPushButton *>(u"BitBtn2"_s)->text(), u"Não"_s);
+    }
+
+    void answers()
+    {
+        // The real dialog through the seam, answered by clicking.
+        auto clickLater = [](const char *button) {
+            QTimer::singleShot(0, [button] {
+                auto *m = qobject_cast<TFormMensagem *>(QApplication::activeModalWidget());
+                QVERIFY(m);
+                QTest::mouseClick(m->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+            });
+        };
+        clickLater("BitBtn1");
+        QCOMPARE(Mensagem(u"ATENÇÃO"_s, u"Pergunta?"_s, u"2"_s), u"S"_s);
+        clickLater("BitBtn2");
+        QCOMPARE(Mensagem(u"ATENÇÃO"_s, u"Pergunta?"_s, u"2"_s), u"N"_s);
+        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+        QCOMPARE(Mensagem(u"ATENÇÃO"_s, u"Fechada sem botão"_s, u"2"_s), u"Fechada sem botão"_s);
+    }
+
+    void seamAnswersWithoutADialog()
+    {
+        QStringList seen;
+        Prompts::setHandler([&](const PromptRequest &r) -> std::optional<QString> {
+            seen << r.title + u"|"_s + r.text + u"|"_s + r.messageKind;
+            return u"S"_s;
+        });
+        QCOMPARE(Mensagem(u"ATENÇÃO"_s, u"Deseja Excluir Esse Registro ?"_s, u"2"_s), u"S"_s);
+        QCOMPARE(seen, QStringList{u"ATENÇÃO|Deseja Excluir Esse Registro ?|2"_s});
+    }
+
+    void titledWindowTitle()
+    {
+        TitledWindow w(u"Configuração da Rede"_s);
+        QCOMPARE(w.windowTitle(), u"Configuração da Rede"_s);
+        w.setTitle(u"Outro"_s);
+        QCOMPARE(w.windowTitle(), u"Outro"_s);
+        QCOMPARE(w.findChild<QLabel *>(u"LabelTitulo"_s)->text(), u"Outro"_s);
+        QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+    }
+
+    void setupRede_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("servidor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("servidor replaces what was typed") << u"10.0.0.5"_s << true << u"192.168.1.9"_s << u"127.0.0.1"_s;
+        QTest::newRow("terminal writes as typed") << QString() << false << u" 10.0.0.7 "_s << u" 10.0.0.7 "_s;
+        QTest::newRow("terminal writes even empty") << u"10.0.0.5"_s << false << QString() << QString();
+    }
+    void setupRede()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, servidor);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        test::TempHome home;
+        if (!stored.isEmpty())
+            QVERIFY(writeSettingsFile(home.settingsFile(), stored, nullptr));
+        QStringList messages;
+        Prompts::setHandler([&](const PromptRequest &r) -> std::optional<QString> {
+            messages << r.text;
+            return u"S"_s;
+        });
+        TFormSetupRede w(home.settingsFile());
+        auto *edit = w.findChild<QLineEdit *>(u"Edit1"_s);
+        QCOMPARE(edit->text(), stored);
+        QVERIFY(w.findChild<QRadioButton *>(u"RadioServidor"_s)->isChecked());
+        w.findChild<QRadioButton *>(servidor ? u"RadioServidor"_s : u"RadioTerminal"_s)->setChecked(true);
+        edit->setText(typed);
+        QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn1"_s), Qt::LeftButton);
+        QVERIFY(w.saved());
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.at(0).startsWith(u"** IP do Servidor Gravado com sucesso..."_s));
+        QFile f(home.settingsFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(f.readAll()).remove(u'\r'), written + u"\n"_s);
+    }
+
+    void setupRedeWriteFailureKeepsTheWindow()
+    {
+        test::TempHome home;
+        QStringList messages;
+        Prompts::setHandler([&](const PromptRequest &r) -> std::optional<QString> {
+            messages << r.text;
+            return u"S"_s;
+        });
+        TFormSetupRede w(home.path() + u"/missing/SetupRede.Ini"_s);
+        w.show();
+        QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn1"_s), Qt::LeftButton);
+        QVERIFY(!w.saved());
+        QVERIFY(w.isVisible());
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.at(0).contains(u"Não foi possível gravar"_s));
+    }
+
+    void setupRedeReturnWritesNothing()
+    {
+        test::TempHome home;
+        TFormSetupRede w(home.settingsFile());
+        w.show();
+        QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn2"_s), Qt::LeftButton);
+        QVERIFY(!w.saved());
+        QVERIFY(!QFile::exists(home.settingsFile()));
+    }
+};
+
+QTEST_MAIN(TestMensagem)
+#include "test_mensagem.moc"
