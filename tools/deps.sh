@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ make pkg-config
-  qt6-base-dev libqt6sql6-ibase qt6-translations-l10n
+  qt6-base-dev qt6-qpa-plugins libqt6sql6-ibase qt6-translations-l10n
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   fonts-dejavu-core
 )
@@ -25,5 +25,5 @@ if ((${#missing[@]})); then
   echo "firebird3.0-server shared/firebird/sysdba_password/first_install password tidewharf" | $SUDO debconf-set-selections
   echo "firebird3.0-server shared/firebird/enabled boolean true" | $SUDO debconf-set-selections || true
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO -E apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO -E apt-get install -y -qq "${missing[@]}"
 fi

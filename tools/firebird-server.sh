@@ -13,7 +13,7 @@ if listening; then
 fi
 
 $SUDO mkdir -p /run/firebird3.0 /tmp/firebird
-$SUDO chown firebird:firebird /run/firebird3.0 /tmp/firebird
+$SUDO chown -R firebird:firebird /run/firebird3.0 /tmp/firebird
 $SUDO chmod 0770 /run/firebird3.0 /tmp/firebird
 
 # Make sure SYSDBA has the program's password (the package may have been
