@@ -1,4 +1,5 @@
 // The message dialog, the network setup window and the shared window shape.
+#include "gui/app/ajustacolunas.h"
 #include "gui/app/formsetuprede.h"
 #include "gui/app/mensagem.h"
 #include "gui/app/prompts.h"
@@ -98,6 +99,17 @@ private slots:
         });
         QCOMPARE(Mensagem(u"ATENÇÃO"_s, u"Deseja Excluir Esse Registro ?"_s, u"2"_s), u"S"_s);
         QCOMPARE(seen, QStringList{u"ATENÇÃO|Deseja Excluir Esse Registro ?|2"_s});
+    }
+
+    void columnFitting()
+    {
+        // Titles 40, 60, 20 px; spare shared 30:0:10; lines add 1 px each.
+        QCOMPARE(fitColumnWidths({40, 60, 20}, {30, 0, 10}, 403, 420, 60, true, false),
+                 (QList<int>{40 + 280 * 30 / 40, 60, 20 + 280 * 10 / 40}));
+        // Row indicator takes 11 px; a negative spare shrinks.
+        QCOMPARE(fitColumnWidths({100, 100}, {1, 1}, 191, 200, 60, false, true), (QList<int>{90, 90}));
+        // No weights at all: equal shares of the grid less six "A".
+        QCOMPARE(fitColumnWidths({10, 10, 10}, {0, 0, 0}, 300, 320, 20, true, false), (QList<int>{100, 100, 100}));
     }
 
     void titledWindowTitle()
