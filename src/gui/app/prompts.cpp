@@ -1,12 +1,19 @@
 #include "gui/app/prompts.h"
 
 #include "gui/app/mensagem.h"
+#include "report/output.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
 
 namespace vellamar::gui {
+
+// The report preview and the dialogs it opens pass through the same seam.
+static const bool s_reportWindows = [] {
+    report::setWindowRunner([](QDialog *window) { return Prompts::execWindow(window); });
+    return true;
+}();
 
 Prompts::Handler &Prompts::handler()
 {

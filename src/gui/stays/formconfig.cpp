@@ -1,14 +1,168 @@
 #include "gui/stays/formconfig.h"
 
+#include "core/app/database.h"
+#include "core/app/logon.h"
+#include "core/stays/billingconfig.h"
 #include "gui/app/prompts.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-void openFormConfig(TLogon &, QWidget *parent)
+namespace {
+
+// A titled group of radio buttons in columns, numbered from 0 like the
+// stored values.
+QButtonGroup *radioGroup(QWidget *parent, QVBoxLayout *into, const QString &name, const QString &caption,
+                         const QStringList &items, int columns)
 {
-    Mensagem(u"ATENÇÃO"_s, u"A configuração ainda não está disponível nesta versão."_s, u"1"_s, parent);
+    auto *box = new QGroupBox(caption, parent);
+    box->setObjectName(name);
+    auto *grid = new QGridLayout(box);
+    auto *group = new QButtonGroup(box);
+    group->setObjectName(name + u"Botoes"_s);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *rb = new QRadioButton(items.at(i), box);
+        rb->setObjectName(name + u"Item"_s + QString::number(i));
+        group->addButton(rb, i);
+        grid->addWidget(rb, i / columns, i % columns);
+    }
+    if (into)
+        into->addWidget(box);
+    return group;
+}
+
+void select(QButtonGroup *g, int index)
+{
+    if (QAbstractButton *b = g->button(index))
+        b->setChecked(true);
+}
+
+} // namespace
+
+TFormConfig::TFormConfig(TLogon &logon, QWidget *parent)
+    : TitledWindow(u"Configuração de Tempo e Cobrança"_s, parent), m_logon(logon)
+{
+    setObjectName(u"TFormConfig"_s);
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(12, 10, 12, 12);
+    v->setSpacing(8);
+
+    auto *nota = new QLabel(u"Após esse período cobrar hora cheia adicional"_s, body());
+    nota->setObjectName(u"Label1"_s);
+    v->addWidget(nota);
+    m_periodo = radioGroup(body(), v, u"RadioGroup1"_s, u"Período minimo"_s,
+                           {u"01 Hora"_s, u"02 Horas"_s, u"03 Horas"_s, u"04 Horas"_s, u"06 Horas"_s,
+                            u"Diaria (24h)"_s},
+                           3);
+    auto *hotel = new QLabel(u"Sistema em modo Hotel/Pousada"_s, body());
+    hotel->setObjectName(u"Label2"_s);
+    hotel->setAlignment(Qt::AlignRight);
+    v->addWidget(hotel);
+    m_tolerancia = radioGroup(body(), v, u"RadioGroup2"_s, u"Tolerância"_s,
+                              {u"00 Minuto"_s, u"15 Minutos"_s, u"30 Minutos"_s}, 3);
+
+    auto *cap = new QLabel(u"Selecione uma Impressora (Cupom)"_s, body());
+    cap->setObjectName(u"Label3"_s);
+    v->addWidget(cap);
+    m_impressora = new QComboBox(body());
+    m_impressora->setObjectName(u"ComboBox1"_s);
+    m_impressora->setEditable(true);
+    m_impressora->setInsertPolicy(QComboBox::NoInsert);
+    m_impressora->lineEdit()->setMaxLength(PrinterNameMax);
+    v->addWidget(m_impressora);
+    cap->setBuddy(m_impressora);
+
+    auto *row = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    m_opcao = radioGroup(body(), left, u"RadioGroup3"_s, u"Opção Relatório"_s, {u"Visualizar"_s, u"Impressora"_s}, 2);
+    m_tipo = radioGroup(body(), right, u"RadioGroup4"_s, u"Tipo Cupom"_s, {u"58 mm"_s, u"80 mm"_s}, 2);
+    row->addLayout(left, 1);
+    row->addLayout(right, 1);
+    v->addLayout(row);
+
+    auto *buttons = new QHBoxLayout;
+    m_retornar = new QPushButton(u"Retornar"_s, body());
+    m_retornar->setObjectName(u"BitBtn1"_s);
+    m_retornar->setAutoDefault(false);
+    m_salvar = new QPushButton(u"Confirmar e Salvar"_s, body());
+    m_salvar->setObjectName(u"BitBtn3"_s);
+    m_salvar->setAutoDefault(false);
+    buttons->addWidget(m_retornar);
+    buttons->addStretch(1);
+    buttons->addWidget(m_salvar);
+    v->addLayout(buttons);
+
+    connect(m_retornar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_salvar, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+
+    resize(460, sizeHint().height());
+    FormCreate();
+}
+
+void TFormConfig::FormCreate()
+{
+    BillingConfig c;
+    try {
+        c = loadBillingConfig(m_logon);
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+    }
+    select(m_periodo, c.periodoMinimo);
+    select(m_opcao, c.opcao);
+    select(m_tipo, c.tipo);
+    select(m_tolerancia, c.tolerancia);
+    m_impressora->clear();
+    m_impressora->addItems(QPrinterInfo::availablePrinterNames());
+    m_impressora->addItem(u"Nao Imprimir"_s);
+    m_impressora->addItem(u"Visualizar"_s);
+    m_impressora->setCurrentText(c.impressora);
+}
+
+void TFormConfig::BitBtn3Click()
+{
+    BillingConfig c;
+    c.periodoMinimo = periodoMinimo();
+    c.tolerancia = tolerancia();
+    c.opcao = opcao();
+    c.tipo = tipo();
+    c.impressora = impressora();
+    try {
+        saveBillingConfig(m_logon, c);
+    } catch (const std::invalid_argument &e) {
+        Mensagem(u"ATENÇÃO"_s, QString::fromStdString(e.what()), u"1"_s, this);
+        return;
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, u"As configurações não foram gravadas.\n"_s + e.userMessage(), u"1"_s, this);
+        return;
+    }
+    accept();
+}
+
+int TFormConfig::periodoMinimo() const { return m_periodo->checkedId(); }
+int TFormConfig::tolerancia() const { return m_tolerancia->checkedId(); }
+int TFormConfig::opcao() const { return m_opcao->checkedId(); }
+int TFormConfig::tipo() const { return m_tipo->checkedId(); }
+QString TFormConfig::impressora() const { return m_impressora->currentText(); }
+
+void openFormConfig(TLogon &logon, QWidget *parent)
+{
+    TFormConfig form(logon, parent);
+    Prompts::execWindow(&form);
 }
 
 } // namespace vellamar::gui

@@ -1,0 +1,60 @@
+#include "core/stays/billingconfig.h"
+
+#include "core/app/database.h"
+#include "core/app/logon.h"
+#include "core/app/text.h"
+
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar {
+
+namespace {
+
+int choice(const ResultSet &rs, const QString &column, int count, int fallback)
+{
+    if (rs.isEmpty() || rs.isNull(0, column))
+        return 0;
+    const int v = rs.integer(0, column);
+    return v >= 0 && v < count ? v : fallback;
+}
+
+} // namespace
+
+BillingConfig loadBillingConfig(TLogon &logon)
+{
+    const ResultSet e = logon.VerEmpresa();
+    BillingConfig c;
+    c.periodoMinimo = choice(e, u"TIPOTAXA"_s, 6, 0);
+    c.tolerancia = choice(e, u"TOLERANCA"_s, 3, 0);
+    c.opcao = choice(e, u"OPCAO"_s, 2, 0);
+    c.tipo = choice(e, u"TIPO"_s, 2, 0);
+    const QString printer = e.isEmpty() ? QString() : e.text(0, u"IMPRESSORA"_s);
+    c.impressora = printer.isEmpty() ? u"Visualizar"_s : printer;
+    return c;
+}
+
+void saveBillingConfig(TLogon &logon, const BillingConfig &c)
+{
+    auto check = [](int v, int count, const QString &group) {
+        if (v < 0 || v >= count)
+            throw std::invalid_argument(u"Escolha uma opção em \"%1\"."_s.arg(group).toStdString());
+    };
+    check(c.periodoMinimo, 6, u"Período minimo"_s);
+    check(c.tolerancia, 3, u"Tolerância"_s);
+    check(c.opcao, 2, u"Opção Relatório"_s);
+    check(c.tipo, 2, u"Tipo Cupom"_s);
+    if (c.impressora.size() > PrinterNameMax)
+        throw std::invalid_argument(
+            u"O nome da impressora tem mais de %1 caracteres. Nada foi gravado."_s.arg(PrinterNameMax).toStdString());
+
+    Database &db = logon.db();
+    Transaction t(db);
+    db.exec(u"update empresa set TIPOTAXA = :tipotaxa"_s, {{"tipotaxa", c.periodoMinimo}});
+    db.exec(u"update empresa set OPCAO = :opcao, TIPO = :tipo, TOLERANCA = :toleranca, IMPRESSORA = :impressora"_s,
+            {{"opcao", c.opcao}, {"tipo", c.tipo}, {"toleranca", c.tolerancia}, {"impressora", c.impressora}});
+    t.commit();
+}
+
+} // namespace vellamar

@@ -1,0 +1,71 @@
+// The preview window: pages of a prepared report with print, open, save,
+// PDF export, zoom, find, page list, page setup and navigation. It never
+// edits the report.
+#pragma once
+
+#include "report/document.h"
+
+#include <QDialog>
+#include <QPrinter>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QScrollArea;
+
+namespace vellamar::report {
+
+class PageView;
+
+class PreviewWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit PreviewWindow(const Document &doc, QWidget *parent = nullptr);
+    ~PreviewWindow() override;
+
+    const Document &document() const { return m_doc; }
+    int currentPage() const { return m_page; } // from 0
+    double zoom() const { return m_zoom; }
+    QString statusText() const;
+
+    void setPage(int page);
+    void setZoom(double zoom);
+    // Looks for the text from the page after the current one, wrapping
+    // round; false (and a status note) when nothing holds it.
+    bool findNext(const QString &text);
+
+    // The file operations of the toolbar, without their file dialogs.
+    bool exportTo(const QString &pdfFile);
+    bool saveTo(const QString &file);
+    bool openFrom(const QString &file);
+
+private:
+    void setDocument(const Document &doc);
+    void refresh();
+    void printReport();
+    void pageSetup();
+    void exportPdfAsk();
+    void saveAsk();
+    void openAsk();
+    QString askFile(bool save, const QString &filter, const QString &suffix);
+    void setStatus(const QString &text);
+
+    Document m_doc;
+    int m_page = 0;
+    double m_zoom = 1.0;
+    QString m_found;
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_customSetup = false;
+    PageView *m_view = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QListWidget *m_pages = nullptr;
+    QLineEdit *m_find = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QLabel *m_zoomLabel = nullptr;
+    QLabel *m_status = nullptr;
+};
+
+} // namespace vellamar::report

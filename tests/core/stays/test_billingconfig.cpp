@@ -1,0 +1,156 @@
+// Reading and saving the billing and printing settings of the company row.
+#include "core/app/logon.h"
+#include "core/stays/billingconfig.h"
+#include "support/testdb.h"
+
+#include <QTest>
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace vellamar;
+
+Q_DECLARE_METATYPE(vellamar::BillingConfig)
+
+class TestBillingConfig : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::TempHome> home;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<TLogon> logon;
+
+    QVariantList stored(int row = 0)
+    {
+        const ResultSet rs = db->select(u"select TIPOTAXA, TOLERANCA, OPCAO, TIPO, IMPRESSORA from EMPRESA order by CAIXA"_s);
+        QVariantList out;
+        for (int c = 0; c < 5; ++c)
+            out.append(rs.value(row, c));
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<test::TempHome>();
+        db = test::freshDatabase(*home);
+        logon = std::make_unique<TLogon>(*db);
+    }
+    void cleanup()
+    {
+        logon.reset();
+        db.reset();
+        home.reset();
+    }
+
+    void allNullReadsAsFirstChoices()
+    {
+        db->exec(u"update EMPRESA set TIPOTAXA = null, TOLERANCA = null, OPCAO = null, TIPO = null, IMPRESSORA = null"_s);
+        const BillingConfig c = loadBillingConfig(*logon);
+        QCOMPARE(c.periodoMinimo, 0);
+        QCOMPARE(c.tolerancia, 0);
+        QCOMPARE(c.opcao, 0);
+        QCOMPARE(c.tipo, 0);
+        QCOMPARE(c.impressora, u"Visualizar"_s);
+        saveBillingConfig(*logon, c);
+        QCOMPARE(stored(), QVariantList({0, 0, 0, 0, u"Visualizar"_s}));
+    }
+
+    void valuesRead_data()
+    {
+        QTest::addColumn<int>("tipotaxa");
+        QTest::addColumn<int>("toleranca");
+        QTest::addColumn<int>("opcao");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("daily, 30 min, printer, 80 mm") << 5 << 2 << 1 << 1 << QList<int>{5, 2, 1, 1};
+        QTest::newRow("2 hours, 15 min") << 1 << 1 << 0 << 0 << QList<int>{1, 1, 0, 0};
+        // Values outside the choices read as the choice that means the same.
+        QTest::newRow("out of range") << 9 << 7 << 3 << 2 << QList<int>{0, 0, 0, 0};
+        QTest::newRow("negative") << -1 << -1 << -1 << -1 << QList<int>{0, 0, 0, 0};
+    }
+    void valuesRead()
+    {
+        QFETCH(int, tipotaxa);
+        QFETCH(int, toleranca);
+        QFETCH(int, opcao);
+        QFETCH(int, tipo);
+        QFETCH(QList<int>, expected);
+        db->exec(u"update EMPRESA set TIPOTAXA = :a, TOLERANCA = :b, OPCAO = :c, TIPO = :d, IMPRESSORA = 'EPSON'"_s,
+                 {{"a", tipotaxa}, {"b", toleranca}, {"c", opcao}, {"d", tipo}});
+        const BillingConfig c = loadBillingConfig(*logon);
+        QCOMPARE(QList<int>({c.periodoMinimo, c.tolerancia, c.opcao, c.tipo}), expected);
+        QCOMPARE(c.impressora, u"EPSON"_s);
+    }
+
+    void savesEveryRowAndQuotesIntact()
+    {
+        db->exec(u"insert into EMPRESA (CAIXA, TIPOTAXA) values (1, 3)"_s);
+        BillingConfig c;
+        c.periodoMinimo = 4;
+        c.tolerancia = 1;
+        c.opcao = 1;
+        c.tipo = 1;
+        c.impressora = u"Impressora d'Água 'balcão'"_s;
+        saveBillingConfig(*logon, c);
+        for (int row : {0, 1})
+            QCOMPARE(stored(row), QVariantList({4, 1, 1, 1, u"Impressora d'Água 'balcão'"_s}));
+        QCOMPARE(loadBillingConfig(*logon).impressora, c.impressora);
+    }
+
+    void refusesBadValuesAndSavesNothing_data()
+    {
+        QTest::addColumn<BillingConfig>("config");
+        QTest::addColumn<QString>("reason");
+        BillingConfig longName;
+        longName.periodoMinimo = 3;
+        longName.impressora = QString(51, u'X');
+        QTest::newRow("printer name of 51 characters") << longName << u"50 caracteres"_s;
+        BillingConfig none;
+        none.periodoMinimo = 2;
+        none.tolerancia = -1;
+        QTest::newRow("no tolerance chosen") << none << u"Tolerância"_s;
+    }
+    void refusesBadValuesAndSavesNothing()
+    {
+        QFETCH(BillingConfig, config);
+        QFETCH(QString, reason);
+        const QVariantList before = stored();
+        try {
+            saveBillingConfig(*logon, config);
+            QFAIL("saved a bad configuration");
+        } catch (const std::invalid_argument &e) {
+            QVERIFY2(QString::fromStdString(e.what()).contains(reason), e.what());
+        }
+        QCOMPARE(stored(), before);
+    }
+
+    void fiftyCharactersAreAccepted()
+    {
+        BillingConfig c;
+        c.impressora = QString(50, u'Ç');
+        saveBillingConfig(*logon, c);
+        QCOMPARE(stored().at(4).toString(), c.impressora);
+    }
+
+    // Both statements are one unit: a failure of the second leaves the
+    // minimum period as it was too.
+    void secondStatementFailureRollsBackTheFirst()
+    {
+        db->exec(u"create exception E_TESTE 'falha de teste'"_s);
+        db->exec(u"create trigger T_TESTE for EMPRESA before update as begin "
+                 "if (new.IMPRESSORA = 'FALHA') then exception E_TESTE; end"_s);
+        const QVariantList before = stored();
+        BillingConfig c;
+        c.periodoMinimo = 5;
+        c.impressora = u"FALHA"_s;
+        QVERIFY_THROWS_EXCEPTION(DbError, saveBillingConfig(*logon, c));
+        QCOMPARE(stored(), before);
+        c.impressora = u"Visualizar"_s;
+        saveBillingConfig(*logon, c);
+        QCOMPARE(stored().at(0), QVariant(5));
+    }
+};
+
+
+QTEST_GUILESS_MAIN(TestBillingConfig)
+#include "test_billingconfig.moc"
