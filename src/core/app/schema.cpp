@@ -161,6 +161,24 @@ UpgradeReport runUpgrade(Database &db)
         throw UpgradeError(u"Não foi possível criar a tabela do mapa de reservas (RESERVATION).\n"_s
                            + (e.engineText().isEmpty() ? e.userMessage() : e.engineText()));
     }
+
+    // 3. The triggers that tell every workstation's board about room and
+    // cash changes, taken from the creation script, on databases made
+    // before them. Without them the board still refreshes on its own
+    // windows, so a failure here does not stop the start.
+    for (const QString &name : {u"AIUD_QUARTOS_AVISO"_s, u"AU_EMPRESA_CAIXA"_s}) {
+        try {
+            if (!db.select(u"select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = :n"_s, {{"n", name}}).isEmpty())
+                continue;
+            for (const QString &statement : splitSqlScript(baseSchemaScript())) {
+                if (statement.startsWith(u"CREATE TRIGGER "_s + name + QLatin1Char(' '))) {
+                    db.exec(statement);
+                    report.definitions << statement;
+                }
+            }
+        } catch (const DbError &) {
+        }
+    }
     return report;
 }
 

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTranslator>
 
 using namespace Qt::Literals::StringLiterals;
@@ -109,6 +110,10 @@ int runVellamar(QApplication &app, const QStringList &arguments)
     parser.setApplicationDescription(u"Vellamar - recepção de hotéis, pousadas e motéis"_s);
     parser.addHelpOption();
     parser.addOption({u"home"_s, u"Pasta do arquivo de configuração e do banco local."_s, u"PASTA"_s});
+    // Handled before any window exists (see main.cpp); listed for --help.
+    parser.addOption({u"setup"_s,
+                      u"Primeira configuração sem janela: --setup --house NOME --address ENDERECO --city CIDADE "
+                      "--state UF --user NOME --password SENHA [--demo]"_s});
     parser.process(arguments);
 
     // 1. Style.
@@ -135,6 +140,10 @@ int runVellamar(QApplication &app, const QStringList &arguments)
     TFormPrincipal principal(logon);
     if (!principal.startUp())
         return principal.exitCode();
+    // Without a window manager "maximised" means nothing: start at the
+    // screen's size.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        principal.setGeometry(screen->availableGeometry());
     principal.showMaximized();
     return app.exec();
 }

@@ -1,26 +1,163 @@
 #include "gui/main/formprincipal.h"
 
+#include "core/access/login.h"
+#include "core/app/database.h"
 #include "core/app/logon.h"
 #include "core/app/schema.h"
+#include "core/app/session.h"
+#include "core/app/text.h"
+#include "core/main/liveboard.h"
+#include "gui/access/formprimeirouso.h"
+#include "gui/access/formprotecao.h"
 #include "gui/app/prompts.h"
+#include "gui/main/artwork.h"
+#include "gui/main/ribbon.h"
+#include "gui/main/roomboard.h"
+#include "gui/stays/roomwindows.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
+int &TFormPrincipal::liveHeartbeatMs()
+{
+    static int ms = 0; // 0: the default of the mode (3 s server, 5 s local)
+    return ms;
+}
+
 TFormPrincipal::TFormPrincipal(TLogon &logon, QWidget *parent) : QMainWindow(parent), m_logon(logon)
 {
     setObjectName(u"TFormPrincipal"_s);
     setWindowTitle(u"Vellamar"_s);
-    auto *placeholder = new QLabel(u"Vellamar"_s, this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
+
+    auto *central = new QWidget(this);
+    central->setObjectName(u"Principal"_s);
+    auto *v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    m_ribbon = new Ribbon(central);
+    v->addWidget(m_ribbon);
+    buildStatusBand();
+    v->addWidget(m_status);
+    m_board = new RoomBoard(central);
+    v->addWidget(m_board, 1);
+    setCentralWidget(central);
+
+    m_aguarde = new QLabel(u"AGUARDE...  Processando Arquivo!"_s, central);
+    m_aguarde->setObjectName(u"Aguarde"_s);
+    QFont af = m_aguarde->font();
+    af.setBold(true);
+    af.setPixelSize(27);
+    m_aguarde->setFont(af);
+    m_aguarde->adjustSize();
+    m_aguarde->hide();
+
+    buildRibbon();
+    buildStatusBar();
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(u"Timer1"_s);
+    m_timer1->setSingleShot(true);
+    m_timer1->setInterval(10);
+    connect(m_timer1, &QTimer::timeout, this, [this] {
+        m_timer1->stop();
+        MontaQuartos();
+    });
+    // Queued: the click's window may rebuild the board, never under the
+    // tile that was clicked.
+    connect(m_board, &RoomBoard::tileClicked, this, &TFormPrincipal::QuartoClick, Qt::QueuedConnection);
+    // A wider or narrower board: the same tiles, placed again.
+    connect(m_board, &RoomBoard::widthChanged, this, [this] {
+        m_board->relayout(layoutBoard(m_built, m_board->clientWidth(), m_board->headingHeight()));
+    });
+    qApp->installEventFilter(this);
+}
+
+TFormPrincipal::~TFormPrincipal()
+{
+    qApp->removeEventFilter(this);
+    delete m_live;
+    m_live = nullptr;
+}
+
+void TFormPrincipal::buildStatusBand()
+{
+    m_status = new QLabel(this);
+    m_status->setObjectName(u"Status"_s);
+    m_status->setFixedHeight(83);
+    m_status->setAlignment(Qt::AlignCenter);
+    m_status->setAutoFillBackground(true);
+    QPalette pal = m_status->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::white);
+    m_status->setPalette(pal);
+    QFont f = m_status->font();
+    f.setBold(true);
+    f.setPixelSize(15);
+    m_status->setFont(f);
+    auto *h = new QHBoxLayout(m_status);
+    h->setContentsMargins(10, 4, 10, 4);
+    m_logo = new QLabel(m_status);
+    m_logo->setObjectName(u"Image1"_s);
+    m_logo->setPixmap(logoPixmap(64));
+    h->addWidget(m_logo);
+    h->addStretch(1);
+    m_bell = new QLabel(m_status);
+    m_bell->setObjectName(u"Image3"_s);
+    m_bell->setPixmap(bellPixmap(64));
+    m_bell->setCursor(Qt::PointingHandCursor);
+    m_bell->setToolTip(u"Sair do Sistema"_s);
+    m_bell->installEventFilter(this);
+    h->addWidget(m_bell);
+}
+
+void TFormPrincipal::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(u"dxStatusBar1"_s);
+    bar->setSizeGripEnabled(false);
+    bar->setAutoFillBackground(true);
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::white);
+    bar->setPalette(pal);
+    bar->setStyleSheet(u"QStatusBar { background: black; } QStatusBar::item { border: none; } "
+                       "QLabel { color: white; padding: 0 6px; }"_s);
+    m_keyboard = new QLabel(bar);
+    m_keyboard->setObjectName(u"Teclado"_s);
+    m_keyboard->setMinimumWidth(124);
+    m_operator = new QLabel(u"Usuário:"_s, bar);
+    m_operator->setObjectName(u"Operador"_s);
+    m_operator->setMinimumWidth(250);
+    m_connection = new QLabel(bar);
+    m_connection->setObjectName(u"Conexao"_s);
+    m_connection->setStyleSheet(u"color: #ff6b6b; font-weight: bold;"_s);
+    bar->addWidget(m_keyboard);
+    bar->addWidget(m_operator);
+    bar->addWidget(m_connection, 1);
+    updateKeyboardPanel();
+}
+
+void TFormPrincipal::updateKeyboardPanel()
+{
+    m_keyboard->setText(u"CAPS  NUM  SCRL  "_s + (m_insert ? u"INS"_s : u"OVR"_s));
 }
 
 bool TFormPrincipal::startUp()
 {
+    // 1. First tab active.
+    if (m_ribbon->tabCount() > 0 && m_ribbon->isTabVisible(0))
+        m_ribbon->setCurrentTab(0);
+    // 2. Schema upgrade.
     try {
         runUpgrade(m_logon.db());
     } catch (const UpgradeError &e) {
@@ -28,8 +165,255 @@ bool TFormPrincipal::startUp()
         m_exitCode = 3;
         return false;
     }
+    // 3. Caption (dates are shown dd/mm/yy through the pt_BR helpers).
     setWindowTitle(u"Vellamar"_s);
+
+    // A database without users cannot be entered: the first run comes
+    // before the login.
+    try {
+        if (!hasUsers(m_logon.db())) {
+            TFormPrimeiroUso first(m_logon.db(), this);
+            Prompts::execWindow(&first);
+            if (!first.written()) {
+                m_exitCode = 0;
+                return false;
+            }
+        }
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+        m_exitCode = 2;
+        return false;
+    }
+
+    // 4. Login.
+    TFormProtecao login(m_logon, this);
+    Prompts::execWindow(&login);
+    // 5. Nobody logged in: the program ends.
+    if (!login.succeeded()) {
+        m_exitCode = login.exhausted() ? 1 : 0;
+        return false;
+    }
     return true;
+}
+
+void TFormPrincipal::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFormPrincipal::FormShow()
+{
+    const Session &s = session();
+    if (s.operatorLevel == 1)
+        HabilitaItens(allCommands(), u"dxBarLargeButton2"_s, u"dxBarLargeButton1"_s);
+    m_operator->setText(u"| "_s + u"  Operador: "_s + s.operatorName + u"  "_s + u" | "_s);
+    MostraCaixa();
+    m_timer1->start();
+    startLiveBoard();
+}
+
+void TFormPrincipal::startLiveBoard()
+{
+    if (m_live)
+        return;
+    const bool serverMode = !trimCtl(session().serverAddress).isEmpty();
+    m_live = new LiveBoard(m_logon.db(), serverMode);
+    const int hb = liveHeartbeatMs() > 0 ? liveHeartbeatMs() : (serverMode ? 3000 : 5000);
+    m_live->setHeartbeatMs(hb);
+    connect(m_live, &LiveBoard::roomsChanged, this, &TFormPrincipal::onRoomsChangedElsewhere);
+    connect(m_live, &LiveBoard::cashChanged, this, [this] {
+        try {
+            MostraCaixa();
+        } catch (...) {
+        }
+    });
+    connect(m_live, &LiveBoard::connectionLost, this, [this](const QString &message) {
+        m_connection->setText(message);
+        m_connection->setToolTip(message);
+    });
+    connect(m_live, &LiveBoard::connectionRestored, this, [this] {
+        m_connection->clear();
+        m_connection->setToolTip(QString());
+    });
+    m_live->start();
+}
+
+void TFormPrincipal::onRoomsChangedElsewhere()
+{
+    if (m_busy > 0 || m_timer1->isActive()) {
+        m_pendingRooms = true;
+        return;
+    }
+    m_pendingRooms = false;
+    try {
+        const QVector<BoardRoom> rooms = readBoardRooms(m_logon);
+        bool sameTiles = rooms.size() == m_built.size();
+        for (int i = 0; sameTiles && i < rooms.size(); ++i)
+            sameTiles = rooms[i].codigo == m_built[i].codigo
+                && trimCtl(rooms[i].categoria) == trimCtl(m_built[i].categoria);
+        if (!sameTiles) {
+            // A room was added, removed or moved elsewhere: build again.
+            MontaQuartos();
+            return;
+        }
+        for (const BoardRoom &room : rooms) {
+            if (QLabel *pic = m_board->pictureNamed(tilePictureName(room.codigo))) {
+                if (auto *tile = qobject_cast<RoomTile *>(pic->parentWidget()))
+                    tile->setPicture(statePicture(room.bloqueado));
+            }
+        }
+    } catch (const DbError &e) {
+        m_connection->setText(e.userMessage());
+    }
+}
+
+void TFormPrincipal::placeAguarde()
+{
+    if (!m_aguarde)
+        return;
+    QWidget *c = centralWidget();
+    m_aguarde->move((c->width() - m_aguarde->width()) / 2, (c->height() - m_aguarde->height()) / 2);
+}
+
+void TFormPrincipal::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    placeAguarde();
+}
+
+void TFormPrincipal::LimpaQuartos()
+{
+    m_board->clear();
+    m_built.clear();
+}
+
+void TFormPrincipal::MontaQuartos()
+{
+    placeAguarde();
+    m_board->hide();
+    m_aguarde->show();
+    m_aguarde->raise();
+    m_aguarde->repaint();
+    LimpaQuartos();
+    try {
+        const QVector<BoardRoom> rooms = readBoardRooms(m_logon);
+        m_board->show();
+        m_aguarde->hide();
+        const BoardLayout layout = layoutBoard(rooms, m_board->clientWidth(), m_board->headingHeight());
+        m_board->build(layout);
+        m_built = rooms;
+    } catch (const DbError &e) {
+        m_board->show();
+        m_aguarde->hide();
+        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+    }
+}
+
+void TFormPrincipal::AtualizaQuartos()
+{
+    try {
+        for (const BoardRoom &room : readRoomStates(m_logon)) {
+            if (QLabel *pic = m_board->pictureNamed(tilePictureName(room.codigo))) {
+                if (auto *tile = qobject_cast<RoomTile *>(pic->parentWidget()))
+                    tile->setPicture(statePicture(room.bloqueado));
+            }
+        }
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+    }
+}
+
+QString TFormPrincipal::statusLine() const
+{
+    return m_status->text();
+}
+
+void TFormPrincipal::MostraCaixa()
+{
+    int caixa = 0;
+    try {
+        caixa = m_logon.VerEmpresa().integer(0, u"CAIXA"_s);
+    } catch (const DbError &e) {
+        m_connection->setText(e.userMessage());
+        return;
+    }
+    const QString line = cashStatusLine(caixa, session().operatorName);
+    QPalette pal = m_status->palette();
+    pal.setColor(QPalette::WindowText, caixa != 0 ? QColor(Qt::white) : QColor(Qt::red));
+    m_status->setPalette(pal);
+    m_status->setText(line);
+}
+
+void TFormPrincipal::QuartoClick(int tag, const QString &storedCode)
+{
+    ++m_busy;
+    try {
+        const ClickedRoom room = readClickedRoom(m_logon, tag, storedCode);
+        // The line may be behind another workstation: read the cash again
+        // before deciding.
+        MostraCaixa();
+        const TileAction action = decideTileClick(cashLineSaysClosed(statusLine()), room.bloqueado);
+        switch (action) {
+        case TileAction::RefuseCashClosed:
+            Mensagem(u"ATENÇÃO"_s, cashClosedMessage(), u"1"_s, this);
+            break;
+        case TileAction::RefuseMaintenance:
+            Mensagem(u"ATENÇÃO"_s, maintenanceMessage(), u"1"_s, this);
+            break;
+        case TileAction::CheckOut:
+        case TileAction::Cleaning:
+        case TileAction::CheckIn: {
+            session().currentRoom = room.code4;
+            if (m_opener)
+                m_opener(action, room.code4, room.nome);
+            else if (action == TileAction::CheckOut)
+                openCheckOut(m_logon, room.code4, room.nome, this);
+            else if (action == TileAction::Cleaning)
+                openCleaning(m_logon, room.code4, room.nome, this);
+            else
+                openCheckIn(m_logon, room.code4, room.nome, this);
+            AtualizaQuartos();
+            break;
+        }
+        }
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+    }
+    --m_busy;
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+}
+
+void TFormPrincipal::closeEvent(QCloseEvent *event)
+{
+    if (m_live)
+        m_live->stop();
+    QMainWindow::closeEvent(event);
+}
+
+bool TFormPrincipal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_bell && event->type() == QEvent::MouseButtonRelease) {
+        close();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto *ke = static_cast<QKeyEvent *>(event);
+        // The same key reaches this filter once per widget it travels
+        // through: count it where it was first delivered.
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            target = this;
+        if (ke->key() == Qt::Key_Insert && !ke->isAutoRepeat() && watched == target) {
+            m_insert = !m_insert;
+            updateKeyboardPanel();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace vellamar::gui

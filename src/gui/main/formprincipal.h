@@ -1,30 +1,118 @@
-// TFormPrincipal: the program's one long-lived window.
+// TFormPrincipal: the program's one long-lived window. The ribbon on top,
+// the black status band with the cash status line, the room board, and
+// the status bar.
 #pragma once
 
+#include "core/main/board.h"
+
+#include <QHash>
 #include <QMainWindow>
+#include <QVector>
+
+#include <functional>
+
+class QLabel;
+class QTimer;
+class QToolButton;
 
 namespace vellamar {
 class TLogon;
-}
+class LiveBoard;
+} // namespace vellamar
 
 namespace vellamar::gui {
+
+class Ribbon;
+class RoomBoard;
 
 class TFormPrincipal : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit TFormPrincipal(TLogon &logon, QWidget *parent = nullptr);
+    ~TFormPrincipal() override;
 
-    // FormCreate's work: schema upgrade, caption, login. False when the
-    // program must end (exitCode() tells with what).
+    // FormCreate's work: schema upgrade, caption, first run when nobody can
+    // log in yet, then the login. False when the program must end
+    // (exitCode() tells with what).
     bool startUp();
     int exitCode() const { return m_exitCode; }
 
     TLogon &logon() { return m_logon; }
 
+    // The board.
+    void MontaQuartos();
+    void AtualizaQuartos();
+    void LimpaQuartos();
+    void QuartoClick(int tag, const QString &storedCode);
+    void MostraCaixa();
+
+    QString statusLine() const;
+    Ribbon *ribbon() const { return m_ribbon; }
+    RoomBoard *board() const { return m_board; }
+    LiveBoard *liveBoard() const { return m_live; }
+    // A ribbon command (shown or not) by its name, e.g. "dxBarLargeButton1".
+    QToolButton *command(const QString &name) const;
+    // Every command, shown in a group or not (the item collection).
+    QList<QToolButton *> allCommands() const;
+    // Whether the command's window exists in this version.
+    bool commandAvailable(const QString &name) const { return m_available.value(name.toLower(), false); }
+    // The three commands no group shows.
+    void dxBarLargeButton8Click();  // "Tipo Convenios "
+    void dxBarLargeButton31Click(); // "Reserva por convênio"
+    void dxBarLargeButton29Click(); // "Mapa de Ocupação"
+
+    // Opens the window a tile click calls for (check-in, check-out or
+    // cleaning). Tests replace it to see which one a click chose.
+    using RoomWindowOpener = std::function<void(TileAction, const QString &code, const QString &nome)>;
+    void setRoomWindowOpener(RoomWindowOpener opener) { m_opener = std::move(opener); }
+
+    // Heartbeat and debounce of the live board (tests shorten them).
+    static int &liveHeartbeatMs();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void buildRibbon();
+    void buildStatusBand();
+    void buildStatusBar();
+    void FormShow();
+    void startLiveBoard();
+    void onRoomsChangedElsewhere();
+    void placeAguarde();
+    void updateKeyboardPanel();
+    void notAvailable(const QString &caption);
+
+    void dxBarLargeButton1Click();  // "Abrir Fechar Caixa"
+    void dxBarLargeButton26Click(); // "Configura Rede (IP Servidor)"
+    void dxBarLargeButton28Click(); // "Configuração de Tempo e Cobrança"
+
     TLogon &m_logon;
     int m_exitCode = 0;
+    bool m_shown = false;
+    int m_busy = 0;              // a modal window of ours is open
+    bool m_pendingRooms = false; // a change arrived meanwhile
+    bool m_insert = true;
+
+    Ribbon *m_ribbon = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_logo = nullptr;
+    QLabel *m_bell = nullptr;
+    RoomBoard *m_board = nullptr;
+    QLabel *m_aguarde = nullptr;
+    QLabel *m_keyboard = nullptr;
+    QLabel *m_operator = nullptr;
+    QLabel *m_connection = nullptr;
+    QTimer *m_timer1 = nullptr;
+    LiveBoard *m_live = nullptr;
+    QHash<QString, bool> m_available;   // lower-cased name -> window exists
+    QHash<QString, QToolButton *> m_hidden; // commands no group shows
+    QVector<BoardRoom> m_built;          // the rooms the board was built from
+    RoomWindowOpener m_opener;
 };
 
 } // namespace vellamar::gui

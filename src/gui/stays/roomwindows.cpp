@@ -1,31 +1,30 @@
 #include "gui/stays/roomwindows.h"
 
 #include "gui/app/prompts.h"
-
-using namespace Qt::Literals::StringLiterals;
+#include "gui/stays/formcheckin.h"
+#include "gui/stays/formlimpeza.h"
+#include "gui/stays/formsaida.h"
 
 namespace vellamar::gui {
 
-namespace {
-void notYet(const QString &what, QWidget *parent)
+void openCheckIn(TLogon &logon, const QString &code, const QString &nome, QWidget *parent)
 {
-    Mensagem(u"ATENÇÃO"_s, u"A janela de %1 ainda não está disponível nesta versão."_s.arg(what), u"1"_s, parent);
-}
-} // namespace
-
-void openCheckIn(TLogon &, const QString &, const QString &, QWidget *parent)
-{
-    notYet(u"check-in"_s, parent);
+    TFormCheckIn w(logon, code, nome, parent);
+    Prompts::execWindow(&w);
 }
 
-void openCheckOut(TLogon &, const QString &, const QString &, QWidget *parent)
+void openCheckOut(TLogon &logon, const QString &code, const QString &nome, QWidget *parent)
 {
-    notYet(u"check-out"_s, parent);
+    TFormSaida w(logon, code, nome, parent);
+    if (!w.load())
+        return;
+    Prompts::execWindow(&w);
 }
 
-void openCleaning(TLogon &, const QString &, const QString &, QWidget *parent)
+void openCleaning(TLogon &logon, const QString &code, const QString &nome, QWidget *parent)
 {
-    notYet(u"limpeza"_s, parent);
+    TFormLimpeza w(logon, code, nome, parent);
+    Prompts::execWindow(&w);
 }
 
 } // namespace vellamar::gui

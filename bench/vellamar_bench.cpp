@@ -1,0 +1,297 @@
+// The front desk's hot paths, each beside its floor: the same statements run
+// bare through the driver in the same process, so the ratio shows what the
+// program adds. The benchmark prepares its own embedded database: 1,000
+// rooms, a room with 100 consumption lines, 100,000 products.
+#include "core/app/database.h"
+#include "core/app/firebird.h"
+#include "core/app/logon.h"
+#include "core/app/schema.h"
+#include "core/app/session.h"
+#include "core/main/board.h"
+#include "core/stays/checkout.h"
+#include "core/stays/closing.h"
+#include "core/stays/consumption.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace vellamar;
+
+namespace {
+
+struct Env
+{
+    QTemporaryDir dir{QDir::tempPath() + u"/vellamar-bench-XXXXXX"_s};
+    std::unique_ptr<Database> db;
+    std::unique_ptr<TLogon> logon;
+};
+Env *env = nullptr;
+
+const QString CheckOutRoom = u"0001"_s;
+const QString ClosingRoom = u"0002"_s;
+const QString BoardSql = u"SELECT qt.Codigo, qt.Bloqueado, cat.Nome FROM Quartos qt LEFT JOIN Categoria cat "
+                         "ON qt.Categoria = cat.ID ORDER BY qt.Categoria, qt.Codigo"_s;
+
+// Runs a statement straight on the driver and reads every row.
+int bare(const QString &sql, const QList<QPair<QString, QVariant>> &binds = {})
+{
+    QSqlQuery q(env->db->handle());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const auto &b : binds)
+        q.bindValue(b.first, b.second);
+    if (!q.exec())
+        std::fprintf(stderr, "bare statement failed: %s\n", qPrintable(sql));
+    int rows = 0;
+    const int cols = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < cols; ++c)
+            benchmark::DoNotOptimize(q.value(c));
+        ++rows;
+    }
+    if (cols == 0)
+        rows = q.numRowsAffected();
+    return rows;
+}
+
+// PSQL text names its variables with a colon, which the driver would take
+// for placeholders when preparing: such text is run as it is.
+void runPsql(const QString &sql)
+{
+    QSqlQuery q(env->db->handle());
+    if (!q.exec(sql))
+        throw DbError(u"preparação do banco de teste"_s, q.lastError().text(), QString(), sql);
+}
+
+// A statement that returns no rows, straight on the driver.
+int bareExec(const QString &sql, const QList<QPair<QString, QVariant>> &binds = {})
+{
+    QSqlQuery q(env->db->handle());
+    q.prepare(sql);
+    for (const auto &b : binds)
+        q.bindValue(b.first, b.second);
+    if (!q.exec())
+        std::fprintf(stderr, "bare statement failed: %s\n", qPrintable(sql));
+    return q.numRowsAffected();
+}
+
+void fillConsumption(const QString &room, int lines)
+{
+    env->db->exec(u"execute procedure BENCH_CONSUMO(:q, :n)"_s, {{"q", room}, {"n", lines}});
+}
+
+void occupy(const QString &room)
+{
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-3 * 3600 - 600);
+    env->db->exec(u"update quartos set bloqueado = 1, nota = 77, iniciadata = :d, iniciahora = :h where codigo = :c"_s,
+                  {{"d", since.date()}, {"h", QTime(since.time().hour(), since.time().minute())}, {"c", room}});
+}
+
+void prepare()
+{
+    const QString file = env->dir.path() + u"/bench.fdb"_s;
+    createDatabase(file);
+    env->db = std::make_unique<Database>();
+    env->db->open(file);
+    createBaseSchema(*env->db);
+    env->logon = std::make_unique<TLogon>(*env->db);
+    session().operatorName = u"BENCH"_s;
+    Database &db = *env->db;
+    db.exec(u"update empresa set tipotaxa = 1, toleranca = 1, impressora = 'Nao Imprimir'"_s);
+    runPsql(u"create procedure BENCH_CONSUMO (q varchar(10), n integer) as declare i integer = 0; begin "
+            "while (:i < :n) do begin "
+            "insert into consumo (id, quarto, codigo, quant, valor, nome) values "
+            "(gen_id(consumo, 1), :q, mod(:i, 500) + 1, 1 + mod(:i, 3), 2.5 + mod(:i, 7), 'PRODUTO ' || :i); "
+            "i = :i + 1; end end"_s);
+    runPsql(u"execute block as declare i integer = 1; begin while (i <= 10) do begin "
+            "insert into categoria (id, nome, valor, adcional) values (:i, 'CATEGORIA ' || :i, 40 + :i, 10); "
+            "i = i + 1; end end"_s);
+    runPsql(u"execute block as declare i integer = 1; begin while (i <= 1000) do begin "
+            "insert into quartos (codigo, nome, categoria, bloqueado) values "
+            "(lpad(:i, 4, '0'), 'QUARTO ' || :i, mod(:i, 10) + 1, mod(:i, 4)); "
+            "i = i + 1; end end"_s);
+    runPsql(u"execute block as declare i integer = 1; declare w varchar(20); begin while (i <= 100000) do begin "
+            "w = decode(mod(i, 8), 0, 'CERVEJA', 1, 'AGUA', 2, 'REFRIGERANTE', 3, 'SUCO', 4, 'CHOCOLATE', "
+            "5, 'PRESERVATIVO', 6, 'SALGADINHO', 'ENERGETICO'); "
+            "insert into produtos (id, codigo, nome, valor) values (:i, :i, :w || ' ' || lpad(:i, 6, '0'), 1 + mod(:i, 40)); "
+            "i = i + 1; end end"_s);
+    db.exec(u"insert into formapaga (id, nome) values (1, 'DINHEIRO')"_s);
+    QString error;
+    if (env->logon->AbrirCaixa(100) != u"OK"_s)
+        std::fprintf(stderr, "cash did not open\n");
+    occupy(CheckOutRoom);
+    fillConsumption(CheckOutRoom, 100);
+}
+
+// --- board: the room query and the tile layout ------------------------------
+
+void BM_BoardFloor(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bare(BoardSql));
+}
+
+void BM_Board(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QVector<BoardRoom> rooms = readBoardRooms(*env->logon);
+        const BoardLayout layout = layoutBoard(rooms, 1270, 24);
+        benchmark::DoNotOptimize(layout.height);
+    }
+}
+
+// --- check-out shown: settings, room, rates, the stay, 100 lines -----------
+
+void BM_CheckOutFloor(benchmark::State &state)
+{
+    for (auto _ : state) {
+        bare(u"select * from Empresa"_s);
+        bare(u"select * from Empresa"_s);
+        bare(u"select * from quartos where Codigo = :codigo"_s, {{u":codigo"_s, CheckOutRoom}});
+        for (int i = 0; i < 2; ++i) {
+            bare(u"select * from quartos \n where codigo = :codigo1"_s, {{u":codigo1"_s, CheckOutRoom}});
+            bare(u"select * from categoria\n where ID = :codigo2"_s, {{u":codigo2"_s, 2}});
+        }
+        bare(u"select * from Consumo  where Quarto = :quarto order by ID"_s, {{u":quarto"_s, CheckOutRoom}});
+    }
+}
+
+void BM_CheckOut(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const stays::CheckOutView v = stays::loadCheckOut(*env->logon, CheckOutRoom, u"QUARTO 1"_s,
+                                                           QDateTime::currentDateTime());
+        const stays::ConsumptionList c = stays::loadConsumption(*env->logon, CheckOutRoom);
+        benchmark::DoNotOptimize(stays::grandTotal(v.charge.stayTotal, c.total));
+    }
+}
+
+// --- closing that account: 100 stock exits, the payment, room, lines -------
+
+void BM_CloseAccountFloor(benchmark::State &state)
+{
+    const QString exitSql = u"insert into EstFic (id,codigo,valor,data,historico,NFISCAL,caixa, saida) "
+                            "values (GEN_ID(ESTFIC,1), :codigo, :valor, :data, :historico, :nfiscal, :caixa, :saida)"_s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        occupy(ClosingRoom);
+        fillConsumption(ClosingRoom, 100);
+        state.ResumeTiming();
+        QSqlDatabase h = env->db->handle();
+        if (!h.transaction())
+            std::fprintf(stderr, "no transaction: %s\n", qPrintable(h.lastError().text()));
+        bareExec(u"update QUARTOS set BLOQUEADO = 2, NOTA = 0 where codigo = :codigo and BLOQUEADO = 1"_s,
+             {{u":codigo"_s, ClosingRoom}});
+        bare(u"select * from Empresa"_s);
+        QList<QList<QVariant>> rows;
+        {
+            QSqlQuery lines(h);
+            lines.setForwardOnly(true);
+            lines.prepare(u"select * from Consumo  where Quarto = :quarto order by ID"_s);
+            lines.bindValue(u":quarto"_s, ClosingRoom);
+            lines.exec();
+            // Column positions once: the driver describes the columns anew
+            // on every record() call.
+            const QSqlRecord rec = lines.record();
+            const int codigo = rec.indexOf(u"CODIGO"_s), valor = rec.indexOf(u"VALOR"_s), quant = rec.indexOf(u"QUANT"_s);
+            while (lines.next())
+                rows.append({lines.value(codigo).toString(), lines.value(valor).toDouble(), lines.value(quant).toDouble()});
+            lines.finish();
+        }
+        for (const auto &r : rows)
+            bareExec(exitSql, {{u":codigo"_s, r[0]}, {u":valor"_s, r[1]}, {u":data"_s, QDate::currentDate()},
+                           {u":historico"_s, u"Nota:0077 01 DINHEIRO"_s}, {u":nfiscal"_s, 77},
+                           {u":caixa"_s, 1}, {u":saida"_s, r[2]}});
+        bare(u"select * from Empresa"_s);
+        bareExec(u"INSERT INTO FINANCEIRO (ID, DATA, HORA, HISTORICO, ATENDENTE, VALOR, NOTA, PERMANENCIA, CAIXA) "
+             "VALUES (GEN_ID(FINANCEIRO, 1), :DATA, :HORA, :HISTORICO, :ATENDENTE, :VALOR, :NOTA, :PERMANENCIA,  :CAIXA)"_s,
+             {{u":DATA"_s, QDate::currentDate()}, {u":HORA"_s, QTime::currentTime()},
+              {u":HISTORICO"_s, u"N:0077 APTO:0002 01 DINHEIRO"_s}, {u":ATENDENTE"_s, u"BENCH"_s},
+              {u":VALOR"_s, 100.0}, {u":NOTA"_s, 77}, {u":PERMANENCIA"_s, u"Permanencia : 10:00 a 13:10"_s},
+              {u":CAIXA"_s, 1}});
+        bareExec(u"Delete from CONSUMO \n  where quarto = :quarto"_s, {{u":quarto"_s, ClosingRoom}});
+        h.commit();
+        state.counters["exits"] = double(rows.size());
+    }
+}
+
+void BM_CloseAccount(benchmark::State &state)
+{
+    stays::ClosingInput in;
+    in.code = ClosingRoom;
+    in.stayText = u"Permanencia : 10:00 a 13:10"_s;
+    in.noteText = u"0077"_s;
+    in.amount = 100.0;
+    in.form = stays::paymentForms(*env->logon).value(0);
+    in.operatorName = u"BENCH"_s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        occupy(ClosingRoom);
+        fillConsumption(ClosingRoom, 100);
+        state.ResumeTiming();
+        state.counters["exits"] = stays::closeAccount(*env->logon, in).stockExits;
+    }
+}
+
+// --- one keystroke of the product look-up over 100,000 products ------------
+
+const char *const Patterns[] = {"CERV", "SUCO 0999", "XYZ"};
+
+void BM_ProductSearchFloor(benchmark::State &state)
+{
+    const QString typed = QString::fromLatin1(Patterns[state.range(0)]);
+    state.SetLabel(Patterns[state.range(0)]);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            bare(u"SELECT first 25 CODIGO, NOME, VALOR FROM PRODUTOS WHERE NOME LIKE :padrao order by nome"_s,
+                 {{u":padrao"_s, u"%"_s + typed + u"%"_s}}));
+}
+
+void BM_ProductSearch(benchmark::State &state)
+{
+    const QString typed = QString::fromLatin1(Patterns[state.range(0)]).toLower();
+    state.SetLabel(Patterns[state.range(0)]);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stays::searchProducts(*env->logon, typed).rowCount());
+}
+
+} // namespace
+
+BENCHMARK(BM_BoardFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Board)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckOutFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckOut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseAccountFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseAccount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductSearchFloor)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Env e;
+    env = &e;
+    try {
+        prepare();
+    } catch (const DbError &err) {
+        std::fprintf(stderr, "could not prepare the database: %s (%s)\n", qPrintable(err.userMessage()),
+                     qPrintable(err.engineText()));
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    env->logon.reset();
+    env->db.reset();
+    env = nullptr;
+    return 0;
+}

@@ -1,0 +1,184 @@
+#include "core/main/board.h"
+
+#include "core/app/logon.h"
+#include "core/app/text.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar {
+
+int statePicture(const QVariant &bloqueado)
+{
+    if (bloqueado.isNull() || !bloqueado.isValid())
+        return PicLivre;
+    bool ok = false;
+    const int v = trimCtl(bloqueado.toString()).toInt(&ok);
+    if (!ok)
+        return PicLivre;
+    switch (v) {
+    case 1: return PicOcupado;
+    case 2: return PicLimpeza;
+    case 3: return PicManutencao;
+    default: return PicLivre;
+    }
+}
+
+QString statePictureWord(int picture)
+{
+    switch (picture) {
+    case PicOcupado: return u"OCUPADO"_s;
+    case PicLimpeza: return u"LIMPEZA"_s;
+    case PicManutencao: return u"MANUTENÇÃO"_s;
+    default: return u"LIVRE"_s;
+    }
+}
+
+int codeTag(const QString &codigo)
+{
+    bool ok = false;
+    const int v = trimCtl(codigo).toInt(&ok);
+    return ok ? v : 0;
+}
+
+QString FormataCodigo(const QString &codigo)
+{
+    const int v = codeTag(codigo);
+    const QString digits = QString::number(qAbs(qint64(v))).rightJustified(4, QLatin1Char('0'));
+    return v < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+QString tilePictureName(const QString &codigo)
+{
+    return u"IMG"_s + FormataCodigo(codigo);
+}
+
+int columnsPerRow(int clientWidth)
+{
+    const int n = (clientWidth - board::Gap) / (board::TileWidth + board::Gap);
+    return n <= 0 ? 1 : n;
+}
+
+BoardLayout layoutBoard(const QVector<BoardRoom> &rooms, int clientWidth, int headingHeight)
+{
+    using namespace board;
+    BoardLayout out;
+    int headingY = Gap;
+    int tileTop = 0;
+    int row = 0;
+    int col = 0;
+    QString previous;
+    for (const BoardRoom &room : rooms) {
+        const QString name = trimCtl(room.categoria);
+        if (name != trimCtl(previous)) {
+            previous = name;
+            if (!out.tiles.isEmpty())
+                headingY = tileTop + (row + 1) * (TileHeight + Gap) + Gap;
+            out.headings.append({room.categoria, Gap, headingY});
+            tileTop = headingY + headingHeight + Gap;
+            row = 0;
+            col = 0;
+        }
+        if (col >= columnsPerRow(clientWidth)) {
+            col = 0;
+            ++row;
+        }
+        TilePlacement t;
+        t.codigo = room.codigo;
+        t.code4 = FormataCodigo(room.codigo);
+        t.tag = codeTag(room.codigo);
+        t.x = (TileWidth + Gap) * col + Gap;
+        t.y = (TileHeight + Gap) * row + tileTop;
+        t.picture = statePicture(room.bloqueado);
+        out.tiles.append(t);
+        ++col;
+    }
+    int bottom = 0;
+    for (const TilePlacement &t : out.tiles)
+        bottom = qMax(bottom, t.y + TileHeight);
+    for (const HeadingPlacement &h : out.headings)
+        bottom = qMax(bottom, h.y + headingHeight);
+    out.height = bottom > 0 ? bottom + Gap : 0;
+    return out;
+}
+
+QVector<BoardRoom> readBoardRooms(TLogon &logon)
+{
+    const ResultSet rs = logon.ExecutaSQL(
+        u"Pesquisa"_s,
+        u"SELECT qt.Codigo, qt.Bloqueado, cat.Nome FROM Quartos qt LEFT JOIN Categoria cat ON qt.Categoria = cat.ID "
+        "ORDER BY qt.Categoria, qt.Codigo"_s,
+        u"open"_s);
+    QVector<BoardRoom> rooms;
+    rooms.reserve(rs.rowCount());
+    for (int r = 0; r < rs.rowCount(); ++r)
+        rooms.append({rs.text(r, u"CODIGO"_s), rs.value(r, u"BLOQUEADO"_s), rs.text(r, u"NOME"_s)});
+    return rooms;
+}
+
+QVector<BoardRoom> readRoomStates(TLogon &logon)
+{
+    const ResultSet rs = logon.ExecutaSQL(u"Pesquisa"_s,
+                                          u"SELECT qt.Codigo, qt.Bloqueado FROM Quartos qt ORDER BY qt.Codigo"_s,
+                                          u"open"_s);
+    QVector<BoardRoom> rooms;
+    rooms.reserve(rs.rowCount());
+    for (int r = 0; r < rs.rowCount(); ++r)
+        rooms.append({rs.text(r, u"CODIGO"_s), rs.value(r, u"BLOQUEADO"_s), QString()});
+    return rooms;
+}
+
+QString cashStatusLine(int caixa, const QString &operatorName)
+{
+    if (caixa != 0)
+        return u" CAIXA ABERTO         NUMERO: "_s + FormataCodigo(QString::number(caixa))
+            + u"     OPERADOR: "_s + operatorName;
+    return u" CAIXA FECHADO         NUMERO: "_s + u"0000"_s + u"     OPERADOR: "_s;
+}
+
+bool cashLineSaysClosed(const QString &line)
+{
+    return trimCtl(line).left(13) == u"CAIXA FECHADO"_s;
+}
+
+TileAction decideTileClick(bool cashClosed, const QVariant &bloqueado)
+{
+    if (cashClosed)
+        return TileAction::RefuseCashClosed;
+    switch (statePicture(bloqueado)) {
+    case PicManutencao: return TileAction::RefuseMaintenance;
+    case PicOcupado: return TileAction::CheckOut;
+    case PicLimpeza: return TileAction::Cleaning;
+    default: return TileAction::CheckIn;
+    }
+}
+
+QString cashClosedMessage()
+{
+    return u"Caixa Fechado. Abrir primeiro o CAIXA! "_s;
+}
+
+QString maintenanceMessage()
+{
+    return u"APARTAMENTO EM MANUTENÇÃO! "_s;
+}
+
+ClickedRoom readClickedRoom(TLogon &logon, int tag, const QString &storedCode)
+{
+    ClickedRoom out;
+    out.code4 = FormataCodigo(QString::number(tag));
+    SharedQuery &p = logon.query(u"Pesquisa"_s);
+    const QString sql = u"select * from quartos where Codigo = :codigo"_s;
+    p.setStatement(sql);
+    ResultSet rs = logon.db().select(sql, {{"codigo", out.code4}});
+    if (rs.isEmpty() && !storedCode.isEmpty() && storedCode != out.code4)
+        rs = logon.db().select(sql, {{"codigo", storedCode}});
+    p.setResult(rs);
+    if (!rs.isEmpty()) {
+        out.found = true;
+        out.nome = rs.text(0, u"NOME"_s);
+        out.bloqueado = rs.value(0, u"BLOQUEADO"_s);
+    }
+    return out;
+}
+
+} // namespace vellamar

@@ -1,0 +1,108 @@
+#include "core/stays/checkout.h"
+
+#include "core/app/logon.h"
+#include "core/app/text.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::stays {
+
+ResultSet AccountRecord::toResultSet() const
+{
+    const QStringList cols = {u"Quarto"_s, u"Estadia"_s, u"EstadiaValor"_s, u"Excedente"_s,
+                              u"ExcedenteValor"_s, u"Total"_s, u"QuartoNome"_s, u"Nota"_s,
+                              u"CDPagto"_s, u"PAGAMENTO"_s, u"Entrada"_s, u"Saida"_s};
+    QVector<QVariant> row = {quarto, estadia, estadiaValor, excedente, excedenteValor, total,
+                             quartoNome, nota, cdPagto, pagamento, entrada, saida};
+    return ResultSet(cols, {row});
+}
+
+CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nome, const QDateTime &now)
+{
+    CheckOutView v;
+    v.code = code;
+    v.nome = nome;
+
+    const ResultSet empresa = logon.VerEmpresa();
+    const QString period = logon.VerPeriodo();
+    const int tolerance = toleranceMinutes(empresa.integer(0, u"TOLERANCA"_s));
+
+    SharedQuery &p = logon.query(u"Pesquisa"_s);
+    const QString sql = u"select * from quartos where Codigo = :codigo"_s;
+    p.setStatement(sql);
+    p.setResult(logon.db().select(sql, {{"codigo", code}}));
+    const ResultSet &room = p.result();
+    if (room.isEmpty())
+        throw CheckOutError(u"Apartamento %1 não encontrado no cadastro de quartos."_s.arg(code));
+
+    const QVariant d = room.value(0, u"INICIADATA"_s);
+    const QVariant t = room.value(0, u"INICIAHORA"_s);
+    v.entryDate = d.isNull() ? QDate() : d.toDate();
+    v.entryTime = t.isNull() ? QTime() : t.toTime();
+    if (!v.entryDate.isValid() || !v.entryTime.isValid())
+        throw CheckOutError(u"O apartamento %1 não tem data ou hora de entrada válida.\n"
+                            "Não é possível calcular a estadia."_s.arg(code));
+    v.entryTime = QTime(v.entryTime.hour(), v.entryTime.minute(), v.entryTime.second());
+    v.nota = room.integer(0, u"NOTA"_s);
+
+    v.exitDate = now.date();
+    v.exitTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
+    v.entryDateText = v.entryDate.toString(u"dd/MM/yy"_s);
+    v.entryTimeText = v.entryTime.toString(u"HH:mm:ss"_s);
+    v.exitDateText = v.exitDate.toString(u"dd/MM/yy"_s);
+    v.exitTimeText = v.exitTime.toString(u"HH:mm:ss"_s);
+
+    StayChargeInput in;
+    // Wall-clock moments: a change of the clock's offset must not bill an hour.
+    in.entry = QDateTime(v.entryDate, v.entryTime, Qt::UTC);
+    in.exit = QDateTime(v.exitDate, v.exitTime, Qt::UTC);
+    in.period = period;
+    in.toleranceMinutes = tolerance;
+    in.valor = logon.PesqQuartoValor(code);
+    in.adicional = logon.PesqQuartoAdcional(code);
+    v.charge = computeStayCharge(in);
+
+    AccountRecord &r = v.record;
+    r.quarto = code;
+    r.quartoNome = nome;
+    r.estadia = v.charge.estadia;
+    r.estadiaValor = v.charge.estadiaValor;
+    r.excedente = v.charge.excedente;
+    r.excedenteValor = v.charge.excedenteValor;
+    r.entrada = v.charge.entradaText;
+    r.saida = v.charge.saidaText;
+    r.nota = v.nota;
+    return v;
+}
+
+double grandTotal(double stayTotal, double consumptionTotal)
+{
+    return roundCents(stayTotal + consumptionTotal);
+}
+
+int settleNote(TLogon &logon, const QString &code, int known)
+{
+    Database &db = logon.db();
+    int nota = known;
+    if (nota == 0) {
+        // Another workstation may have given the room its number since.
+        nota = variantInt(db.scalar(u"select NOTA from QUARTOS where CODIGO = :codigo"_s, {{"codigo", code}}));
+    }
+    if (nota == 0)
+        nota = logon.GeraNota();
+    SharedQuery &a = logon.query(u"Atualiza"_s);
+    // Only an occupied room carries a stay's number.
+    const QString sql = u"update quartos set nota = :nota where codigo = :codigo and BLOQUEADO = 1"_s;
+    a.setStatement(sql);
+    if (db.exec(sql, {{"nota", nota}, {"codigo", code}}) < 1)
+        throw CheckOutError(u"O apartamento %1 não está mais ocupado: a conta já foi fechada "
+                            "(talvez em outro terminal)."_s.arg(code));
+    return nota;
+}
+
+QString noteText(int nota)
+{
+    return u"%1"_s.arg(nota, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace vellamar::stays

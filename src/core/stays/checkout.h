@@ -1,0 +1,86 @@
+// Check-out of an occupied room: what the window shows (the stay read from
+// the room, priced with the house's settings and the category's rates), the
+// account record the exit coupon prints, and the stay's note number.
+#pragma once
+
+#include "core/app/resultset.h"
+#include "core/stays/staycharge.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <stdexcept>
+
+namespace vellamar {
+class TLogon;
+}
+
+namespace vellamar::stays {
+
+// A check-out that cannot be shown; message() is for the operator.
+class CheckOutError : public std::runtime_error
+{
+public:
+    explicit CheckOutError(QString message)
+        : std::runtime_error(message.toStdString()), m_message(std::move(message)) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// CDSConta: the one-row account record of a check-out.
+struct AccountRecord
+{
+    QString quarto;
+    QString estadia;
+    double estadiaValor = 0.0;
+    QString excedente;
+    double excedenteValor = 0.0;
+    double total = 0.0;
+    QString quartoNome;
+    int nota = 0;
+    int cdPagto = 0;
+    QString pagamento;
+    QString entrada;
+    QString saida;
+
+    // As the coupon's "frxDBConta" source: one row, fields in record order.
+    ResultSet toResultSet() const;
+};
+
+struct CheckOutView
+{
+    QString code;
+    QString nome;
+    QDate entryDate;
+    QTime entryTime;
+    QDate exitDate;
+    QTime exitTime;
+    QString entryDateText; // dd/mm/yy
+    QString entryTimeText; // hh:mm:ss
+    QString exitDateText;
+    QString exitTimeText;
+    StayCharge charge;
+    int nota = 0;          // the room's note number when shown (0: none yet)
+    AccountRecord record;
+};
+
+// Reads the room, the house's billing settings and the category's rates and
+// prices the stay up to now. Throws CheckOutError when the room is gone or
+// its entry date or time is empty, and DbError on database failures.
+CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nome, const QDateTime &now);
+
+// Grand total: stay and consumption, in cents.
+double grandTotal(double stayTotal, double consumptionTotal);
+
+// The stay's note number: the one the room already has, or a new one drawn
+// and written on the room. A room keeps one number until its account is
+// closed, however often the coupon is printed. Throws CheckOutError when the
+// room is no longer occupied.
+int settleNote(TLogon &logon, const QString &code, int known);
+
+// The note number as shown and stored in histories: at least four digits.
+QString noteText(int nota);
+
+} // namespace vellamar::stays

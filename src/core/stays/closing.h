@@ -1,0 +1,72 @@
+// Closing a stay's account: the payment forms to choose from, and the
+// closing itself, written all together or not at all.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+namespace vellamar {
+class TLogon;
+}
+
+namespace vellamar::stays {
+
+struct PaymentForm
+{
+    int id = 0;
+    QString nome;
+    QString text; // "01 DINHEIRO": the number with at least two digits, a space, the name
+};
+
+// Every registered payment form, by number.
+QList<PaymentForm> paymentForms(TLogon &logon);
+
+// The form the operator chose: the entry at index when its text is what the
+// box shows, else an entry whose text or number matches what was typed.
+std::optional<PaymentForm> resolvePaymentForm(const QList<PaymentForm> &forms, const QString &shown,
+                                              int index);
+
+// A closing refused before anything was written; message() is for the operator.
+class ClosingError : public std::runtime_error
+{
+public:
+    explicit ClosingError(QString message)
+        : std::runtime_error(message.toStdString()), m_message(std::move(message)) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+struct ClosingInput
+{
+    QString code;         // four-digit room code
+    QString stayText;     // "Permanencia : 14:05 a 16:20"
+    QString noteText;     // the note number, at least four digits
+    double amount = 0.0;  // amount due: stay and consumption
+    PaymentForm form;
+    QString operatorName;
+};
+
+struct ClosingResult
+{
+    int stockExits = 0;
+    int cdPagto = 0;
+    QString pagamento;
+};
+
+// "N:0012 APTO:0005 01 DINHEIRO", cut to the 39 characters kept.
+QString financialHistory(const QString &noteText, const QString &code, const QString &payment);
+// "Nota:0012 01 DINHEIRO", cut to the 50 characters of the stock card.
+QString stockHistory(const QString &noteText, const QString &payment);
+
+// Ends the stay in one transaction: one stock exit per consumption line,
+// the financial record in the open cash movement, the room to cleaning with
+// note 0, its consumption deleted. Throws ClosingError when the room is no
+// longer occupied (closed on another workstation) and DbError on any
+// database failure; either way nothing is written.
+ClosingResult closeAccount(TLogon &logon, const ClosingInput &in);
+
+} // namespace vellamar::stays

@@ -1,0 +1,91 @@
+#include "core/stays/consumption.h"
+
+#include "core/app/logon.h"
+#include "core/app/text.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::stays {
+
+namespace {
+constexpr int ConsumoNomeWidth = 35; // CONSUMO.NOME
+}
+
+std::optional<Product> findProduct(TLogon &logon, const QString &codeText)
+{
+    bool ok = false;
+    const int codigo = trimCtl(codeText).toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    SharedQuery &p = logon.query(u"Pesquisa"_s);
+    const QString sql = u"select * from produtos where codigo = :codigo"_s;
+    p.setStatement(sql);
+    p.setResult(logon.db().select(sql, {{"codigo", codigo}}));
+    const ResultSet &rs = p.result();
+    if (rs.isEmpty())
+        return std::nullopt;
+    Product prod;
+    prod.codigo = rs.integer(0, u"CODIGO"_s);
+    prod.nome = rs.text(0, u"NOME"_s);
+    prod.valor = roundCents(rs.number(0, u"VALOR"_s));
+    return prod;
+}
+
+ResultSet searchProducts(TLogon &logon, const QString &typed)
+{
+    SharedQuery &p = logon.query(u"Produtos"_s);
+    const QString sql = u"SELECT first 25 CODIGO, NOME, VALOR FROM PRODUTOS WHERE NOME LIKE :padrao order by nome"_s;
+    p.setStatement(sql);
+    p.setResult(logon.db().select(sql, {{"padrao", u"%"_s + upperAZ(typed) + u"%"_s}}));
+    return p.result();
+}
+
+QString consumptionEntryError()
+{
+    return u"Verifique, codigo, quantidade ou valor do produto"_s;
+}
+
+std::optional<ConsumptionEntry> parseConsumptionEntry(const QString &code, const QString &quant,
+                                                      const QString &valor)
+{
+    ConsumptionEntry e;
+    bool ok = false;
+    e.codigo = trimCtl(code).toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    e.quant = parseDecimalComma(quant, &ok);
+    if (!ok || e.quant <= 0.0)
+        return std::nullopt;
+    e.valor = parseDecimalComma(valor, &ok);
+    if (!ok || e.valor < 0.0)
+        return std::nullopt;
+    e.valor = roundCents(e.valor);
+    return e;
+}
+
+void addConsumption(TLogon &logon, const QString &room, const QString &nome, const ConsumptionEntry &entry)
+{
+    logon.IncluirConsumo(room, nome.left(ConsumoNomeWidth), QString::number(entry.codigo), entry.valor,
+                         entry.quant);
+}
+
+ConsumptionList loadConsumption(TLogon &logon, const QString &room)
+{
+    ConsumptionList list;
+    list.lines = logon.VerConsumo(room);
+    double sum = 0.0;
+    for (int r = 0; r < list.lines.rowCount(); ++r)
+        sum += list.lines.number(r, u"QUANT"_s) * list.lines.number(r, u"VALOR"_s);
+    list.total = roundCents(sum);
+    return list;
+}
+
+bool deleteConsumptionLine(TLogon &logon, int id)
+{
+    SharedQuery &a = logon.query(u"Atualiza"_s);
+    const QString sql = u"delete from consumo where id = :id"_s;
+    a.setStatement(sql);
+    return logon.db().exec(sql, {{"id", id}}) > 0;
+}
+
+} // namespace vellamar::stays

@@ -1,0 +1,83 @@
+#include "core/stays/roomstate.h"
+
+#include "core/app/logon.h"
+#include "core/app/resultset.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::stays {
+
+RoomState roomState(const QVariant &bloqueado)
+{
+    if (bloqueado.isNull() || !bloqueado.isValid())
+        return Livre;
+    switch (variantInt(bloqueado)) {
+    case 1: return Ocupado;
+    case 2: return Limpeza;
+    case 3: return Manutencao;
+    default: return Livre;
+    }
+}
+
+CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, const QTime &time)
+{
+    Database &db = logon.db();
+    CheckInResult result;
+    const QTime whole(time.hour(), time.minute(), time.second());
+    try {
+        Transaction tx(db);
+        SharedQuery &a = logon.query(u"Atualiza"_s);
+        const QString take = u"update QUARTOS set INICIADATA = :data, INICIAHORA = :hora, BLOQUEADO = 1 "
+                             "where CODIGO = :codigo and COALESCE(BLOQUEADO, 0) not in (1, 2, 3)"_s;
+        a.setStatement(take);
+        if (db.exec(take, {{"data", date}, {"hora", whole}, {"codigo", code}}) < 1) {
+            // Not taken: tell why, after giving the transaction back.
+            tx.commit();
+            const ResultSet room = db.select(u"select BLOQUEADO from QUARTOS where CODIGO = :codigo"_s,
+                                             {{"codigo", code}});
+            result.outcome = room.isEmpty() ? CheckInResult::NotFound : CheckInResult::NotFree;
+            if (!room.isEmpty())
+                result.state = roomState(room.value(0, 0));
+            return result;
+        }
+        // The room is ours until commit: only now is a number drawn.
+        result.nota = logon.GeraNota();
+        const QString note = u"update QUARTOS set NOTA = :nota where CODIGO = :codigo"_s;
+        a.setStatement(note);
+        db.exec(note, {{"nota", result.nota}, {"codigo", code}});
+        tx.commit();
+        return result;
+    } catch (const DbError &e) {
+        if (!e.isUpdateConflict())
+            throw;
+        // Another workstation is starting a stay in this very room.
+        result.outcome = CheckInResult::NotFree;
+        result.state = Ocupado;
+        result.nota = 0;
+        return result;
+    }
+}
+
+QString checkInRefusal(const CheckInResult &result, const QString &code)
+{
+    if (result.outcome == CheckInResult::NotFound)
+        return u"Apartamento %1 não encontrado no cadastro de quartos. Nada foi gravado."_s.arg(code);
+    QString state;
+    switch (result.state) {
+    case Ocupado: state = u"já está OCUPADO"_s; break;
+    case Limpeza: state = u"está aguardando LIMPEZA"_s; break;
+    case Manutencao: state = u"está em MANUTENÇÃO"_s; break;
+    case Livre: state = u"não está livre"_s; break;
+    }
+    return u"O apartamento %1 %2 (alterado por outro terminal). O check-in não foi feito."_s.arg(code, state);
+}
+
+bool releaseRoom(TLogon &logon, const QString &code)
+{
+    SharedQuery &a = logon.query(u"Atualiza"_s);
+    const QString sql = u"update QUARTOS set BLOQUEADO = 0 where CODIGO = :codigo"_s;
+    a.setStatement(sql);
+    return logon.db().exec(sql, {{"codigo", code}}) > 0;
+}
+
+} // namespace vellamar::stays

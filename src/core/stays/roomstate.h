@@ -1,0 +1,41 @@
+// Starting a stay in a free room and releasing a room after cleaning.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+namespace vellamar {
+class TLogon;
+}
+
+namespace vellamar::stays {
+
+enum RoomState { Livre = 0, Ocupado = 1, Limpeza = 2, Manutencao = 3 };
+
+// BLOQUEADO as the board reads it: empty or any other value is free.
+RoomState roomState(const QVariant &bloqueado);
+
+struct CheckInResult
+{
+    enum Outcome { Done, NotFree, NotFound };
+    Outcome outcome = Done;
+    int nota = 0;          // the stay's note number (Done)
+    RoomState state = Livre; // what the room was found in (NotFree)
+};
+
+// Marks the room occupied since date/time with a new note number, in one
+// transaction and only while the room is still free. When another
+// workstation took it meanwhile, or no room has that code, nothing is
+// written and no note number is drawn. Throws DbError on other failures.
+CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, const QTime &time);
+
+// The operator's text for a check-in that did not happen.
+QString checkInRefusal(const CheckInResult &result, const QString &code);
+
+// Cleaning done: the room goes back to free, whatever state it is in.
+// False when no room has that code.
+bool releaseRoom(TLogon &logon, const QString &code);
+
+} // namespace vellamar::stays

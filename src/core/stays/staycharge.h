@@ -1,0 +1,51 @@
+// The stay charge: how many periods a stay used and what they cost. A pure
+// computation (no database, no clock): the check-out window, the coupon and
+// the benchmarks all call it with the moments and rates they read.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace vellamar::stays {
+
+struct StayChargeInput
+{
+    QDateTime entry;          // moment of entry (whole seconds)
+    QDateTime exit;           // moment of exit (whole seconds)
+    QString period;           // minimum period in hours, "01".."06"; "24" is daily mode
+    int toleranceMinutes = 0; // hourly mode only
+    double valor = 0.0;       // V: minimum stay (hourly) or one day (daily)
+    double adicional = 0.0;   // A: each further hour or day
+};
+
+struct StayCharge
+{
+    bool daily = false;
+    qint64 minutes = 0;      // whole minutes between entry and exit (hourly)
+    QString duration;        // "HH:MM" (hourly), empty in daily mode
+    int charged = 0;         // hours (after the tolerance) or days
+    int minimum = 0;         // P hours, or 1 day
+    int additional = 0;      // E = max(0, charged - minimum)
+    QString chargedText;     // at least two digits
+    QString minimumText;     // "02" in hourly mode, "1" in daily mode
+    QString additionalText;  // at least two digits
+    QString stayLine;        // description (29) + amount (9)
+    QString excessLine;      // description (29) + amount (9)
+    QString estadia;         // account record texts, upper case a-z, 25 wide
+    QString excedente;
+    double estadiaValor = 0.0;   // V
+    double excedenteValor = 0.0; // X = E x A
+    double stayTotal = 0.0;      // V + X, in both modes
+    QString entradaText;     // account record: entry and exit time (hourly only)
+    QString saidaText;
+};
+
+// Minutes of tolerance for EMPRESA.TOLERANCA: 1 -> 15, 2 -> 30, else 0.
+int toleranceMinutes(int toleranca);
+
+StayCharge computeStayCharge(const StayChargeInput &in);
+
+// "Permanencia : 14:05 a 16:20", the stay text of the payment.
+QString stayText(const QTime &entry, const QTime &exit);
+
+} // namespace vellamar::stays

@@ -1,0 +1,127 @@
+#include "gui/access/formprimeirouso.h"
+
+#include "core/access/firstrun.h"
+#include "core/app/database.h"
+#include "gui/access/formprotecao.h"
+#include "gui/app/enterastab.h"
+#include "gui/app/prompts.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+TFormPrimeiroUso::TFormPrimeiroUso(Database &db, QWidget *parent)
+    : TitledWindow(u"Primeira Configuração do Vellamar"_s, parent), m_db(db)
+{
+    setObjectName(u"TFormPrimeiroUso"_s);
+    setMinimumWidth(520);
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(18, 12, 18, 12);
+    auto *intro = new QLabel(u"Bem-vindo ao Vellamar!\n"
+                             "Este banco de dados ainda não tem nenhum usuário. Informe os dados do "
+                             "estabelecimento e crie o primeiro usuário, que terá acesso total ao sistema."_s,
+                             body());
+    intro->setObjectName(u"LabelIntro"_s);
+    intro->setWordWrap(true);
+    v->addWidget(intro);
+
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight);
+    struct F { const char *key; const char *object; const char *label; int max; bool password; };
+    const F fields[] = {
+        {"house", "EditEmpresa", "Nome do Estabelecimento", 40, false},
+        {"address", "EditEndereco", "Endereço", 40, false},
+        {"city", "EditCidade", "Cidade", 20, false},
+        {"state", "EditEstado", "Estado (UF)", 2, false},
+        {"user", "EditUsuario", "Usuário", 15, false},
+        {"password", "EditSenha", "Senha", 10, true},
+        {"password2", "EditSenha2", "Repita a Senha", 10, true},
+    };
+    for (const F &f : fields) {
+        auto *edit = new QLineEdit(body());
+        edit->setObjectName(QString::fromLatin1(f.object));
+        edit->setMaxLength(f.max);
+        if (f.password)
+            edit->setEchoMode(QLineEdit::Password);
+        upperCaseAsTyped(edit);
+        form->addRow(QString::fromUtf8(f.label), edit);
+        m_fields.insert(QString::fromLatin1(f.key), edit);
+    }
+    v->addLayout(form);
+
+    m_demo = new QCheckBox(u"Carregar dados de demonstração (categorias, 12 quartos, formas de pagamento, "
+                           "produtos com estoque)"_s,
+                           body());
+    m_demo->setObjectName(u"CheckDemo"_s);
+    m_demo->setChecked(false);
+    v->addWidget(m_demo);
+
+    auto *buttons = new QHBoxLayout;
+    auto *sair = new QPushButton(u"Sair"_s, body());
+    sair->setObjectName(u"BitBtn2"_s);
+    auto *ok = new QPushButton(u"Confirmar e Salvar"_s, body());
+    ok->setObjectName(u"BitBtn1"_s);
+    for (QPushButton *b : {sair, ok})
+        b->setAutoDefault(false);
+    buttons->addWidget(sair);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    v->addSpacing(8);
+    v->addLayout(buttons);
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &TFormPrimeiroUso::BitBtn1Click);
+    EnterAsTab::install(this);
+    m_fields.value(u"house"_s)->setFocus();
+}
+
+void TFormPrimeiroUso::BitBtn1Click()
+{
+    FirstRunData d;
+    d.house = m_fields.value(u"house"_s)->text();
+    d.address = m_fields.value(u"address"_s)->text();
+    d.city = m_fields.value(u"city"_s)->text();
+    d.state = m_fields.value(u"state"_s)->text();
+    d.user = m_fields.value(u"user"_s)->text();
+    d.password = m_fields.value(u"password"_s)->text();
+    d.password2 = m_fields.value(u"password2"_s)->text();
+    d.demo = m_demo->isChecked();
+
+    QString field;
+    const QString problem = validateFirstRun(d, &field);
+    if (!problem.isEmpty()) {
+        Mensagem(u"ATENÇÃO"_s, problem, u"1"_s, this);
+        if (QLineEdit *e = m_fields.value(field))
+            e->setFocus();
+        return;
+    }
+    try {
+        writeFirstRun(m_db, d);
+    } catch (const UsersExist &) {
+        Mensagem(u"ATENÇÃO"_s,
+                 u"Outro terminal já criou o primeiro usuário deste banco de dados. Nada foi alterado aqui; "
+                 "entre com um usuário já cadastrado."_s,
+                 u"1"_s, this);
+        m_written = true;
+        accept();
+        return;
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, u"A configuração não foi gravada.\n"_s + e.userMessage(), u"1"_s, this);
+        return;
+    }
+    m_written = true;
+    Mensagem(u"ATENÇÃO"_s,
+             u"Configuração gravada com sucesso.\nEntre agora com o usuário %1 e a senha informada."_s.arg(
+                 d.user.trimmed().toUpper()),
+             u"1"_s, this);
+    accept();
+}
+
+} // namespace vellamar::gui

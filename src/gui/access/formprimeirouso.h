@@ -1,0 +1,39 @@
+// TFormPrimeiroUso: the first run. A database without users cannot be
+// entered, so before the login this window asks for the house's
+// identification and the first user, and offers demonstration data.
+#pragma once
+
+#include "gui/app/titledwindow.h"
+
+#include <QMap>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace vellamar {
+class Database;
+}
+
+namespace vellamar::gui {
+
+class TFormPrimeiroUso : public TitledWindow
+{
+    Q_OBJECT
+public:
+    explicit TFormPrimeiroUso(Database &db, QWidget *parent = nullptr);
+
+    // True once the house and the first user are in the database (or
+    // another workstation wrote a user meanwhile): the login comes next.
+    bool written() const { return m_written; }
+
+    void BitBtn1Click(); // "Confirmar e Salvar"
+
+private:
+    Database &m_db;
+    bool m_written = false;
+    QMap<QString, QLineEdit *> m_fields; // "house", "address", ...
+    QCheckBox *m_demo = nullptr;
+};
+
+} // namespace vellamar::gui

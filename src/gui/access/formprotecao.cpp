@@ -1,0 +1,151 @@
+#include "gui/access/formprotecao.h"
+
+#include "core/app/database.h"
+#include "core/app/logon.h"
+#include "core/app/session.h"
+#include "gui/app/prompts.h"
+#include "gui/main/artwork.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+void upperCaseAsTyped(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int pos = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(pos);
+    });
+}
+
+TFormProtecao::TFormProtecao(TLogon &logon, QWidget *parent)
+    : TitledWindow(u"Vellamar - Acesso ao Sistema"_s, parent, false), m_logon(logon)
+{
+    setObjectName(u"TFormProtecao"_s);
+    setFixedSize(420, 330);
+
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(0, 0, 0, 12);
+    auto *banner = new QLabel(body());
+    banner->setObjectName(u"Image1"_s);
+    banner->setAlignment(Qt::AlignCenter);
+    banner->setAutoFillBackground(true);
+    QPalette bp = banner->palette();
+    bp.setColor(QPalette::Window, QColor(0x2c, 0x3e, 0x50));
+    banner->setPalette(bp);
+    banner->setPixmap(logoPixmap(56));
+    banner->setFixedHeight(80);
+    v->addWidget(banner);
+
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(40, 14, 40, 6);
+    grid->setVerticalSpacing(4);
+    auto *lUser = new QLabel(u"USUÁRIO"_s, body());
+    lUser->setObjectName(u"Label1"_s);
+    auto *lPass = new QLabel(u"SENHA"_s, body());
+    lPass->setObjectName(u"Label2"_s);
+    QFont bold = lUser->font();
+    bold.setBold(true);
+    lUser->setFont(bold);
+    lPass->setFont(bold);
+    m_edit2 = new QLineEdit(body());
+    m_edit2->setObjectName(u"Edit2"_s);
+    m_edit1 = new QLineEdit(body());
+    m_edit1->setObjectName(u"Edit1"_s);
+    m_edit1->setEchoMode(QLineEdit::Password);
+    upperCaseAsTyped(m_edit2);
+    upperCaseAsTyped(m_edit1);
+    grid->addWidget(lUser, 0, 0);
+    grid->addWidget(m_edit2, 1, 0);
+    grid->addWidget(lPass, 2, 0);
+    grid->addWidget(m_edit1, 3, 0);
+    v->addLayout(grid);
+    v->addStretch(1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(40, 0, 40, 0);
+    m_bitBtn2 = new QPushButton(u"Sair"_s, body());
+    m_bitBtn2->setObjectName(u"BitBtn2"_s);
+    m_bitBtn1 = new QPushButton(u"Confirmar"_s, body());
+    m_bitBtn1->setObjectName(u"BitBtn1"_s);
+    for (QPushButton *b : {m_bitBtn1, m_bitBtn2}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->setMinimumWidth(110);
+    }
+    buttons->addWidget(m_bitBtn2);
+    buttons->addStretch(1);
+    buttons->addWidget(m_bitBtn1);
+    v->addLayout(buttons);
+
+    connect(m_bitBtn1, &QPushButton::clicked, this, &TFormProtecao::SpeedButton1Click);
+    connect(m_bitBtn2, &QPushButton::clicked, this, &TFormProtecao::BitBtn2Click);
+    m_edit2->installEventFilter(this);
+    m_edit1->installEventFilter(this);
+    setTabOrder(m_edit2, m_edit1);
+    m_edit2->setFocus();
+}
+
+bool TFormProtecao::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_edit2) {
+                m_edit1->setFocus();
+                return true;
+            }
+            if (watched == m_edit1) {
+                m_bitBtn1->click();
+                return true;
+            }
+        }
+    }
+    return TitledWindow::eventFilter(watched, event);
+}
+
+void TFormProtecao::SpeedButton1Click()
+{
+    LoginMatch match;
+    LoginGate::Outcome outcome;
+    try {
+        outcome = m_gate.confirm(m_logon, m_edit2->text(), m_edit1->text(), &match);
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+        return;
+    }
+    if (outcome == LoginGate::Success) {
+        m_success = true;
+        session().operatorName = match.name;
+        session().operatorLevel = match.level;
+        accept();
+        return;
+    }
+    Mensagem(u"ATENÇÃO"_s, u"Usuário ou Senha -> Está Incorreta"_s, u"1"_s, this);
+    m_edit2->setFocus();
+    if (outcome == LoginGate::Exhausted) {
+        QApplication::beep();
+        Mensagem(u"ATENÇÃO"_s, u"Número de tentativas esgotadas."_s, u"1"_s, this);
+        m_exhausted = true;
+        reject();
+    }
+}
+
+void TFormProtecao::BitBtn2Click()
+{
+    reject();
+}
+
+} // namespace vellamar::gui

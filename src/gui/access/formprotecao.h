@@ -1,0 +1,48 @@
+// TFormProtecao: the login. The user name and the password, both shown in
+// capitals; the fourth failed confirmation ends the program.
+#pragma once
+
+#include "core/access/login.h"
+#include "gui/app/titledwindow.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace vellamar {
+class TLogon;
+}
+
+namespace vellamar::gui {
+
+class TFormProtecao : public TitledWindow
+{
+    Q_OBJECT
+public:
+    explicit TFormProtecao(TLogon &logon, QWidget *parent = nullptr);
+
+    bool succeeded() const { return m_success; }
+    // True when the attempts ran out (the program must end).
+    bool exhausted() const { return m_exhausted; }
+    int failures() const { return m_gate.failures(); }
+
+    void SpeedButton1Click(); // "Confirmar"
+    void BitBtn2Click();      // "Sair"
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TLogon &m_logon;
+    LoginGate m_gate;
+    bool m_success = false;
+    bool m_exhausted = false;
+    QLineEdit *m_edit2 = nullptr; // user name
+    QLineEdit *m_edit1 = nullptr; // password
+    QPushButton *m_bitBtn1 = nullptr;
+    QPushButton *m_bitBtn2 = nullptr;
+};
+
+// Shows what is typed in capitals, keeping the cursor where it was.
+void upperCaseAsTyped(QLineEdit *edit);
+
+} // namespace vellamar::gui

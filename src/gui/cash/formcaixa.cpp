@@ -1,0 +1,162 @@
+#include "gui/cash/formcaixa.h"
+
+#include "core/app/database.h"
+#include "core/app/logon.h"
+#include "core/app/text.h"
+#include "core/cash/cash.h"
+#include "gui/app/prompts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+TFormCaixa::TFormCaixa(TLogon &logon, QWidget *parent)
+    : TitledWindow(u"Abertura e Fechamento de Caixa"_s, parent), m_logon(logon)
+{
+    setObjectName(u"TFormCaixa"_s);
+    setMinimumWidth(480);
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(20, 16, 20, 12);
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(10);
+    const char *captions[] = {"Estado do Movimento de Caixa", "Numero do Movimento ", "Data do Movimento ",
+                              "Abertura  com R$ "};
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPointSize(11);
+    for (int i = 0; i < 4; ++i) {
+        auto *l = new QLabel(QString::fromUtf8(captions[i]), body());
+        l->setObjectName(u"Label%1"_s.arg(i + 1));
+        grid->addWidget(l, i, 0);
+    }
+    m_estado = new QLabel(body());
+    m_estado->setObjectName(u"LabelEstado"_s);
+    m_numeroLabel = new QLabel(body());
+    m_numeroLabel->setObjectName(u"LabelNumero"_s);
+    m_data = new QLabel(body());
+    m_data->setObjectName(u"LabelData"_s);
+    m_valor = new QLabel(body());
+    m_valor->setObjectName(u"LabelValor"_s);
+    for (QLabel *l : {m_estado, m_numeroLabel, m_data, m_valor})
+        l->setFont(bold);
+    m_edit1 = new QLineEdit(u"0"_s, body());
+    m_edit1->setObjectName(u"Edit1"_s);
+    m_edit1->setAlignment(Qt::AlignRight);
+    // Typing goes through the key filter; the validator keeps pasted text
+    // to the same shape.
+    m_edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(u"^[0-9]*,?[0-9]*$"_s), m_edit1));
+    m_edit1->installEventFilter(this);
+    grid->addWidget(m_estado, 0, 1);
+    grid->addWidget(m_numeroLabel, 1, 1);
+    grid->addWidget(m_data, 2, 1);
+    grid->addWidget(m_valor, 3, 1);
+    grid->addWidget(m_edit1, 3, 1);
+    v->addLayout(grid);
+    v->addSpacing(14);
+
+    auto *buttons = new QHBoxLayout;
+    auto *retornar = new QPushButton(u"Retornar"_s, body());
+    retornar->setObjectName(u"BitBtn2"_s);
+    m_bitBtn3 = new QPushButton(u"Confirmar e Salvar"_s, body());
+    m_bitBtn3->setObjectName(u"BitBtn3"_s);
+    for (QPushButton *b : {retornar, m_bitBtn3}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(130);
+    }
+    buttons->addWidget(retornar);
+    buttons->addStretch(1);
+    buttons->addWidget(m_bitBtn3);
+    v->addLayout(buttons);
+    connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_bitBtn3, &QPushButton::clicked, this, &TFormCaixa::BitBtn3Click);
+}
+
+void TFormCaixa::showEvent(QShowEvent *event)
+{
+    TitledWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFormCaixa::FormShow()
+{
+    m_shown = true;
+    m_edit1->setText(u"0"_s);
+    CashState s;
+    try {
+        s = readCashState(m_logon);
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+        QTimer::singleShot(0, this, &QDialog::reject);
+        m_bitBtn3->setEnabled(false);
+        return;
+    }
+    m_numero = s.numero;
+    m_closing = s.isOpen();
+    m_numeroLabel->setText(QString::number(s.numero));
+    // The program-wide short date: dd/mm/yy.
+    m_data->setText(s.data.isValid() ? s.data.toString(u"dd/MM/yy"_s) : QString());
+    if (m_closing) {
+        m_estado->setText(u"CAIXA ABERTO"_s);
+        m_valor->setText(money(s.valor));
+        m_valor->show();
+        m_edit1->hide();
+        m_bitBtn3->setText(u"Fechar o Caixa ?"_s);
+    } else {
+        m_estado->setText(u"CAIXA FECHADO"_s);
+        m_valor->hide();
+        m_edit1->show();
+        m_bitBtn3->setText(u"Abrir um Caixa ?"_s);
+        m_edit1->setFocus();
+        m_edit1->selectAll();
+    }
+}
+
+bool TFormCaixa::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit1 && event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        // Moving about and editing keys without text pass as they are.
+        if (ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+            return TitledWindow::eventFilter(watched, event);
+        const QString text = ke->text();
+        if (!text.isEmpty() && text.at(0).isPrint()) {
+            QString current = m_edit1->text();
+            if (m_edit1->hasSelectedText())
+                current.remove(m_edit1->selectionStart(), m_edit1->selectedText().size());
+            if (!acceptAmountKey(current, text.at(0)))
+                return true; // discarded
+        }
+    }
+    return TitledWindow::eventFilter(watched, event);
+}
+
+void TFormCaixa::BitBtn3Click()
+{
+    if (!m_shown)
+        FormShow();
+    CashResult r;
+    if (m_closing) {
+        r = closeCash(m_logon, m_numero);
+    } else {
+        r = openCash(m_logon, parseAmount(m_edit1->text()));
+    }
+    if (!r.ok)
+        Mensagem(u"ATENÇÃO"_s, r.message, u"1"_s, this);
+    accept();
+}
+
+} // namespace vellamar::gui

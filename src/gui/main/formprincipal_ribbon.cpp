@@ -1,0 +1,219 @@
+// The ribbon of the main window: its tabs, groups and commands, and what
+// each command opens.
+#include "gui/main/formprincipal.h"
+
+#include "core/app/home.h"
+#include "core/app/logon.h"
+#include "core/app/session.h"
+#include "gui/app/formsetuprede.h"
+#include "gui/app/prompts.h"
+#include "gui/cash/formcaixa.h"
+#include "gui/main/artwork.h"
+#include "gui/main/ribbon.h"
+#include "gui/stays/formconfig.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+namespace {
+
+QString soonText()
+{
+    return u"Disponível em breve"_s;
+}
+
+} // namespace
+
+void TFormPrincipal::buildRibbon()
+{
+    using Handler = void (TFormPrincipal::*)();
+    struct Cmd
+    {
+        const char *name;
+        const char *caption;
+        const char *icon;
+        Handler handler; // null: its window is not in this version yet
+    };
+    struct Group
+    {
+        const char *caption;
+        QList<Cmd> commands;
+    };
+    struct Tab
+    {
+        const char *caption;
+        QList<Group> groups;
+    };
+    const Handler sair = nullptr;
+    const QList<Tab> tabs = {
+        {"Principal",
+         {{"", {}},
+          {"Relatórios",
+           {{"dxBarLargeButton4", "Imprimir Caixa", "relatorio", nullptr},
+            {"dxBarLargeButton1", "Abrir Fechar Caixa", "caixa", &TFormPrincipal::dxBarLargeButton1Click},
+            {"dxBarLargeButton30", "Movimento Financeiro", "relatorio", nullptr},
+            {"dxBarLargeButton36", "Mapa de Reserva", "mapa", nullptr}}},
+          {"", {}},
+          {"Saida", {{"dxBarLargeButton2", "Sair do Sistema", "sair", sair}}}}},
+        {"Cadastro",
+         {{"", {}},
+          {"Dependências",
+           {{"dxBarLargeButton6", "Cadastro Quarto", "quarto", nullptr},
+            {"dxBarLargeButton7", "Tipos de Quartos", "quarto", nullptr}}},
+          {"Cadastros",
+           {{"dxBarLargeButton16", "Cadastro Clientes", "cadastro", nullptr},
+            {"dxBarLargeButton10", "Cadastro Fornecedor", "cadastro", nullptr},
+            {"dxBarLargeButton20", "Cadastro Usúario", "cadastro", nullptr},
+            {"dxBarLargeButton9", "Cadastro Empresa", "cadastro", nullptr},
+            {"dxBarLargeButton14", "Tipos de Pagamentos", "caixa", nullptr},
+            {"dxBarLargeButton13", "Sair do Sistema", "sair", sair}}}}},
+        {"Estoque",
+         {{"Controle do Estoque",
+           {{"dxBarLargeButton11", "Cadastro Produto", "estoque", nullptr},
+            {"dxBarLargeButton15", "Movimenta Estoque", "estoque", nullptr},
+            {"dxBarLargeButton12", "Grupo Produtos", "estoque", nullptr}}},
+          {"Relatórios do Estoque",
+           {{"dxBarLargeButton23", "Relatório Estoque Atual", "relatorio", nullptr},
+            {"dxBarLargeButton24", "Ficha do Produto", "relatorio", nullptr},
+            {"dxBarLargeButton25", "Sair do Sistema", "sair", sair}}}}},
+        {"Configuração",
+         {{"Configuração",
+           {{"dxBarLargeButton28", "Configuração de Tempo e Cobrança", "config",
+             &TFormPrincipal::dxBarLargeButton28Click},
+            {"dxBarLargeButton26", "Configura Rede (IP Servidor)", "rede", &TFormPrincipal::dxBarLargeButton26Click},
+            {"dxBarLargeButton33", "Logs do Sistema", "relatorio", nullptr},
+            {"dxBarLargeButton17", "Sair do Sistema", "sair", sair}}}}},
+    };
+
+    for (const Tab &tab : tabs) {
+        const int t = m_ribbon->addTab(QString::fromUtf8(tab.caption));
+        for (const Group &group : tab.groups) {
+            RibbonGroup *g = m_ribbon->addGroup(t, QString::fromUtf8(group.caption));
+            for (const Cmd &cmd : group.commands) {
+                const QString name = QString::fromLatin1(cmd.name);
+                const QString caption = QString::fromUtf8(cmd.caption);
+                QToolButton *b = g->addLargeButton(name, caption, ribbonIcon(QString::fromLatin1(cmd.icon)));
+                const bool closes = caption == u"Sair do Sistema"_s;
+                const bool available = closes || cmd.handler != nullptr;
+                m_available.insert(name.toLower(), available);
+                if (closes) {
+                    connect(b, &QToolButton::clicked, this, &QWidget::close);
+                } else if (cmd.handler) {
+                    const Handler h = cmd.handler;
+                    connect(b, &QToolButton::clicked, this, [this, h] { (this->*h)(); });
+                } else {
+                    b->setEnabled(false);
+                    b->setToolTip(caption + u" - "_s + soonText());
+                }
+            }
+        }
+    }
+
+    // The commands no group shows: reachable in code only.
+    const std::pair<const char *, const char *> hidden[] = {
+        {"dxBarLargeButton8", "Tipo Convenios "},
+        {"dxBarLargeButton31", "Reserva por convênio"},
+        {"dxBarLargeButton29", "Mapa de Ocupação"},
+    };
+    for (const auto &[n, c] : hidden) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(n));
+        b->setText(QString::fromUtf8(c));
+        b->setToolTip(QString::fromUtf8(c));
+        b->hide();
+        m_hidden.insert(b->objectName().toLower(), b);
+    }
+    m_available.insert(u"dxbarlargebutton29"_s, true);
+    for (const char *n : {"dxbarlargebutton8", "dxbarlargebutton31"}) {
+        QToolButton *b = m_hidden.value(QString::fromLatin1(n));
+        m_available.insert(QString::fromLatin1(n), false);
+        b->setEnabled(false);
+        b->setToolTip(b->text().trimmed() + u" - "_s + soonText());
+    }
+    connect(m_hidden.value(u"dxbarlargebutton29"_s), &QToolButton::clicked, this,
+            &TFormPrincipal::dxBarLargeButton29Click);
+    connect(m_hidden.value(u"dxbarlargebutton8"_s), &QToolButton::clicked, this,
+            &TFormPrincipal::dxBarLargeButton8Click);
+    connect(m_hidden.value(u"dxbarlargebutton31"_s), &QToolButton::clicked, this,
+            &TFormPrincipal::dxBarLargeButton31Click);
+}
+
+QList<QToolButton *> TFormPrincipal::allCommands() const
+{
+    QList<QToolButton *> all = m_ribbon->items();
+    for (const char *n : {"dxbarlargebutton8", "dxbarlargebutton31", "dxbarlargebutton29"})
+        all << m_hidden.value(QString::fromLatin1(n));
+    return all;
+}
+
+QToolButton *TFormPrincipal::command(const QString &name) const
+{
+    for (QToolButton *b : m_ribbon->items()) {
+        if (b->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return b;
+    }
+    return m_hidden.value(name.toLower());
+}
+
+void TFormPrincipal::notAvailable(const QString &caption)
+{
+    Mensagem(u"ATENÇÃO"_s, u"%1: %2."_s.arg(caption, soonText()), u"1"_s, this);
+}
+
+void TFormPrincipal::dxBarLargeButton1Click()
+{
+    ++m_busy;
+    {
+        TFormCaixa caixa(m_logon, this);
+        Prompts::execWindow(&caixa);
+    }
+    // Rewritten whether or not anything changed.
+    MostraCaixa();
+    --m_busy;
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+}
+
+void TFormPrincipal::dxBarLargeButton26Click()
+{
+    bool saved = false;
+    ++m_busy;
+    {
+        TFormSetupRede rede(settingsFilePath(session().home), this);
+        Prompts::execWindow(&rede);
+        saved = rede.saved();
+    }
+    --m_busy;
+    // A new server address takes effect at the next start.
+    if (saved)
+        close();
+}
+
+void TFormPrincipal::dxBarLargeButton28Click()
+{
+    ++m_busy;
+    openFormConfig(m_logon, this);
+    --m_busy;
+}
+
+void TFormPrincipal::dxBarLargeButton8Click()
+{
+    notAvailable(u"Tipo Convenios"_s);
+}
+
+void TFormPrincipal::dxBarLargeButton31Click()
+{
+    notAvailable(u"Reserva por convênio"_s);
+}
+
+void TFormPrincipal::dxBarLargeButton29Click()
+{
+    MontaQuartos();
+}
+
+} // namespace vellamar::gui

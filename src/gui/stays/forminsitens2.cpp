@@ -1,0 +1,172 @@
+#include "gui/stays/forminsitens2.h"
+
+#include "core/app/database.h"
+#include "core/app/text.h"
+#include "gui/app/enterastab.h"
+#include "gui/app/prompts.h"
+#include "gui/stays/formlcpro.h"
+#include "gui/stays/staywidgets.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+namespace {
+
+// Shows what is typed in capitals (a to z only).
+void upperCaseEntry(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &t) {
+        const QString upper = upperAZ(t);
+        if (upper != t) {
+            const int pos = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(pos);
+        }
+    });
+}
+
+} // namespace
+
+TFormInsItens2::TFormInsItens2(TLogon &logon, const QString &room, QWidget *parent)
+    : TitledWindow(u"Incluir Consumo"_s, parent), m_logon(logon), m_room(room)
+{
+    setObjectName(u"TFormInsItens2"_s);
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(14, 10, 14, 12);
+    auto *grid = new QGridLayout;
+    grid->addWidget(caption(u"Produto"_s, body()), 0, 0);
+    m_code = new QLineEdit(body());
+    m_code->setObjectName(u"Edit1"_s);
+    m_code->setToolTip(u"Codigo do Produto"_s);
+    m_code->setMaximumWidth(120);
+    upperCaseEntry(m_code);
+    auto *f2 = button(u"SpeedButton1"_s, u"F2"_s, body(), false);
+    f2->setMinimumSize(44, 28);
+    m_nome = valueLabel(u"LabelNome"_s, u"Nome do Produto"_s, body(), 14);
+    auto *codeRow = new QHBoxLayout;
+    codeRow->addWidget(m_code);
+    codeRow->addWidget(f2);
+    codeRow->addWidget(m_nome, 1);
+    grid->addLayout(codeRow, 1, 0, 1, 2);
+
+    grid->addWidget(caption(u"Quantidade"_s, body()), 2, 0);
+    grid->addWidget(caption(u"Valor"_s, body()), 2, 1);
+    m_quant = new QLineEdit(u"1"_s, body());
+    m_quant->setObjectName(u"Edit2"_s);
+    m_quant->setToolTip(u"Informar a quantidade movimentada,  (separar somente a fração)"_s);
+    m_quant->setMaximumWidth(120);
+    upperCaseEntry(m_quant);
+    grid->addWidget(m_quant, 3, 0);
+    m_valor = valueLabel(u"LabelValor"_s, u"0,00"_s, body(), 16);
+    grid->addWidget(m_valor, 3, 1);
+    v->addLayout(grid);
+    v->addStretch();
+
+    auto *buttons = new QHBoxLayout;
+    auto *confirmar = button(u"BitBtn1"_s, u"Confirmar"_s, body(), true);
+    auto *retornar = button(u"BitBtn2"_s, u"F11-Retornar"_s, body(), true);
+    buttons->addWidget(confirmar);
+    buttons->addStretch();
+    buttons->addWidget(retornar);
+    v->addLayout(buttons);
+    setTabOrder(m_code, m_quant);
+    setTabOrder(m_quant, confirmar);
+    setTabOrder(confirmar, retornar);
+
+    connect(f2, &QPushButton::clicked, this, &TFormInsItens2::SpeedButton1Click);
+    connect(confirmar, &QPushButton::clicked, this, &TFormInsItens2::BitBtn1Click);
+    connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
+    m_code->installEventFilter(this);
+    EnterAsTab::install(this);
+    m_code->setFocus();
+    resize(520, 240);
+}
+
+bool TFormInsItens2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_code && event->type() == QEvent::FocusOut)
+        Edit1Exit();
+    return TitledWindow::eventFilter(watched, event);
+}
+
+void TFormInsItens2::showProduct(const stays::Product &p)
+{
+    m_product = p;
+    m_nome->setText(p.nome);
+    m_valor->setText(money(p.valor));
+}
+
+void TFormInsItens2::Edit1Exit()
+{
+    const QString code = trimCtl(m_code->text());
+    if (code.isEmpty())
+        return;
+    if (m_product && QString::number(m_product->codigo) == code)
+        return; // already shown
+    try {
+        if (auto p = stays::findProduct(m_logon, code)) {
+            showProduct(*p);
+            m_quant->setFocus();
+            m_quant->selectAll();
+            return;
+        }
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+    }
+    // Unknown code: start again from an empty code.
+    m_product.reset();
+    m_code->clear();
+    m_code->setFocus();
+}
+
+void TFormInsItens2::SpeedButton1Click()
+{
+    QString code;
+    {
+        TFormLcPro lookup(m_logon, this);
+        Prompts::execWindow(&lookup);
+        code = lookup.resultCode();
+    }
+    m_product.reset();
+    m_code->setText(code);
+    try {
+        if (auto p = stays::findProduct(m_logon, code)) {
+            showProduct(*p);
+        } else {
+            m_nome->clear();
+            m_valor->setText(money(0));
+        }
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+    }
+    m_code->setFocus();
+}
+
+void TFormInsItens2::BitBtn1Click()
+{
+    Edit1Exit();
+    const QString code = trimCtl(m_code->text());
+    const auto entry = stays::parseConsumptionEntry(code, m_quant->text(), m_valor->text());
+    // Only a product found for the code shown may be charged.
+    if (!entry || !m_product || m_product->codigo != entry->codigo) {
+        Mensagem(u"ATENÇÃO"_s, stays::consumptionEntryError(), u"1"_s, this);
+        return;
+    }
+    try {
+        stays::addConsumption(m_logon, m_room, m_nome->text(), *entry);
+        accept();
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, u"O consumo não foi gravado.\n"_s + e.userMessage(), u"1"_s, this);
+    }
+}
+
+} // namespace vellamar::gui

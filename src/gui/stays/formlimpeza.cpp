@@ -1,0 +1,60 @@
+#include "gui/stays/formlimpeza.h"
+
+#include "core/app/database.h"
+#include "core/stays/roomstate.h"
+#include "gui/app/prompts.h"
+#include "gui/stays/staywidgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+TFormLimpeza::TFormLimpeza(TLogon &logon, const QString &code, const QString &nome, QWidget *parent)
+    : TitledWindow(u"Limpeza Efetuada"_s, parent), m_logon(logon), m_code(code)
+{
+    setObjectName(u"TFormLimpeza"_s);
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(16, 12, 16, 12);
+    auto *grid = new QGridLayout;
+    grid->addWidget(caption(u"Apartamento"_s, body()), 0, 0);
+    grid->addWidget(valueLabel(u"Label11"_s, code, body(), 20), 0, 1);
+    grid->addWidget(valueLabel(u"Label4"_s, nome, body(), 14), 1, 1);
+    v->addLayout(grid);
+    v->addStretch();
+
+    auto *buttons = new QHBoxLayout;
+    auto *retornar = button(u"SpeedButton4"_s, u"Retornar"_s, body(), false);
+    auto *liberar = button(u"BitBtn3"_s, u"Liberar Quarto"_s, body(), true);
+    buttons->addWidget(retornar);
+    buttons->addStretch();
+    buttons->addWidget(liberar);
+    v->addLayout(buttons);
+    connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(liberar, &QPushButton::clicked, this, &TFormLimpeza::BitBtn3Click);
+    liberar->setDefault(true);
+    liberar->setFocus();
+    resize(400, 200);
+}
+
+void TFormLimpeza::BitBtn3Click()
+{
+    try {
+        if (!stays::releaseRoom(m_logon, m_code)) {
+            Mensagem(u"ATENÇÃO"_s, u"Apartamento %1 não encontrado no cadastro de quartos."_s.arg(m_code),
+                     u"1"_s, this);
+            reject();
+            return;
+        }
+        accept();
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, u"O quarto não foi liberado.\n"_s + e.userMessage(), u"1"_s, this);
+    }
+}
+
+} // namespace vellamar::gui

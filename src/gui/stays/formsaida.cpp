@@ -1,0 +1,315 @@
+#include "gui/stays/formsaida.h"
+
+#include "core/app/database.h"
+#include "core/app/logon.h"
+#include "core/app/text.h"
+#include "gui/app/prompts.h"
+#include "gui/stays/formfecharconta.h"
+#include "gui/stays/forminsitens2.h"
+#include "gui/stays/staywidgets.h"
+#include "report/output.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+namespace {
+
+constexpr int ActionColumn = 3;
+
+// The delete icon of the "Ação" column: a red disc with a white cross.
+QPixmap deleteIcon()
+{
+    QPixmap pm(18, 18);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(200, 40, 40));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(1, 1, 16, 16);
+    p.setPen(QPen(Qt::white, 2.2));
+    p.drawLine(6, 6, 12, 12);
+    p.drawLine(12, 6, 6, 12);
+    return pm;
+}
+
+// Draws the cell as usual, then the delete icon centred in it.
+class ActionDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        static const QPixmap icon = deleteIcon();
+        const QRect r = option.rect;
+        painter->drawPixmap(r.center().x() - icon.width() / 2 + 1, r.center().y() - icon.height() / 2 + 1, icon);
+    }
+};
+
+QLabel *rightLabel(const QString &name, QWidget *parent, int px = 16)
+{
+    auto *l = valueLabel(name, QString(), parent, px);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+} // namespace
+
+TFormSaida::TFormSaida(TLogon &logon, const QString &code, const QString &nome, QWidget *parent)
+    : TitledWindow(u"Finalizar / Conferir Quarto"_s, parent), m_logon(logon), m_code(code), m_nome(nome)
+{
+    setObjectName(u"TFormSaida"_s);
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(14, 8, 14, 10);
+
+    auto *top = new QGridLayout;
+    top->addWidget(caption(u"Apartamento"_s, body()), 0, 0);
+    top->addWidget(valueLabel(u"Label11"_s, code, body(), 20), 0, 1);
+    top->addWidget(valueLabel(u"Label4"_s, nome, body(), 14), 0, 2, 1, 3);
+    top->addWidget(caption(u"Entrada"_s, body()), 1, 0);
+    m_entrada = valueLabel(u"LabelEntrada"_s, QString(), body());
+    top->addWidget(m_entrada, 1, 1);
+    top->addWidget(caption(u"Hora"_s, body()), 1, 2);
+    m_horaEntrada = valueLabel(u"LabelHoraEntrada"_s, QString(), body());
+    top->addWidget(m_horaEntrada, 1, 3);
+    top->addWidget(caption(u"Saida"_s, body()), 2, 0);
+    m_saida = valueLabel(u"LabelSaida"_s, QString(), body());
+    top->addWidget(m_saida, 2, 1);
+    top->addWidget(caption(u"Hora"_s, body()), 2, 2);
+    m_horaSaida = valueLabel(u"LabelHoraSaida"_s, QString(), body());
+    top->addWidget(m_horaSaida, 2, 3);
+    v->addLayout(top);
+
+    auto *periods = new QHBoxLayout;
+    auto *perm = new QVBoxLayout;
+    perm->addWidget(caption(u"Permanência"_s, body()));
+    m_permanencia = valueLabel(u"LabelPermanencia"_s, QString(), body(), 20);
+    perm->addWidget(m_permanencia);
+    m_duracao = valueLabel(u"LabelDuracao"_s, QString(), body(), 13);
+    perm->addWidget(m_duracao);
+    periods->addLayout(perm);
+    auto *min = new QVBoxLayout;
+    min->addWidget(caption(u"Minima "_s, body()));
+    m_minima = valueLabel(u"LabelMinima"_s, QString(), body(), 20);
+    min->addWidget(m_minima);
+    min->addStretch();
+    periods->addLayout(min);
+    auto *cob = new QVBoxLayout;
+    cob->addWidget(caption(u"Cobrar"_s, body()));
+    m_cobrar = valueLabel(u"LabelCobrar"_s, QString(), body(), 20);
+    cob->addWidget(m_cobrar);
+    cob->addStretch();
+    periods->addLayout(cob);
+    periods->addStretch();
+    v->addLayout(periods);
+
+    m_estadia = valueLabel(u"LabelEstadia"_s, QString(), body(), 14, false);
+    m_estadia->setFont(fixedFont(14));
+    m_excedente = valueLabel(u"LabelExcedente"_s, QString(), body(), 14, false);
+    m_excedente->setFont(fixedFont(14));
+    v->addWidget(m_estadia);
+    v->addWidget(m_excedente);
+
+    auto *consumoRow = new QHBoxLayout;
+    consumoRow->addWidget(caption(u"Consumo"_s, body()));
+    consumoRow->addStretch();
+    auto *incluir = button(u"SpeedButton9"_s, u"F3-Incluir Produto"_s, body(), false);
+    consumoRow->addWidget(incluir);
+    v->addLayout(consumoRow);
+
+    m_grid = new QTableWidget(0, 4, body());
+    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->setHorizontalHeaderLabels({u"NOME"_s, u"QUANT"_s, u"VALOR"_s, u"Ação"_s});
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_grid->setColumnWidth(ActionColumn, 50);
+    m_grid->setItemDelegateForColumn(ActionColumn, new ActionDelegate(m_grid));
+    m_grid->setMinimumHeight(160);
+    v->addWidget(m_grid, 1);
+
+    auto *totals = new QGridLayout;
+    totals->addWidget(caption(u"Total Consumo"_s, body()), 0, 0);
+    m_totalConsumo = rightLabel(u"LabelTotalConsumo"_s, body());
+    totals->addWidget(m_totalConsumo, 0, 1);
+    totals->addWidget(caption(u"Total Geral"_s, body()), 1, 0);
+    m_totalGeral = rightLabel(u"LabelTotalGeral"_s, body(), 20);
+    totals->addWidget(m_totalGeral, 1, 1);
+    v->addLayout(totals);
+
+    auto *buttons = new QHBoxLayout;
+    auto *retornar = button(u"SpeedButton4"_s, u"Retornar sem Check-out"_s, body(), true);
+    auto *imprimir = button(u"BitBtn1"_s, u"Imprimir Cupom"_s, body(), true);
+    auto *checkout = button(u"BitBtn3"_s, u"Check-out / Pagamento"_s, body(), true);
+    auto *refresh = button(u"BitBtn2"_s, QString(), body(), false);
+    refresh->hide();
+    buttons->addWidget(retornar);
+    buttons->addStretch();
+    buttons->addWidget(imprimir);
+    buttons->addWidget(checkout);
+    v->addLayout(buttons);
+
+    connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(imprimir, &QPushButton::clicked, this, &TFormSaida::BitBtn1Click);
+    connect(checkout, &QPushButton::clicked, this, &TFormSaida::BitBtn3Click);
+    connect(refresh, &QPushButton::clicked, this, &TFormSaida::BitBtn2Click);
+    connect(incluir, &QPushButton::clicked, this, &TFormSaida::SpeedButton9Click);
+    connect(m_grid, &QTableWidget::cellClicked, this, &TFormSaida::DBGrid1CellClick);
+    resize(620, 720);
+}
+
+bool TFormSaida::load(const QDateTime &now)
+{
+    try {
+        m_view = stays::loadCheckOut(m_logon, m_code, m_nome, now);
+    } catch (const stays::CheckOutError &e) {
+        Mensagem(u"ATENÇÃO"_s, e.message(), u"1"_s, this);
+        return false;
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, u"Não foi possível abrir a conta do apartamento.\n"_s + e.userMessage(), u"1"_s, this);
+        return false;
+    }
+    m_nota = m_view.nota;
+    const stays::StayCharge &c = m_view.charge;
+    m_entrada->setText(m_view.entryDateText);
+    m_horaEntrada->setText(m_view.entryTimeText);
+    m_saida->setText(m_view.exitDateText);
+    m_horaSaida->setText(m_view.exitTimeText);
+    m_permanencia->setText(c.chargedText);
+    m_duracao->setText(c.duration);
+    m_minima->setText(c.minimumText);
+    m_cobrar->setText(c.additionalText);
+    m_estadia->setText(c.stayLine);
+    m_excedente->setText(c.excessLine);
+    BitBtn2Click();
+    return true;
+}
+
+double TFormSaida::total() const
+{
+    return stays::grandTotal(m_view.charge.stayTotal, m_consumption.total);
+}
+
+void TFormSaida::BitBtn2Click()
+{
+    try {
+        m_consumption = stays::loadConsumption(m_logon, m_code);
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, u"Não foi possível ler o consumo.\n"_s + e.userMessage(), u"1"_s, this);
+        return;
+    }
+    const ResultSet &rs = m_consumption.lines;
+    m_grid->setRowCount(rs.rowCount());
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        auto *nome = new QTableWidgetItem(rs.text(r, u"NOME"_s));
+        nome->setData(Qt::UserRole, rs.integer(r, u"ID"_s));
+        auto *quant = new QTableWidgetItem(ptBR().toString(rs.number(r, u"QUANT"_s), 'g', 10));
+        quant->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto *valor = new QTableWidgetItem(money(rs.number(r, u"VALOR"_s)));
+        valor->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_grid->setItem(r, 0, nome);
+        m_grid->setItem(r, 1, quant);
+        m_grid->setItem(r, 2, valor);
+        m_grid->setItem(r, ActionColumn, new QTableWidgetItem());
+    }
+    m_totalConsumo->setText(money(m_consumption.total));
+    m_totalGeral->setText(money(total()));
+}
+
+void TFormSaida::DBGrid1CellClick(int row, int column)
+{
+    if (column != ActionColumn || row < 0 || row >= m_grid->rowCount())
+        return;
+    const QTableWidgetItem *item = m_grid->item(row, 0);
+    if (!item)
+        return;
+    if (Mensagem(u"ATENÇÃO"_s, u"Deseja excluir este registro?"_s, u"2"_s, this) != u"S"_s)
+        return;
+    try {
+        stays::deleteConsumptionLine(m_logon, item->data(Qt::UserRole).toInt());
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, u"O item não foi excluído.\n"_s + e.userMessage(), u"1"_s, this);
+    }
+    BitBtn2Click();
+}
+
+void TFormSaida::SpeedButton9Click()
+{
+    {
+        TFormInsItens2 entry(m_logon, m_code, this);
+        Prompts::execWindow(&entry);
+    }
+    BitBtn2Click();
+}
+
+bool TFormSaida::settleNote()
+{
+    try {
+        m_nota = stays::settleNote(m_logon, m_code, m_nota);
+    } catch (const stays::CheckOutError &e) {
+        Mensagem(u"ATENÇÃO"_s, e.message(), u"1"_s, this);
+        return false;
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, u"Não foi possível gravar o número de controle.\n"_s + e.userMessage(), u"1"_s,
+                 this);
+        return false;
+    }
+    m_view.record.total = total();
+    m_view.record.nota = m_nota;
+    return true;
+}
+
+report::DataSources TFormSaida::couponData(const ResultSet &empresa) const
+{
+    return {report::DataTable::fromResultSet(u"frxDBConta"_s, m_view.record.toResultSet()),
+            report::DataTable::fromResultSet(u"frxDBConsumo"_s, m_consumption.lines),
+            report::DataTable::fromResultSet(u"frxDBEmpresa"_s, empresa)};
+}
+
+void TFormSaida::BitBtn1Click()
+{
+    if (!settleNote())
+        return;
+    report::DataSources data;
+    report::OutputSettings settings;
+    try {
+        const ResultSet empresa = m_logon.VerEmpresa();
+        settings = report::outputSettings(empresa);
+        data = couponData(empresa);
+    } catch (const DbError &e) {
+        Mensagem(u"ATENÇÃO"_s, u"Não foi possível preparar o cupom.\n"_s + e.userMessage(), u"1"_s, this);
+        return;
+    }
+    QString error;
+    if (!report::putOutRoll(settings, u"CheckOutCupom_receipt_80mm.fr3"_s, u"CheckOutCupom_receipt_58mm.fr3"_s,
+                            data, this, &error))
+        Mensagem(u"ATENÇÃO"_s, error, u"1"_s, this);
+}
+
+void TFormSaida::BitBtn3Click()
+{
+    if (!settleNote())
+        return;
+    const QString stay = stays::stayText(m_view.entryTime, m_view.exitTime);
+    {
+        TFormFecharConta pay(m_logon, m_code, m_nome, stay, stays::noteText(m_nota), total(), &m_view.record,
+                             this);
+        Prompts::execWindow(&pay);
+    }
+    accept();
+}
+
+} // namespace vellamar::gui

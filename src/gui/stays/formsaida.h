@@ -1,0 +1,62 @@
+// TFormSaida: the account of an occupied room ("Finalizar / Conferir
+// Quarto"): the stay priced up to now, the consumption, the exit coupon and
+// the way to payment.
+#pragma once
+
+#include "core/stays/checkout.h"
+#include "core/stays/consumption.h"
+#include "gui/app/titledwindow.h"
+#include "report/data.h"
+
+class QLabel;
+class QTableWidget;
+
+namespace vellamar {
+class TLogon;
+}
+
+namespace vellamar::gui {
+
+class TFormSaida : public TitledWindow
+{
+    Q_OBJECT
+public:
+    TFormSaida(TLogon &logon, const QString &code, const QString &nome, QWidget *parent = nullptr);
+
+    // FormShow's work: prices the stay up to now. False (after telling the
+    // operator why) when the room cannot be checked out.
+    bool load(const QDateTime &now = QDateTime::currentDateTime());
+
+    const stays::CheckOutView &view() const { return m_view; }
+    const stays::AccountRecord &record() const { return m_view.record; }
+    double consumptionTotal() const { return m_consumption.total; }
+    double total() const;
+    int nota() const { return m_nota; }
+
+    // The exit coupon's sources: the account record, the room's lines and
+    // the company row.
+    report::DataSources couponData(const ResultSet &empresa) const;
+
+    void BitBtn2Click();                   // refresh the consumption
+    void DBGrid1CellClick(int row, int column);
+    void SpeedButton9Click();              // "F3-Incluir Produto"
+    void BitBtn1Click();                   // "Imprimir Cupom"
+    void BitBtn3Click();                   // "Check-out / Pagamento"
+
+private:
+    bool settleNote();
+
+    TLogon &m_logon;
+    QString m_code;
+    QString m_nome;
+    stays::CheckOutView m_view;
+    stays::ConsumptionList m_consumption;
+    int m_nota = 0;
+    QTableWidget *m_grid = nullptr;
+    QLabel *m_entrada = nullptr, *m_horaEntrada = nullptr, *m_saida = nullptr, *m_horaSaida = nullptr;
+    QLabel *m_permanencia = nullptr, *m_duracao = nullptr, *m_minima = nullptr, *m_cobrar = nullptr;
+    QLabel *m_estadia = nullptr, *m_excedente = nullptr;
+    QLabel *m_totalConsumo = nullptr, *m_totalGeral = nullptr;
+};
+
+} // namespace vellamar::gui

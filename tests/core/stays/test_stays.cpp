@@ -1,0 +1,306 @@
+// Check-in, consumption, check-out and closing on a real database.
+#include "core/app/logon.h"
+#include "core/app/session.h"
+#include "core/app/text.h"
+#include "core/stays/checkout.h"
+#include "core/stays/closing.h"
+#include "core/stays/consumption.h"
+#include "core/stays/roomstate.h"
+#include "support/testdb.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace vellamar;
+using namespace vellamar::stays;
+using namespace vellamar::test;
+
+class TestStays : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<TLogon> m_logon;
+
+    int count(const QString &sql) { return variantInt(m_db->scalar(sql)); }
+    qlonglong notesDrawn() { return m_db->scalar(u"select gen_id(RESERVA, 0) from rdb$database"_s).toLongLong(); }
+
+    // Room 0005 occupied since two hours ago with note 12 and two lines.
+    void occupyRoom5()
+    {
+        const QDateTime since = QDateTime::currentDateTime().addSecs(-2 * 3600);
+        m_db->exec(u"update quartos set bloqueado = 1, nota = 12, iniciadata = :d, iniciahora = :h where codigo = '0005'"_s,
+                   {{"d", since.date()}, {"h", QTime(since.time().hour(), since.time().minute())}});
+        m_logon->IncluirConsumo(u"0005"_s, u"CERVEJA LATA"_s, u"7"_s, 6.5, 2);
+        m_logon->IncluirConsumo(u"0005"_s, u"AGUA"_s, u"8"_s, 12.5, 1.5);
+    }
+
+    ClosingInput closingOf5(const PaymentForm &form)
+    {
+        ClosingInput in;
+        in.code = u"0005"_s;
+        in.stayText = u"Permanencia : 14:05 a 16:20"_s;
+        in.noteText = u"0012"_s;
+        in.amount = 99.75;
+        in.form = form;
+        in.operatorName = u"MARIA"_s;
+        return in;
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TempHome>();
+        m_db = freshDatabase(*m_home);
+        m_logon = std::make_unique<TLogon>(*m_db);
+        session().operatorName = u"MARIA"_s;
+        m_db->exec(u"insert into categoria (id, nome, valor, adcional) values (1, 'SUITE', 50, 12.5)"_s);
+        m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0005', 'CINCO', 1, 0)"_s);
+        m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0006', 'SEIS', 1, 2)"_s);
+        m_db->exec(u"insert into formapaga (id, nome) values (1, 'DINHEIRO')"_s);
+        m_db->exec(u"insert into produtos (id, codigo, nome, valor) values (1, 7, 'CERVEJA LATA', 3.456)"_s);
+        m_db->exec(u"insert into produtos (id, codigo, nome, valor) values (2, 8, 'AGUA MINERAL', 2)"_s);
+    }
+    void cleanup()
+    {
+        m_logon.reset();
+        m_db.reset();
+        m_home.reset();
+    }
+
+    void checkInTakesAFreeRoomOnce()
+    {
+        auto other = secondConnection(*m_db);
+        TLogon otherLogon(*other);
+
+        const CheckInResult first = checkIn(*m_logon, u"0005"_s, QDate(2026, 5, 31), QTime(14, 5, 7, 500));
+        QCOMPARE(first.outcome, CheckInResult::Done);
+        QVERIFY(first.nota > 0);
+        const qlonglong drawn = notesDrawn();
+
+        // The other workstation still shows the room free and confirms.
+        const CheckInResult second = checkIn(otherLogon, u"0005"_s, QDate(2026, 5, 31), QTime(14, 6));
+        QCOMPARE(second.outcome, CheckInResult::NotFree);
+        QCOMPARE(second.state, Ocupado);
+        QVERIFY(checkInRefusal(second, u"0005"_s).contains(u"OCUPADO"_s));
+        QCOMPARE(notesDrawn(), drawn); // no number wasted
+
+        const ResultSet room = m_db->select(u"select * from quartos where codigo = '0005'"_s);
+        QCOMPARE(room.integer(0, u"BLOQUEADO"_s), 1);
+        QCOMPARE(room.integer(0, u"NOTA"_s), first.nota);
+        QCOMPARE(room.value(0, u"INICIADATA"_s).toDate(), QDate(2026, 5, 31));
+        QCOMPARE(room.value(0, u"INICIAHORA"_s).toTime(), QTime(14, 5, 7));
+    }
+
+    void checkInRaceAgainstAnOlderSnapshot()
+    {
+        auto other = secondConnection(*m_db);
+        TLogon otherLogon(*other);
+        {
+            // The other workstation's work began before this one committed.
+            Transaction slow(*other);
+            QCOMPARE(other->select(u"select bloqueado from quartos where codigo = '0005'"_s).integer(0, u"BLOQUEADO"_s), 0);
+            QCOMPARE(checkIn(*m_logon, u"0005"_s, QDate(2026, 5, 31), QTime(10, 0)).outcome, CheckInResult::Done);
+            const CheckInResult late = checkIn(otherLogon, u"0005"_s, QDate(2026, 5, 31), QTime(10, 1));
+            QCOMPARE(late.outcome, CheckInResult::NotFree);
+        }
+        QCOMPARE(count(u"select count(*) from quartos where codigo = '0005' and iniciahora = '10:00:00'"_s), 1);
+    }
+
+    void checkInRefusesUnknownAndBusyRooms()
+    {
+        const qlonglong drawn = notesDrawn();
+        const CheckInResult none = checkIn(*m_logon, u"9999"_s, QDate(2026, 5, 31), QTime(10, 0));
+        QCOMPARE(none.outcome, CheckInResult::NotFound);
+        QVERIFY(checkInRefusal(none, u"9999"_s).contains(u"não encontrado"_s));
+        const CheckInResult cleaning = checkIn(*m_logon, u"0006"_s, QDate(2026, 5, 31), QTime(10, 0));
+        QCOMPARE(cleaning.outcome, CheckInResult::NotFree);
+        QVERIFY(checkInRefusal(cleaning, u"0006"_s).contains(u"LIMPEZA"_s));
+        QCOMPARE(notesDrawn(), drawn);
+        QCOMPARE(count(u"select bloqueado from quartos where codigo = '0006'"_s), 2);
+
+        // Cleaning releases the room whatever its state.
+        QVERIFY(releaseRoom(*m_logon, u"0006"_s));
+        QCOMPARE(count(u"select bloqueado from quartos where codigo = '0006'"_s), 0);
+        QVERIFY(!releaseRoom(*m_logon, u"9999"_s));
+    }
+
+    void closingFailureWritesNothing()
+    {
+        occupyRoom5();
+        QCOMPARE(m_logon->AbrirCaixa(10), u"OK"_s);
+        m_db->exec(u"create exception FALHA_FINANCEIRO 'financeiro indisponivel'"_s);
+        m_db->exec(u"create trigger FALHA_FIN for financeiro before insert as begin exception FALHA_FINANCEIRO; end"_s);
+        const PaymentForm dinheiro = paymentForms(*m_logon).value(0);
+        QCOMPARE(dinheiro.text, u"01 DINHEIRO"_s);
+
+        QVERIFY_THROWS_EXCEPTION(DbError, closeAccount(*m_logon, closingOf5(dinheiro)));
+        QCOMPARE(count(u"select count(*) from estfic"_s), 0);
+        QCOMPARE(count(u"select count(*) from financeiro"_s), 0);
+        QCOMPARE(count(u"select count(*) from consumo where quarto = '0005'"_s), 2);
+        const ResultSet room = m_db->select(u"select bloqueado, nota from quartos where codigo = '0005'"_s);
+        QCOMPARE(room.integer(0, u"BLOQUEADO"_s), 1);
+        QCOMPARE(room.integer(0, u"NOTA"_s), 12);
+
+        // Confirmed again once the failure is gone: each line exits once.
+        m_db->exec(u"drop trigger FALHA_FIN"_s);
+        const ClosingResult r = closeAccount(*m_logon, closingOf5(dinheiro));
+        QCOMPARE(r.stockExits, 2);
+        QCOMPARE(r.cdPagto, 1);
+        QCOMPARE(r.pagamento, u"01 DINHEIRO"_s);
+        QCOMPARE(count(u"select count(*) from estfic"_s), 2);
+        QCOMPARE(count(u"select count(*) from financeiro"_s), 1);
+        QCOMPARE(count(u"select count(*) from consumo"_s), 0);
+
+        // A second closing of the same stay is refused and writes nothing.
+        QVERIFY_THROWS_EXCEPTION(ClosingError, closeAccount(*m_logon, closingOf5(dinheiro)));
+        QCOMPARE(count(u"select count(*) from estfic"_s), 2);
+        QCOMPARE(count(u"select count(*) from financeiro"_s), 1);
+    }
+
+    void closingWritesExitsAndPayment()
+    {
+        occupyRoom5();
+        QCOMPARE(m_logon->AbrirCaixa(10), u"OK"_s);
+        const int caixa = m_logon->VerEmpresa().integer(0, u"CAIXA"_s);
+        m_db->exec(u"insert into formapaga (id, nome) values (120, 'CARTAO DE CREDITO PARCELADO EM 3 VEZES')"_s);
+        const QList<PaymentForm> forms = paymentForms(*m_logon);
+        QCOMPARE(forms.size(), 2);
+        const auto card = resolvePaymentForm(forms, forms.at(1).text, 1);
+        QVERIFY(card);
+        QCOMPARE(card->id, 120);
+        QCOMPARE(card->text, u"120 CARTAO DE CREDITO PARCELADO EM 3 VEZES"_s);
+        QCOMPARE(resolvePaymentForm(forms, u"120"_s, -1)->id, 120);
+        QCOMPARE(resolvePaymentForm(forms, u"01 dinheiro"_s, -1)->id, 1);
+        QVERIFY(!resolvePaymentForm(forms, u"CHEQUE"_s, -1));
+        QVERIFY(!resolvePaymentForm({}, QString(), -1));
+
+        closeAccount(*m_logon, closingOf5(*card));
+        const ResultSet exits = m_db->select(u"select * from estfic order by id"_s);
+        QCOMPARE(exits.rowCount(), 2);
+        QCOMPARE(exits.text(0, u"CODIGO"_s), u"7"_s);
+        QCOMPARE(exits.number(0, u"SAIDA"_s), 2.0);
+        QCOMPARE(exits.number(0, u"VALOR"_s), 6.5);
+        QCOMPARE(exits.number(1, u"SAIDA"_s), 1.5);
+        QCOMPARE(exits.number(1, u"VALOR"_s), 12.5);
+        QCOMPARE(exits.integer(0, u"NFISCAL"_s), 12);
+        QCOMPARE(exits.integer(0, u"CAIXA"_s), caixa);
+        QCOMPARE(exits.value(0, u"DATA"_s).toDate(), QDate::currentDate());
+        QCOMPARE(exits.text(0, u"HISTORICO"_s), u"Nota:0012 120 CARTAO DE CREDITO PARCELADO EM 3 VEZ"_s); // 50, the column
+
+        const ResultSet fin = m_db->select(u"select * from financeiro"_s);
+        QCOMPARE(fin.text(0, u"HISTORICO"_s), u"N:0012 APTO:0005 120 CARTAO DE CREDITO "_s);
+        QCOMPARE(fin.text(0, u"HISTORICO"_s).size(), 39);
+        QCOMPARE(fin.integer(0, u"NOTA"_s), 12);
+        QCOMPARE(fin.integer(0, u"CAIXA"_s), caixa);
+        QCOMPARE(fin.number(0, u"VALOR"_s), 99.75);
+        QCOMPARE(fin.text(0, u"PERMANENCIA"_s), u"Permanencia : 14:05 a 16:20"_s);
+        QCOMPARE(fin.text(0, u"ATENDENTE"_s), u"MARIA"_s);
+        const ResultSet room = m_db->select(u"select bloqueado, nota from quartos where codigo = '0005'"_s);
+        QCOMPARE(room.integer(0, u"BLOQUEADO"_s), 2);
+        QCOMPARE(room.integer(0, u"NOTA"_s), 0);
+    }
+
+    void histories()
+    {
+        QCOMPARE(financialHistory(u"0012"_s, u"0005"_s, u"01 DINHEIRO"_s), u"N:0012 APTO:0005 01 DINHEIRO"_s);
+        QCOMPARE(stockHistory(u"0012"_s, u"01 DINHEIRO"_s), u"Nota:0012 01 DINHEIRO"_s);
+    }
+
+    void consumptionEntry()
+    {
+        const auto beer = findProduct(*m_logon, u"7"_s);
+        QVERIFY(beer);
+        QCOMPARE(beer->valor, 3.46);
+        QCOMPARE(money(beer->valor), u"3,46"_s);
+        QVERIFY(!findProduct(*m_logon, u"99"_s));
+        QVERIFY(!findProduct(*m_logon, u"X1"_s));
+
+        QVERIFY(!parseConsumptionEntry(u"7"_s, u"1.5"_s, u"3,46"_s));
+        QVERIFY(!parseConsumptionEntry(u"7"_s, u"0"_s, u"3,46"_s));
+        QVERIFY(!parseConsumptionEntry(u""_s, u"1"_s, u"3,46"_s));
+        QVERIFY(!parseConsumptionEntry(u"7"_s, u"1"_s, u"abc"_s));
+        const auto entry = parseConsumptionEntry(u"7"_s, u"1,5"_s, money(beer->valor));
+        QVERIFY(entry);
+        addConsumption(*m_logon, u"0005"_s, beer->nome + u" COM UM NOME COMPRIDO DEMAIS"_s, *entry);
+        addConsumption(*m_logon, u"0005"_s, beer->nome, *entry); // the same product twice: two lines
+
+        const ConsumptionList list = loadConsumption(*m_logon, u"0005"_s);
+        QCOMPARE(list.lines.rowCount(), 2);
+        QCOMPARE(list.lines.number(0, u"VALOR"_s), 3.46);
+        QCOMPARE(list.lines.number(0, u"QUANT"_s), 1.5);
+        QCOMPARE(list.lines.text(0, u"NOME"_s).size(), 35);
+        QCOMPARE(list.total, 10.38); // 2 x 1,5 x 3,46
+
+        QVERIFY(deleteConsumptionLine(*m_logon, list.lines.integer(0, u"ID"_s)));
+        QCOMPARE(loadConsumption(*m_logon, u"0005"_s).total, 5.19);
+
+        QCOMPARE(searchProducts(*m_logon, u"cerv"_s).rowCount(), 1);
+        QCOMPARE(searchProducts(*m_logon, QString()).rowCount(), 2);
+        QCOMPARE(searchProducts(*m_logon, u"zz"_s).rowCount(), 0);
+    }
+
+    void checkOutPricesTheStay()
+    {
+        occupyRoom5();
+        m_db->exec(u"update empresa set tipotaxa = 1, toleranca = 1"_s); // 2 hours, 15 minutes
+        m_db->exec(u"update quartos set iniciadata = '2026-03-10', iniciahora = '14:00:00' where codigo = '0005'"_s);
+        const CheckOutView v = loadCheckOut(*m_logon, u"0005"_s, u"CINCO"_s,
+                                            QDateTime(QDate(2026, 3, 10), QTime(16, 16, 30, 700)));
+        QCOMPARE(v.entryDateText, u"10/03/26"_s);
+        QCOMPARE(v.exitTimeText, u"16:16:30"_s);
+        QCOMPARE(v.charge.chargedText, u"03"_s);
+        QCOMPARE(v.charge.stayTotal, 62.5);
+        QCOMPARE(v.nota, 12);
+        QCOMPARE(v.record.quarto, u"0005"_s);
+        QCOMPARE(v.record.entrada, u"14:00:00"_s);
+        QCOMPARE(v.record.saida, u"16:16:30"_s);
+        const ResultSet conta = v.record.toResultSet();
+        QCOMPARE(conta.rowCount(), 1);
+        QCOMPARE(conta.text(0, u"Estadia"_s), u"ESTADIA MíNIMA (ATé 02H) "_s);
+
+        // Daily mode: no times on the coupon, V + E x A.
+        m_db->exec(u"update empresa set tipotaxa = 5"_s);
+        const CheckOutView d = loadCheckOut(*m_logon, u"0005"_s, u"CINCO"_s,
+                                            QDateTime(QDate(2026, 3, 12), QTime(11, 0)));
+        QCOMPARE(d.charge.charged, 2);
+        QCOMPARE(d.charge.stayTotal, 62.5);
+        QVERIFY(d.record.entrada.isEmpty());
+        QVERIFY(d.record.saida.isEmpty());
+
+        QCOMPARE(grandTotal(62.5, 10.38), 72.88);
+    }
+
+    void checkOutRefusesAnUnreadableEntry()
+    {
+        m_db->exec(u"update quartos set bloqueado = 1, iniciadata = null, iniciahora = '10:00:00' where codigo = '0005'"_s);
+        try {
+            loadCheckOut(*m_logon, u"0005"_s, u"CINCO"_s, QDateTime::currentDateTime());
+            QFAIL("an empty entry date was priced");
+        } catch (const CheckOutError &e) {
+            QVERIFY(e.message().contains(u"data ou hora de entrada"_s));
+        }
+        QVERIFY_THROWS_EXCEPTION(CheckOutError,
+                                 loadCheckOut(*m_logon, u"9999"_s, QString(), QDateTime::currentDateTime()));
+    }
+
+    void noteNumberIsKeptOnTheRoom()
+    {
+        m_db->exec(u"update quartos set bloqueado = 1, nota = 0 where codigo = '0005'"_s);
+        const int first = settleNote(*m_logon, u"0005"_s, 0);
+        QVERIFY(first > 0);
+        QCOMPARE(settleNote(*m_logon, u"0005"_s, first), first);
+        QCOMPARE(settleNote(*m_logon, u"0005"_s, 0), first); // read back from the room
+        QCOMPARE(count(u"select nota from quartos where codigo = '0005'"_s), first);
+        // A room closed meanwhile gets no number.
+        m_db->exec(u"update quartos set bloqueado = 2, nota = 0 where codigo = '0005'"_s);
+        QVERIFY_THROWS_EXCEPTION(CheckOutError, settleNote(*m_logon, u"0005"_s, first));
+        QCOMPARE(count(u"select nota from quartos where codigo = '0005'"_s), 0);
+        QCOMPARE(noteText(12), u"0012"_s);
+        QCOMPARE(noteText(12345), u"12345"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStays)
+#include "test_stays.moc"

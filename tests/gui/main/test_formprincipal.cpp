@@ -1,0 +1,325 @@
+// The main window: ribbon, access levels, status band and bar, the board
+// built from the database, tile clicks, and the board following another
+// workstation.
+#include "core/app/logon.h"
+#include "core/app/session.h"
+#include "core/cash/cash.h"
+#include "core/main/board.h"
+#include "gui/app/prompts.h"
+#include "gui/main/formprincipal.h"
+#include "gui/main/ribbon.h"
+#include "gui/main/roomboard.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace vellamar;
+using namespace vellamar::gui;
+using namespace vellamar::test;
+
+Q_DECLARE_METATYPE(vellamar::TileAction)
+
+namespace {
+
+struct Opened
+{
+    TileAction action;
+    QString code;
+    QString nome;
+};
+
+} // namespace
+
+class TestFormPrincipal : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<TLogon> m_logon;
+    QStringList m_messages;
+
+    std::unique_ptr<TFormPrincipal> shownWindow()
+    {
+        auto w = std::make_unique<TFormPrincipal>(*m_logon);
+        w->resize(1000, 700);
+        w->show();
+        // The one-shot timer builds the board just after the showing.
+        if (!QTest::qWaitFor([&] { return !w->board()->tiles().isEmpty(); }, 5000))
+            qWarning("the board was not built");
+        QTest::qWait(50);
+        return w;
+    }
+
+    QLabel *picture(TFormPrincipal &w, const QString &name)
+    {
+        return w.board()->pictureNamed(name);
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TempHome>();
+        m_db = freshDatabase(*m_home);
+        m_logon = std::make_unique<TLogon>(*m_db);
+        session().operatorName = u"MARIA"_s;
+        session().operatorLevel = 0;
+        session().serverAddress.clear();
+        session().currentRoom.clear();
+        m_messages.clear();
+        Prompts::setHandler([this](const PromptRequest &r) -> std::optional<QString> {
+            m_messages << r.text;
+            return u"S"_s;
+        });
+        m_db->exec(u"insert into categoria (id, nome) values (1, 'STANDARD')"_s);
+        m_db->exec(u"insert into categoria (id, nome) values (2, 'LUXO')"_s);
+        const char *rooms[] = {"('0001', 'UM', 1, 0)",   "('0002', 'DOIS', 1, 1)", "('0003', 'TRES', 1, 2)",
+                               "('0004', 'QUATRO', 1, 3)", "('12', 'DOZE', 2, 7)",  "('0013', 'TREZE', 2, null)"};
+        for (const char *r : rooms)
+            m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values "_s + QString::fromLatin1(r));
+        TFormPrincipal::liveHeartbeatMs() = 0;
+    }
+    void cleanup()
+    {
+        Prompts::clearHandler();
+        m_logon.reset();
+        m_db.reset();
+        m_home.reset();
+    }
+
+    void ribbonLayout()
+    {
+        TFormPrincipal w(*m_logon);
+        Ribbon *r = w.ribbon();
+        QCOMPARE(w.windowTitle(), u"Vellamar"_s);
+        const QStringList tabs = {u"Principal"_s, u"Cadastro"_s, u"Estoque"_s, u"Configuração"_s};
+        QCOMPARE(r->tabCount(), 4);
+        QStringList layout;
+        for (int t = 0; t < r->tabCount(); ++t) {
+            QCOMPARE(r->tabCaption(t), tabs[t]);
+            for (RibbonGroup *g : r->groups(t)) {
+                QStringList captions;
+                for (QToolButton *b : g->buttons())
+                    captions << b->text();
+                layout << tabs[t] + u"/"_s + g->caption() + u": "_s + captions.join(u", "_s);
+            }
+        }
+        const QStringList expected = {
+            u"Principal/: "_s,
+            u"Principal/Relatórios: Imprimir Caixa, Abrir Fechar Caixa, Movimento Financeiro, Mapa de Reserva"_s,
+            u"Principal/: "_s,
+            u"Principal/Saida: Sair do Sistema"_s,
+            u"Cadastro/: "_s,
+            u"Cadastro/Dependências: Cadastro Quarto, Tipos de Quartos"_s,
+            u"Cadastro/Cadastros: Cadastro Clientes, Cadastro Fornecedor, Cadastro Usúario, Cadastro Empresa, "
+            "Tipos de Pagamentos, Sair do Sistema"_s,
+            u"Estoque/Controle do Estoque: Cadastro Produto, Movimenta Estoque, Grupo Produtos"_s,
+            u"Estoque/Relatórios do Estoque: Relatório Estoque Atual, Ficha do Produto, Sair do Sistema"_s,
+            u"Configuração/Configuração: Configuração de Tempo e Cobrança, Configura Rede (IP Servidor), "
+            "Logs do Sistema, Sair do Sistema"_s,
+        };
+        QCOMPARE(layout, expected);
+        QCOMPARE(w.command(u"dxBarLargeButton1"_s)->text(), u"Abrir Fechar Caixa"_s);
+        QCOMPARE(w.command(u"DXBARLARGEBUTTON2"_s)->text(), u"Sair do Sistema"_s);
+
+        // The three commands no group shows.
+        for (const char *n : {"dxBarLargeButton8", "dxBarLargeButton31", "dxBarLargeButton29"}) {
+            QToolButton *b = w.command(QString::fromLatin1(n));
+            QVERIFY2(b, n);
+            QVERIFY(!r->items().contains(b));
+        }
+        QCOMPARE(w.command(u"dxBarLargeButton8"_s)->text(), u"Tipo Convenios "_s);
+
+        // A command whose window is not in this version: present, disabled,
+        // and says so.
+        QToolButton *soon = w.command(u"dxBarLargeButton4"_s);
+        QVERIFY(!soon->isEnabled());
+        QVERIFY(soon->toolTip().contains(u"Disponível em breve"_s));
+        QCOMPARE(r->currentTab(), 0);
+    }
+
+    void accessLevels_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::newRow("0") << 0;
+        QTest::newRow("1") << 1;
+        QTest::newRow("2") << 2;
+    }
+    void accessLevels()
+    {
+        QFETCH(int, level);
+        session().operatorLevel = level;
+        auto w = shownWindow();
+        QCOMPARE(w->allCommands().size(), w->ribbon()->items().size() + 3);
+        for (QToolButton *b : w->allCommands()) {
+            const QString n = b->objectName();
+            bool expected;
+            if (level == 1)
+                expected = n == u"dxBarLargeButton1"_s || n == u"dxBarLargeButton2"_s;
+            else
+                expected = w->commandAvailable(n);
+            QVERIFY2(b->isEnabled() == expected, qPrintable(n));
+        }
+        // The other "Sair do Sistema" buttons are closed to a cash operator.
+        QCOMPARE(w->command(u"dxBarLargeButton13"_s)->isEnabled(), level != 1);
+        QCOMPARE(w->command(u"dxBarLargeButton17"_s)->isEnabled(), level != 1);
+    }
+
+    void statusBandAndBar()
+    {
+        TFormPrincipal before(*m_logon);
+        QCOMPARE(before.findChild<QLabel *>(u"Operador"_s)->text(), u"Usuário:"_s);
+        QCOMPARE(before.statusBar()->objectName(), u"dxStatusBar1"_s);
+        QVERIFY(before.findChild<QLabel *>(u"Teclado"_s)->text().contains(u"CAPS"_s));
+
+        auto w = shownWindow();
+        QCOMPARE(w->findChild<QLabel *>(u"Operador"_s)->text(), u"|   Operador: MARIA   | "_s);
+        QLabel *status = w->findChild<QLabel *>(u"Status"_s);
+        QCOMPARE(status->height(), 83);
+        QCOMPARE(status->text(), u" CAIXA FECHADO         NUMERO: 0000     OPERADOR: "_s);
+        QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QVERIFY(openCash(*m_logon, 0).ok);
+        w->MostraCaixa();
+        const int numero = readCashState(*m_logon).numero;
+        QCOMPARE(status->text(), u" CAIXA ABERTO         NUMERO: "_s + FormataCodigo(QString::number(numero))
+                                     + u"     OPERADOR: MARIA"_s);
+        QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::white));
+
+        QLabel *keys = w->findChild<QLabel *>(u"Teclado"_s);
+        QVERIFY(keys->text().endsWith(u"INS"_s));
+        // Keys go where the focus is, as from the keyboard.
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : w.get(), Qt::Key_Insert);
+        QVERIFY(keys->text().endsWith(u"OVR"_s));
+
+        // The bell ends the program.
+        QTest::mouseClick(w->findChild<QLabel *>(u"Image3"_s), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    }
+
+    void boardMatchesLayout()
+    {
+        auto w = shownWindow();
+        RoomBoard *b = w->board();
+        QCOMPARE(b->objectName(), u"ScrollBox1"_s);
+        const BoardLayout expected = layoutBoard(readBoardRooms(*m_logon), b->clientWidth(), b->headingHeight());
+        const QList<RoomTile *> tiles = b->tiles();
+        QCOMPARE(tiles.size(), expected.tiles.size());
+        for (int i = 0; i < tiles.size(); ++i) {
+            QCOMPARE(tiles[i]->geometry(), QRect(expected.tiles[i].x, expected.tiles[i].y, 144, 96));
+            QCOMPARE(tiles[i]->pictureIndex(), expected.tiles[i].picture);
+        }
+        const QList<QLabel *> headings = b->headings();
+        QCOMPARE(headings.size(), 2);
+        QCOMPARE(headings[0]->text(), u"STANDARD"_s);
+        QCOMPARE(headings[1]->text(), u"LUXO"_s);
+        QCOMPARE(headings[1]->pos(), QPoint(10, expected.headings[1].y));
+
+        // Code 12: label "12", picture IMG0012 showing LIVRE for state 7.
+        QLabel *img = picture(*w, u"IMG0012"_s);
+        QVERIFY(img);
+        auto *tile = qobject_cast<RoomTile *>(img->parentWidget());
+        QCOMPARE(tile->codeLabel()->text(), u"12"_s);
+        QCOMPARE(tile->pictureIndex(), int(PicLivre));
+        QCOMPARE(img->pixmap().size(), QSize(140, 70));
+        QCOMPARE(picture(*w, u"IMG0004"_s)->property("picture").toInt(), int(PicManutencao));
+
+        // "Mapa de Ocupação" builds it again from the database.
+        m_db->exec(u"insert into quartos (codigo, categoria) values ('0020', 2)"_s);
+        w->dxBarLargeButton29Click();
+        QVERIFY(picture(*w, u"IMG0020"_s));
+    }
+
+    void clicks_data()
+    {
+        QTest::addColumn<bool>("cashOpen");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("action"); // -1: refused
+        QTest::addColumn<QString>("code");
+        const QString closed = u"Caixa Fechado. Abrir primeiro o CAIXA! "_s;
+        for (const char *p : {"IMG0001", "IMG0002", "IMG0003", "IMG0004", "IMG0012", "IMG0013"})
+            QTest::addRow("closed %s", p) << false << QString::fromLatin1(p) << closed << -1 << QString();
+        QTest::newRow("maintenance") << true << u"IMG0004"_s << u"APARTAMENTO EM MANUTENÇÃO! "_s << -1 << QString();
+        QTest::newRow("free") << true << u"IMG0001"_s << QString() << int(TileAction::CheckIn) << u"0001"_s;
+        QTest::newRow("occupied") << true << u"IMG0002"_s << QString() << int(TileAction::CheckOut) << u"0002"_s;
+        QTest::newRow("cleaning") << true << u"IMG0003"_s << QString() << int(TileAction::Cleaning) << u"0003"_s;
+        QTest::newRow("state 7, code 12") << true << u"IMG0012"_s << QString() << int(TileAction::CheckIn) << u"0012"_s;
+        QTest::newRow("null state") << true << u"IMG0013"_s << QString() << int(TileAction::CheckIn) << u"0013"_s;
+    }
+    void clicks()
+    {
+        QFETCH(bool, cashOpen);
+        QFETCH(QString, picture);
+        QFETCH(QString, message);
+        QFETCH(int, action);
+        QFETCH(QString, code);
+        if (cashOpen)
+            QVERIFY(openCash(*m_logon, 0).ok);
+        auto w = shownWindow();
+        QList<Opened> opened;
+        w->setRoomWindowOpener([&](TileAction a, const QString &c, const QString &n) {
+            opened.append({a, c, n});
+            // The window does its work: the room changes state.
+            m_db->exec(u"update quartos set bloqueado = 2 where nome = :n"_s, {{"n", n}});
+        });
+        QTest::mouseClick(this->picture(*w, picture), Qt::LeftButton);
+        if (action < 0) {
+            QTRY_COMPARE(m_messages, QStringList({message}));
+            QTest::qWait(50);
+            QVERIFY(opened.isEmpty());
+            QVERIFY(session().currentRoom.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(opened.size(), 1);
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(int(opened[0].action), action);
+        QCOMPARE(opened[0].code, code);
+        QCOMPARE(session().currentRoom, code);
+        // AtualizaQuartos after the window: the picture follows at once.
+        QCOMPARE(this->picture(*w, picture)->property("picture").toInt(), int(PicLimpeza));
+    }
+
+    void codeLabelDoesNotClick()
+    {
+        QVERIFY(openCash(*m_logon, 0).ok);
+        auto w = shownWindow();
+        int opened = 0;
+        w->setRoomWindowOpener([&](TileAction, const QString &, const QString &) { ++opened; });
+        auto *tile = qobject_cast<RoomTile *>(picture(*w, u"IMG0001"_s)->parentWidget());
+        QTest::mouseClick(tile->codeLabel(), Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(opened, 0);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(2, 2));
+        QTRY_COMPARE(opened, 1);
+    }
+
+    void followsAnotherWorkstation()
+    {
+        auto w = shownWindow();
+        QVERIFY(w->liveBoard());
+        auto other = secondConnection(*m_db);
+        TLogon otherLogon(*other);
+
+        other->exec(u"update quartos set bloqueado = 1 where codigo = '0001'"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(picture(*w, u"IMG0001"_s)->property("picture").toInt(), int(PicOcupado), 2000);
+
+        QVERIFY(openCash(otherLogon, 0).ok);
+        QTRY_VERIFY_WITH_TIMEOUT(w->statusLine().startsWith(u" CAIXA ABERTO"_s), 2000);
+
+        // A room added elsewhere: the board is built again with it.
+        other->exec(u"insert into quartos (codigo, categoria, bloqueado) values ('0030', 1, 3)"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(picture(*w, u"IMG0030"_s) != nullptr, 2000);
+        QCOMPARE(picture(*w, u"IMG0030"_s)->property("picture").toInt(), int(PicManutencao));
+        QVERIFY(m_messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFormPrincipal)
+#include "test_formprincipal.moc"
