@@ -21,7 +21,7 @@ struct PageItem
     QString text;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;
-    FontSpec font;
+    FontStyle font;
     QColor color = Qt::black;
     QColor fill;
     QColor frame;

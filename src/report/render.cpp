@@ -14,7 +14,7 @@ namespace vellamar::report {
 
 namespace {
 
-QFont fontFor(const FontSpec &fs, const QPaintDevice *device, double pxPerMm)
+QFont fontFor(const FontStyle &fs, const QPaintDevice *device, double pxPerMm)
 {
     QFont f(fs.family.isEmpty() ? u"DejaVu Sans"_s : fs.family);
     const int dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;

@@ -141,7 +141,7 @@ private:
         return c;
     }
 
-    FontSpec readFont(FontSpec f)
+    FontStyle readFont(FontStyle f)
     {
         const QString fam = r.attributes().value(u"family"_s).toString();
         if (!fam.isEmpty())
@@ -198,7 +198,7 @@ private:
         return a;
     }
 
-    TemplateItem readItem(const FontSpec &font)
+    TemplateItem readItem(const FontStyle &font)
     {
         TemplateItem it;
         const QString n = r.name().toString();
@@ -244,7 +244,7 @@ private:
         return it;
     }
 
-    Band readBand(Band::Kind kind, const FontSpec &font)
+    Band readBand(Band::Kind kind, const FontStyle &font)
     {
         Band b;
         b.kind = kind;
@@ -258,7 +258,7 @@ private:
         return b;
     }
 
-    Group readGroup(const FontSpec &font)
+    Group readGroup(const FontStyle &font)
     {
         Group g;
         g.field = r.attributes().value(u"field"_s).toString().trimmed();

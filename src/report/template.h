@@ -38,7 +38,7 @@
 
 namespace vellamar::report {
 
-struct FontSpec
+struct FontStyle
 {
     QString family = QStringLiteral("DejaVu Sans");
     double size = 8.0; // points
@@ -57,7 +57,7 @@ struct TemplateItem
     QString format;         // "%2.2f", "%2.2n", "%g", "0.00", "dd/mm/yyyy"...
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;
-    FontSpec font;
+    FontStyle font;
     QColor color = Qt::black;        // text or line colour
     QColor fill;                     // rect fill (invalid: none)
     QColor frame;                    // rect border (invalid: none)
@@ -86,7 +86,7 @@ struct Template
     QString title;
     QSizeF pageSize{210, 297}; // mm; height 0 = roll of unlimited height
     double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
-    FontSpec font;
+    FontStyle font;
 
     QList<Band> pageHeader, header, masterData, footer, summary, pageFooter;
     QString masterSource;     // the data source the master band runs over

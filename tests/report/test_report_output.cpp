@@ -356,7 +356,15 @@ private slots:
             QThread::msleep(100);
         }
         QVERIFY2(!job.isEmpty(), "no job arrived from the CUPS PDF queue");
-        QThread::msleep(300); // let cups-pdf finish writing
+        // cups-pdf may still be writing: wait until the file stops growing.
+        qint64 last = -1;
+        for (int i = 0; i < 100; ++i) {
+            const qint64 now = QFileInfo(job).size();
+            if (now > 0 && now == last)
+                break;
+            last = now;
+            QThread::msleep(200);
+        }
         double w = 0, h = 0;
         int pages = 0;
         QVERIFY(pdfInfo(job, &w, &h, &pages));

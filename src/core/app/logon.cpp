@@ -225,7 +225,10 @@ QString TLogon::AbrirCaixa(double valor)
     } catch (const DbError &e) {
         if (e.isUpdateConflict())
             return u"ERRO: o caixa foi aberto por outro terminal ao mesmo tempo."_s;
-        return u"ERRO: "_s + (e.engineText().isEmpty() ? e.userMessage() : e.engineText());
+        // The operator reads the Portuguese reason; the engine's own words
+        // follow for whoever has to fix the database.
+        return u"ERRO: "_s + e.userMessage()
+            + (e.engineText().isEmpty() ? QString() : u" ("_s + e.engineText() + u")"_s);
     }
 }
 

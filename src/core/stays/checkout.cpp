@@ -83,11 +83,18 @@ double grandTotal(double stayTotal, double consumptionTotal)
 int settleNote(TLogon &logon, const QString &code, int known)
 {
     Database &db = logon.db();
-    int nota = known;
-    if (nota == 0) {
-        // Another workstation may have given the room its number since.
-        nota = variantInt(db.scalar(u"select NOTA from QUARTOS where CODIGO = :codigo"_s, {{"codigo", code}}));
-    }
+    Transaction tx(db);
+    // The room row is locked first, so two workstations printing the same
+    // room end up with one number.
+    const ResultSet room = db.select(u"select NOTA, BLOQUEADO from QUARTOS where CODIGO = :codigo with lock"_s,
+                                     {{"codigo", code}});
+    if (room.isEmpty() || room.integer(0, u"BLOQUEADO"_s) != 1)
+        throw CheckOutError(u"O apartamento %1 não está mais ocupado: a conta já foi fechada "
+                            "(talvez em outro terminal)."_s.arg(code));
+    // Another workstation may have given the room its number since.
+    int nota = room.integer(0, u"NOTA"_s);
+    if (nota == 0)
+        nota = known;
     if (nota == 0)
         nota = logon.GeraNota();
     SharedQuery &a = logon.query(u"Atualiza"_s);
@@ -97,6 +104,7 @@ int settleNote(TLogon &logon, const QString &code, int known)
     if (db.exec(sql, {{"nota", nota}, {"codigo", code}}) < 1)
         throw CheckOutError(u"O apartamento %1 não está mais ocupado: a conta já foi fechada "
                             "(talvez em outro terminal)."_s.arg(code));
+    tx.commit();
     return nota;
 }
 

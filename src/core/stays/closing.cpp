@@ -88,6 +88,15 @@ ClosingResult closeAccount(TLogon &logon, const ClosingInput &in)
 
     const int caixa = logon.VerEmpresa().integer(0, u"CAIXA"_s);
     const ResultSet lines = logon.VerConsumo(in.code);
+    if (in.consumptionTotal) {
+        double sum = 0.0;
+        for (int r = 0; r < lines.rowCount(); ++r)
+            sum += lines.number(r, u"QUANT"_s) * lines.number(r, u"VALOR"_s);
+        if (std::abs(roundCents(sum) - roundCents(*in.consumptionTotal)) > 0.004)
+            throw ClosingError(u"O consumo do apartamento %1 foi alterado enquanto a conta estava aberta "
+                               "(total agora %2). Confira a conta novamente; nada foi gravado."_s
+                                   .arg(in.code, money(roundCents(sum))));
+    }
     const QString exitSql = u"insert into EstFic (id,codigo,valor,data,historico,NFISCAL,caixa, saida) "
                             "values (GEN_ID(ESTFIC,1), :codigo, :valor, :data, :historico, :nfiscal, :caixa, :saida)"_s;
     const QString history = stockHistory(in.noteText, in.form.text);

@@ -48,6 +48,11 @@ struct ClosingInput
     double amount = 0.0;  // amount due: stay and consumption
     PaymentForm form;
     QString operatorName;
+    // The consumption total the operator was shown. When given, the closing
+    // is refused if the room's lines add up to something else by now (a
+    // line added or removed on another workstation), so nothing is deleted
+    // without being charged.
+    std::optional<double> consumptionTotal;
 };
 
 struct ClosingResult

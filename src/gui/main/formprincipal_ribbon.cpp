@@ -190,8 +190,12 @@ void TFormPrincipal::dxBarLargeButton26Click()
     }
     --m_busy;
     // A new server address takes effect at the next start.
-    if (saved)
+    if (saved) {
         close();
+        return;
+    }
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
 }
 
 void TFormPrincipal::dxBarLargeButton28Click()
@@ -199,6 +203,8 @@ void TFormPrincipal::dxBarLargeButton28Click()
     ++m_busy;
     openFormConfig(m_logon, this);
     --m_busy;
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
 }
 
 void TFormPrincipal::dxBarLargeButton8Click()

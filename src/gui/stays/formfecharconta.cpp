@@ -20,9 +20,10 @@ namespace vellamar::gui {
 
 TFormFecharConta::TFormFecharConta(TLogon &logon, const QString &code, const QString &nome,
                                    const QString &stayText, const QString &noteText, double amount,
-                                   stays::AccountRecord *record, QWidget *parent)
+                                   stays::AccountRecord *record, QWidget *parent,
+                                   std::optional<double> consumptionTotal)
     : TitledWindow(u"Pagamento da Estadia"_s, parent), m_logon(logon), m_code(code), m_stayText(stayText),
-      m_noteText(noteText), m_amount(amount), m_record(record)
+      m_noteText(noteText), m_amount(amount), m_consumptionTotal(consumptionTotal), m_record(record)
 {
     setObjectName(u"TFormFecharConta"_s);
     auto *v = new QVBoxLayout(body());
@@ -99,6 +100,7 @@ void TFormFecharConta::BitBtn3Click()
     in.stayText = m_stayText;
     in.noteText = m_noteText;
     in.amount = m_amount;
+    in.consumptionTotal = m_consumptionTotal;
     in.form = *form;
     in.operatorName = session().operatorName;
     try {

@@ -20,7 +20,7 @@ public:
     // record: the check-out's account record, which receives the payment form.
     TFormFecharConta(TLogon &logon, const QString &code, const QString &nome, const QString &stayText,
                      const QString &noteText, double amount, stays::AccountRecord *record,
-                     QWidget *parent = nullptr);
+                     QWidget *parent = nullptr, std::optional<double> consumptionTotal = std::nullopt);
 
     bool closed() const { return m_closed; }
     void BitBtn3Click(); // "Confirmar"
@@ -33,6 +33,7 @@ private:
     QString m_stayText;
     QString m_noteText;
     double m_amount = 0.0;
+    std::optional<double> m_consumptionTotal;
     stays::AccountRecord *m_record = nullptr;
     QList<stays::PaymentForm> m_forms;
     QComboBox *m_combo = nullptr;

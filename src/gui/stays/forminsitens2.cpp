@@ -8,6 +8,7 @@
 #include "gui/stays/staywidgets.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -93,8 +94,13 @@ TFormInsItens2::TFormInsItens2(TLogon &logon, const QString &room, QWidget *pare
 
 bool TFormInsItens2::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_code && event->type() == QEvent::FocusOut)
-        Edit1Exit();
+    if (watched == m_code && event->type() == QEvent::FocusOut) {
+        // Focus lost to a window that opens (a message, the look-up) is not
+        // the operator leaving the field.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            Edit1Exit();
+    }
     return TitledWindow::eventFilter(watched, event);
 }
 

@@ -306,7 +306,7 @@ void TFormSaida::BitBtn3Click()
     const QString stay = stays::stayText(m_view.entryTime, m_view.exitTime);
     {
         TFormFecharConta pay(m_logon, m_code, m_nome, stay, stays::noteText(m_nota), total(), &m_view.record,
-                             this);
+                             this, m_consumption.total);
         Prompts::execWindow(&pay);
     }
     accept();

@@ -159,6 +159,29 @@ private slots:
         QCOMPARE(count(u"select count(*) from financeiro"_s), 1);
     }
 
+    void closingRefusesConsumptionChangedMeanwhile()
+    {
+        // The operator saw 6,50 x 2 + 12,50 x 1,5 = 31,75; another
+        // workstation adds a line before the payment is confirmed.
+        occupyRoom5();
+        QCOMPARE(m_logon->AbrirCaixa(10), u"OK"_s);
+        const PaymentForm dinheiro = paymentForms(*m_logon).value(0);
+        ClosingInput in = closingOf5(dinheiro);
+        in.consumptionTotal = 31.75;
+        auto otherDb = secondConnection(*m_db);
+        TLogon other(*otherDb);
+        other.IncluirConsumo(u"0005"_s, u"REFRI"_s, u"9"_s, 5, 1);
+
+        QVERIFY_THROWS_EXCEPTION(ClosingError, closeAccount(*m_logon, in));
+        QCOMPARE(count(u"select count(*) from estfic"_s), 0);
+        QCOMPARE(count(u"select count(*) from financeiro"_s), 0);
+        QCOMPARE(count(u"select count(*) from consumo where quarto = '0005'"_s), 3);
+        QCOMPARE(count(u"select bloqueado from quartos where codigo = '0005'"_s), 1);
+
+        in.consumptionTotal = 36.75; // after looking again
+        QCOMPARE(closeAccount(*m_logon, in).stockExits, 3);
+    }
+
     void closingWritesExitsAndPayment()
     {
         occupyRoom5();
