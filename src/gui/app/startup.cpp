@@ -8,6 +8,7 @@
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "gui/app/formerro.h"
+#include "gui/app/platform_signals.h"
 #include "gui/app/prompts.h"
 #include "gui/app/style.h"
 #include "gui/main/formprincipal.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -124,6 +126,11 @@ int runVellamar(QApplication &app, const QStringList &arguments)
     Session &s = session();
     s.home = resolveHome(parser.value(u"home"_s));
     QDir().mkpath(s.home);
+    // Printouts read their templates from the working folder; started from
+    // elsewhere (a menu, another folder), work beside the executable.
+    const QString probe = u"CheckOutCupom_receipt_80mm.fr3"_s;
+    if (!QFile::exists(probe) && QFile::exists(QDir(QCoreApplication::applicationDirPath()).filePath(probe)))
+        QDir::setCurrent(QCoreApplication::applicationDirPath());
     Database db;
     QString failure;
     switch (openConnection(db, s.home, 15000, &failure)) {
@@ -135,6 +142,7 @@ int runVellamar(QApplication &app, const QStringList &arguments)
         return 2;
     }
     TLogon logon(db);
+    quitOnTerminationSignals();
 
     // 3. Main window (it upgrades the schema and asks for the login).
     TFormPrincipal principal(logon);

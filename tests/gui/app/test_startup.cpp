@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
@@ -122,6 +123,30 @@ private slots:
         } else {
             QVERIFY(!db.isOpen());
         }
+    }
+
+    void terminationSignalEndsTheProgram()
+    {
+#ifdef Q_OS_UNIX
+        // The embedded engine takes SIGTERM for itself; the program must
+        // still end when the system asks, and leave a usable database.
+        test::TempHome home;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        program.setProcessEnvironment(env);
+        program.start(qEnvironmentVariable("VELLAMAR_BIN_DIR") + u"/vellamar"_s, {u"--home"_s, home.path()});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.databaseFile()), 30000);
+        QTest::qWait(1500); // the login is up
+        program.terminate();
+        QVERIFY2(program.waitForFinished(20000), "the program did not end on SIGTERM");
+        Database db;
+        db.open(home.databaseFile());
+        QCOMPARE(db.select(u"select * from empresa"_s).rowCount(), 1);
+#else
+        QSKIP("no termination signals here");
+#endif
     }
 
     void silentServerDoesNotFreeze()
