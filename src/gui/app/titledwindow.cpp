@@ -100,6 +100,10 @@ bool TitledWindow::eventFilter(QObject *watched, QEvent *event)
 void TitledWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // A borderless window gets no help from the window manager: take the
+    // keyboard so its shortcuts (F3, Esc, Enter) work at once.
+    raise();
+    activateWindow();
     if (m_centred)
         return;
     m_centred = true;

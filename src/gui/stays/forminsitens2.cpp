@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,6 +52,7 @@ TFormInsItens2::TFormInsItens2(TLogon &logon, const QString &room, QWidget *pare
     m_code->setMaximumWidth(120);
     upperCaseEntry(m_code);
     auto *f2 = button(u"SpeedButton1"_s, u"F2"_s, body(), false);
+    f2->setShortcut(QKeySequence(Qt::Key_F2)); // the keys the captions promise
     f2->setMinimumSize(44, 28);
     m_nome = valueLabel(u"LabelNome"_s, u"Nome do Produto"_s, body(), 14);
     auto *codeRow = new QHBoxLayout;
@@ -75,6 +77,7 @@ TFormInsItens2::TFormInsItens2(TLogon &logon, const QString &room, QWidget *pare
     auto *buttons = new QHBoxLayout;
     auto *confirmar = button(u"BitBtn1"_s, u"Confirmar"_s, body(), true);
     auto *retornar = button(u"BitBtn2"_s, u"F11-Retornar"_s, body(), true);
+    retornar->setShortcut(QKeySequence(Qt::Key_F11));
     buttons->addWidget(confirmar);
     buttons->addStretch();
     buttons->addWidget(retornar);

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -125,6 +126,7 @@ TFormSaida::TFormSaida(TLogon &logon, const QString &code, const QString &nome, 
     consumoRow->addWidget(caption(u"Consumo"_s, body()));
     consumoRow->addStretch();
     auto *incluir = button(u"SpeedButton9"_s, u"F3-Incluir Produto"_s, body(), false);
+    incluir->setShortcut(QKeySequence(Qt::Key_F3)); // the key its caption promises
     consumoRow->addWidget(incluir);
     v->addLayout(consumoRow);
 

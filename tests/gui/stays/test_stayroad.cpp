@@ -430,6 +430,42 @@ private slots:
         QCOMPARE(nota(), 3);
         QCOMPARE(variantInt(m_db->scalar(u"select count(*) from financeiro"_s)), 0);
     }
+
+    void captionKeysWork()
+    {
+        // "F3-Incluir Produto", "F2" and "F11-Retornar" do what they say
+        // (a shortcut clicks its button a moment later, as a mouse would).
+        m_db->exec(u"update quartos set bloqueado = 1, nota = 3, iniciadata = current_date, iniciahora = current_time where codigo = '0005'"_s);
+        bool lookedUp = false;
+        bool closedByF11 = false;
+        drive(u"TFormLcPro"_s, [&lookedUp](QDialog *w) {
+            lookedUp = true;
+            w->reject();
+            return w->result();
+        });
+        drive(u"TFormInsItens2"_s, [&closedByF11](QDialog *w) {
+            w->activateWindow();
+            [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(w);
+            QTest::keyClick(w->windowHandle(), Qt::Key_F2);
+            [[maybe_unused]] const bool looked = QTest::qWaitFor([] { return false; }, 400);
+            w->activateWindow();
+            [[maybe_unused]] const bool again = QTest::qWaitForWindowActive(w);
+            QTest::keyClick(w->windowHandle(), Qt::Key_F11);
+            closedByF11 = QTest::qWaitFor([w] { return !w->isVisible(); }, 3000);
+            return w->result();
+        });
+        TFormSaida saida(*m_logon, u"0005"_s, u"CINCO"_s);
+        QVERIFY(saida.load());
+        saida.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&saida));
+        saida.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&saida));
+        QTest::keyClick(saida.windowHandle(), Qt::Key_F3);
+        QTRY_COMPARE_WITH_TIMEOUT(m_windowsSeen, (QStringList{u"TFormInsItens2"_s, u"TFormLcPro"_s}), 5000);
+        QVERIFY(lookedUp);
+        QVERIFY(closedByF11);
+        QCOMPARE(variantInt(m_db->scalar(u"select count(*) from consumo"_s)), 0); // F11 wrote nothing
+    }
 };
 
 QTEST_MAIN(TestStayRoad)
