@@ -25,5 +25,5 @@ if ((${#missing[@]})); then
   echo "firebird3.0-server shared/firebird/sysdba_password/first_install password tidewharf" | $SUDO debconf-set-selections
   echo "firebird3.0-server shared/firebird/enabled boolean true" | $SUDO debconf-set-selections || true
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO -E apt-get install -y -qq "${missing[@]}"
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
