@@ -114,7 +114,7 @@ QStringList loadDemoData(Database &db)
         for (int i = 0; i < c.rooms; ++i) {
             ++roomNumber;
             ++roomsMade;
-            const QString code = QString::number(roomNumber).rightJustified(4, QLatin1Char('0'));
+            const QString code = fourDigits(roomNumber);
             db.exec(u"insert into QUARTOS (CODIGO, NOME, CATEGORIA, BLOQUEADO, DIARIA) "
                     "values (:CODIGO, :NOME, :CATEGORIA, 0, :DIARIA)"_s,
                     {{"CODIGO", code},

@@ -51,7 +51,7 @@ SharedQuery &TLogon::q(const char *name)
     return query(QString::fromLatin1(name));
 }
 
-double TLogon::rateOfRoom(const QString &quarto, const char *column)
+TLogon::RoomRates TLogon::PesqQuartoTarifas(const QString &quarto)
 {
     SharedQuery &quartos = q("Quartos");
     QString sql = u"select * from quartos "_s;
@@ -68,17 +68,17 @@ double TLogon::rateOfRoom(const QString &quarto, const char *column)
     const QString sql2 = u"select * from categoria\n where ID = :codigo2"_s;
     cat.setStatement(sql2);
     cat.setResult(m_db.select(sql2, {{"codigo2", categoria}}));
-    return cat.result().number(0, QString::fromLatin1(column));
+    return {cat.result().number(0, u"VALOR"_s), cat.result().number(0, u"ADCIONAL"_s)};
 }
 
 double TLogon::PesqQuartoValor(const QString &quarto)
 {
-    return rateOfRoom(quarto, "VALOR");
+    return PesqQuartoTarifas(quarto).valor;
 }
 
 double TLogon::PesqQuartoAdcional(const QString &quarto)
 {
-    return rateOfRoom(quarto, "ADCIONAL");
+    return PesqQuartoTarifas(quarto).adicional;
 }
 
 ResultSet TLogon::VerEmpresa()
@@ -92,7 +92,11 @@ ResultSet TLogon::VerEmpresa()
 
 QString TLogon::VerPeriodo()
 {
-    const ResultSet e = VerEmpresa();
+    return periodoDe(VerEmpresa());
+}
+
+QString TLogon::periodoDe(const ResultSet &e)
+{
     if (e.isNull(0, u"TIPOTAXA"_s))
         return u"01"_s;
     switch (e.integer(0, u"TIPOTAXA"_s)) {
@@ -195,7 +199,7 @@ QString TLogon::AbrirCaixa(double valor)
             return u"ERRO: a tabela EMPRESA não tem a linha da empresa."_s;
         if (e.integer(0, u"CAIXA"_s) != 0)
             return u"ERRO: o caixa já está aberto (número %1), aberto por outro terminal."_s
-                .arg(e.integer(0, u"CAIXA"_s), 4, 10, QLatin1Char('0'));
+                .arg(fourDigits(e.integer(0, u"CAIXA"_s)));
 
         SharedQuery &a = q("Atualiza");
         const QString genSql = u"SELECT GEN_ID(CAIXA, 1) AS TESTE FROM RDB$DATABASE"_s;

@@ -52,8 +52,17 @@ public:
     // Look-ups.
     double PesqQuartoValor(const QString &quarto);
     double PesqQuartoAdcional(const QString &quarto);
+    // Both rates of the room's category from one look-up.
+    struct RoomRates
+    {
+        double valor = 0.0;
+        double adicional = 0.0;
+    };
+    RoomRates PesqQuartoTarifas(const QString &quarto);
     ResultSet VerEmpresa();
     QString VerPeriodo();
+    // VerPeriodo's mapping on a company row already read.
+    static QString periodoDe(const ResultSet &empresa);
     ResultSet VerConsumo(const QString &quarto); // adds the TOTAL column
     ResultSet VerFichaNota(int nota);
     ResultSet ListarCaixa();
@@ -84,7 +93,6 @@ private:
     Database &m_db;
     std::map<QString, std::unique_ptr<SharedQuery>> m_queries; // upper-cased name
     SharedQuery &q(const char *name);
-    double rateOfRoom(const QString &quarto, const char *column);
 };
 
 } // namespace vellamar

@@ -166,11 +166,14 @@ UpgradeReport runUpgrade(Database &db)
     // cash changes, taken from the creation script, on databases made
     // before them. Without them the board still refreshes on its own
     // windows, so a failure here does not stop the start.
+    QStringList script; // read once, only when a trigger is missing
     for (const QString &name : {u"AIUD_QUARTOS_AVISO"_s, u"AU_EMPRESA_CAIXA"_s}) {
         try {
             if (!db.select(u"select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = :n"_s, {{"n", name}}).isEmpty())
                 continue;
-            for (const QString &statement : splitSqlScript(baseSchemaScript())) {
+            if (script.isEmpty())
+                script = splitSqlScript(baseSchemaScript());
+            for (const QString &statement : std::as_const(script)) {
                 if (statement.startsWith(u"CREATE TRIGGER "_s + name + QLatin1Char(' '))) {
                     db.exec(statement);
                     report.definitions << statement;

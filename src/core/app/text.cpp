@@ -126,6 +126,12 @@ double roundCents(double x)
     return std::round(x * 100.0 + (x >= 0 ? 1e-7 : -1e-7)) / 100.0;
 }
 
+QString fourDigits(qint64 n)
+{
+    const QString digits = QString::number(n < 0 ? -n : n).rightJustified(4, QLatin1Char('0'));
+    return n < 0 ? QLatin1Char('-') + digits : digits;
+}
+
 QString sqlQuote(const QString &text)
 {
     QString t = text;

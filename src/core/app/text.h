@@ -49,6 +49,10 @@ QString money(double x);
 // Rounds to cents (half away from zero), the way amounts are compared.
 double roundCents(double x);
 
+// A number with at least four digits, zero-padded: 12 -> "0012" (room
+// codes, note and cash numbers).
+QString fourDigits(qint64 n);
+
 // Quotes a value as an SQL string literal, inner quotes doubled.
 QString sqlQuote(const QString &text);
 

@@ -47,12 +47,6 @@ CashResult openCash(TLogon &logon, double amount)
     return {false, u"O caixa não foi aberto.\n"_s + reason};
 }
 
-namespace {
-QString fourDigits(int n)
-{
-    return QString::number(n).rightJustified(4, QLatin1Char('0'));
-}
-} // namespace
 
 CashResult closeCash(TLogon &logon, int shownNumber)
 {

@@ -43,8 +43,7 @@ int codeTag(const QString &codigo)
 QString FormataCodigo(const QString &codigo)
 {
     const int v = codeTag(codigo);
-    const QString digits = QString::number(qAbs(qint64(v))).rightJustified(4, QLatin1Char('0'));
-    return v < 0 ? QLatin1Char('-') + digits : digits;
+    return fourDigits(v);
 }
 
 QString tilePictureName(const QString &codigo)
@@ -130,7 +129,7 @@ QVector<BoardRoom> readRoomStates(TLogon &logon)
 QString cashStatusLine(int caixa, const QString &operatorName)
 {
     if (caixa != 0)
-        return u" CAIXA ABERTO         NUMERO: "_s + FormataCodigo(QString::number(caixa))
+        return u" CAIXA ABERTO         NUMERO: "_s + fourDigits(caixa)
             + u"     OPERADOR: "_s + operatorName;
     return u" CAIXA FECHADO         NUMERO: "_s + u"0000"_s + u"     OPERADOR: "_s;
 }

@@ -24,7 +24,7 @@ CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nom
     v.nome = nome;
 
     const ResultSet empresa = logon.VerEmpresa();
-    const QString period = logon.VerPeriodo();
+    const QString period = TLogon::periodoDe(empresa);
     const int tolerance = toleranceMinutes(empresa.integer(0, u"TOLERANCA"_s));
 
     SharedQuery &p = logon.query(u"Pesquisa"_s);
@@ -58,8 +58,9 @@ CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nom
     in.exit = QDateTime(v.exitDate, v.exitTime, Qt::UTC);
     in.period = period;
     in.toleranceMinutes = tolerance;
-    in.valor = logon.PesqQuartoValor(code);
-    in.adicional = logon.PesqQuartoAdcional(code);
+    const TLogon::RoomRates rates = logon.PesqQuartoTarifas(code);
+    in.valor = rates.valor;
+    in.adicional = rates.adicional;
     v.charge = computeStayCharge(in);
 
     AccountRecord &r = v.record;
@@ -110,7 +111,7 @@ int settleNote(TLogon &logon, const QString &code, int known)
 
 QString noteText(int nota)
 {
-    return u"%1"_s.arg(nota, 4, 10, QLatin1Char('0'));
+    return fourDigits(nota);
 }
 
 } // namespace vellamar::stays
