@@ -83,4 +83,24 @@ QString Mensagem(const QString &titulo, const QString &texto, const QString &tip
     return Prompts::message(titulo, texto, tipo, parent);
 }
 
+void informar(const QString &texto, QWidget *parent)
+{
+    informar(QStringLiteral("ATENÇÃO"), texto, parent);
+}
+
+void informar(const QString &titulo, const QString &texto, QWidget *parent)
+{
+    Prompts::message(titulo, texto, QStringLiteral("1"), parent);
+}
+
+bool perguntar(const QString &texto, QWidget *parent)
+{
+    return perguntar(QStringLiteral("ATENÇÃO"), texto, parent);
+}
+
+bool perguntar(const QString &titulo, const QString &texto, QWidget *parent)
+{
+    return Prompts::message(titulo, texto, QStringLiteral("2"), parent) == QStringLiteral("S");
+}
+
 } // namespace vellamar::gui

@@ -49,8 +49,31 @@ private:
     static Handler &handler();
 };
 
-// Shortcut used everywhere: Mensagem("ATENÇÃO", "...", "1").
+// The message dialog with its kind as a string ("1" one "Ok" button, "2"
+// "Sim"/"Não"); prefer the typed helpers below.
 QString Mensagem(const QString &titulo, const QString &texto, const QString &tipo,
                  QWidget *parent = nullptr);
+
+// Tells the operator something; one "Ok" button. Title "ATENÇÃO" unless given.
+void informar(const QString &texto, QWidget *parent = nullptr);
+void informar(const QString &titulo, const QString &texto, QWidget *parent);
+// Asks a yes/no question ("Sim"/"Não"); true only on "Sim".
+bool perguntar(const QString &texto, QWidget *parent = nullptr);
+bool perguntar(const QString &titulo, const QString &texto, QWidget *parent);
+
+// Marks a stretch of work during which a window of ours is open (or the
+// window is otherwise busy): the counter is raised while the guard lives
+// and lowered when it goes, whatever way the scope is left.
+class BusyGuard
+{
+public:
+    explicit BusyGuard(int &counter) : m_counter(counter) { ++m_counter; }
+    ~BusyGuard() { --m_counter; }
+    BusyGuard(const BusyGuard &) = delete;
+    BusyGuard &operator=(const BusyGuard &) = delete;
+
+private:
+    int &m_counter;
+};
 
 } // namespace vellamar::gui
