@@ -2,7 +2,12 @@
    Creates every table, generator and trigger the program uses, with one row
    in EMPRESA and one in GeraId. Money and quantities use NUMERIC(18,4) and
    DOUBLE PRECISION (single precision loses cents). Runs in isql-fb as it is,
-   and the program runs it when it creates a new local database. */
+   and the program runs it when it creates a new local database.
+   This is the one definition of every object: the start-up upgrade takes
+   from here what an older database lacks (the columns CATEGORIA.ADCIONAL,
+   EMPRESA.TOLERANCA and FINANCEIRO.PERMANENCIA, the RESERVATION table,
+   every generator, index and trigger), so a column it adds stays last in
+   its table here, as ALTER TABLE ... ADD puts it. */
 
 CREATE TABLE EMPRESA (
   EMPRESA     VARCHAR(40),
@@ -73,13 +78,13 @@ CREATE TABLE FINANCEIRO (
   ATENDENTE   VARCHAR(15),
   VALOR       DOUBLE PRECISION,
   NOTA        INTEGER,
-  PERMANENCIA VARCHAR(38),
   CAIXA       INTEGER,
   CREDITO     DOUBLE PRECISION,
   DEBITO      DOUBLE PRECISION,
   RESERVA     INTEGER,
   CLIENTE     INTEGER,
-  TIPO        INTEGER
+  TIPO        INTEGER,
+  PERMANENCIA VARCHAR(38)
 );
 CREATE INDEX IDX_FINANCEIRO_CAIXA ON FINANCEIRO (CAIXA);
 CREATE INDEX IDX_FINANCEIRO_DATA ON FINANCEIRO (DATA);

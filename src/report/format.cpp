@@ -68,8 +68,8 @@ QString padLeft(const QString &s, int width)
     return s.size() < width ? QString(width - s.size(), QLatin1Char(' ')) + s : s;
 }
 
-// Delphi-style date pattern to Qt's: "mm" after an hour is minutes ("nn"
-// always is), otherwise months.
+// A template's date pattern ("dd/mm/yyyy hh:nn") to Qt's: "nn" is always
+// minutes, and "mm" is minutes right after an hour, otherwise months.
 QString qtDatePattern(const QString &pattern)
 {
     QString out;

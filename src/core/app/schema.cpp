@@ -96,20 +96,103 @@ bool columnExists(Database &db, const QString &table, const QString &column)
     return !db.select(sql).isEmpty();
 }
 
-struct ColumnStep
+bool tableExists(Database &db, const QString &table)
 {
-    const char *table;
-    const char *column;
-    const char *type;
+    return !db.select(catalogueQuery + sqlQuote(table)).isEmpty();
+}
+
+// The creation script's statements, split once per run.
+const QStringList &scriptStatements()
+{
+    static const QStringList statements = splitSqlScript(baseSchemaScript());
+    return statements;
+}
+
+// What a named object of the script is, and where the catalogue keeps it.
+struct ObjectKind
+{
+    const char *pattern; // how its CREATE statement starts
+    const char *lookup;  // catalogue query for one name
 };
 
-// New columns on old databases get double precision, like new databases
-// do: a single-precision rate loses cents.
-const ColumnStep columnSteps[] = {
-    {"CATEGORIA", "ADCIONAL", "DOUBLE PRECISION"},
-    {"EMPRESA", "TOLERANCA", "INTEGER"},
-    {"FINANCEIRO", "PERMANENCIA", "VARCHAR(38)"},
+const ObjectKind generatorKind{"^CREATE\\s+(?:GENERATOR|SEQUENCE)\\s+(\\w+)",
+                               "select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = :n"};
+const ObjectKind indexKind{"^CREATE\\s+(?:UNIQUE\\s+)?(?:ASC\\w*\\s+|DESC\\w*\\s+)?INDEX\\s+(\\w+)",
+                           "select 1 from RDB$INDICES where RDB$INDEX_NAME = :n"};
+const ObjectKind triggerKind{"^CREATE\\s+TRIGGER\\s+(\\w+)",
+                             "select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = :n"};
+
+QString createdName(const ObjectKind &kind, const QString &statement)
+{
+    const QRegularExpression re(QString::fromLatin1(kind.pattern), QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(statement);
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+bool objectExists(Database &db, const ObjectKind &kind, const QString &name)
+{
+    return !db.select(QString::fromLatin1(kind.lookup), {{"n", name}}).isEmpty();
+}
+
+// The statement of the creation script that creates this object.
+QString definitionOf(const ObjectKind &kind, const QString &name)
+{
+    for (const QString &statement : scriptStatements()) {
+        if (createdName(kind, statement) == name)
+            return statement;
+    }
+    throw UpgradeError(u"O script de criação não define %1."_s.arg(name));
+}
+
+QString tableDefinition(const QString &table)
+{
+    static const ObjectKind tableKind{"^CREATE\\s+TABLE\\s+(\\w+)", ""};
+    return definitionOf(tableKind, table);
+}
+
+// A column's type as the creation script declares it, e.g. "VARCHAR(38)".
+QString columnType(const QString &table, const QString &column)
+{
+    const QRegularExpression line(u"^\\s*"_s + column + u"\\s+(.+?)\\s*$"_s,
+                                  QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    const auto m = line.match(tableDefinition(table));
+    if (!m.hasMatch())
+        throw UpgradeError(u"O script de criação não define a coluna %1.%2."_s.arg(table, column));
+    QString type = m.captured(1);
+    if (type.endsWith(QLatin1Char(',')))
+        type.chop(1);
+    return type.trimmed();
+}
+
+// Columns that databases made before them lack, in the order they are
+// added. Their types are the creation script's.
+const char *const columnSteps[][2] = {
+    {"CATEGORIA", "ADCIONAL"},
+    {"EMPRESA", "TOLERANCA"},
+    {"FINANCEIRO", "PERMANENCIA"},
 };
+
+QString engineOrUser(const DbError &e)
+{
+    return e.engineText().isEmpty() ? e.userMessage() : e.engineText();
+}
+
+// A generator named GEN_<table>_<key> that the upgrade creates on a table
+// that already has rows must start past them, or the next insert repeats a
+// key.
+void alignKeyGenerator(Database &db, const QString &generator, QStringList &definitions)
+{
+    static const QRegularExpression re(u"^GEN_(\\w+)_ID$"_s);
+    const auto m = re.match(generator);
+    if (!m.hasMatch() || !columnExists(db, m.captured(1), u"ID"_s))
+        return;
+    const qlonglong top = db.scalar(u"select coalesce(max(ID), 0) from "_s + m.captured(1)).toLongLong();
+    if (top <= 0)
+        return;
+    const QString set = u"SET GENERATOR %1 TO %2"_s.arg(generator).arg(top);
+    definitions << set;
+    db.exec(set);
+}
 
 } // namespace
 
@@ -117,40 +200,31 @@ UpgradeReport runUpgrade(Database &db)
 {
     UpgradeReport report;
 
-    // 1. Column steps: the first failure ends them, silently.
+    // 1. Column steps: the first failure ends them.
     try {
-        for (const ColumnStep &step : columnSteps) {
-            const QString table = QString::fromLatin1(step.table);
-            const QString column = QString::fromLatin1(step.column);
+        for (const auto &step : columnSteps) {
+            const QString table = QString::fromLatin1(step[0]);
+            const QString column = QString::fromLatin1(step[1]);
             if (!columnExists(db, table, column)) {
-                const QString ddl = u"ALTER TABLE "_s + table + u" ADD "_s + column + QLatin1Char(' ')
-                    + QString::fromLatin1(step.type);
+                const QString ddl =
+                    u"ALTER TABLE "_s + table + u" ADD "_s + column + QLatin1Char(' ') + columnType(table, column);
                 report.definitions << ddl;
                 db.exec(ddl);
             }
         }
     } catch (const DbError &e) {
         report.columnStepsStopped = true;
-        report.columnStepsError = e.engineText().isEmpty() ? e.userMessage() : e.engineText();
+        report.columnStepsError = engineOrUser(e);
     }
 
-    // 2. The reservation map's table.
+    // 2. The reservation map's table, with its generator and key trigger.
     try {
-        if (db.select(catalogueQuery + sqlQuote(u"RESERVATION"_s)).isEmpty()) {
+        if (!tableExists(db, u"RESERVATION"_s)) {
             const QStringList statements = {
-                u"CREATE GENERATOR GEN_RESERVATION_ID"_s,
+                definitionOf(generatorKind, u"GEN_RESERVATION_ID"_s),
                 u"SET GENERATOR GEN_RESERVATION_ID TO 0"_s,
-                u"CREATE TABLE RESERVATION (  \n"
-                "RES_ID      INTEGER NOT NULL,\n"
-                "ROOM_ID     INTEGER NOT NULL, \n"
-                "GUEST_NAME  VARCHAR(120), \n"
-                "DATE_FROM   DATE NOT NULL, \n"
-                "DATE_TO     DATE NOT NULL, \n"
-                "STATUS      VARCHAR(20) DEFAULT 'ACTIVE' NOT NULL,\n"
-                "CREATED_AT  TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL \n"
-                ")"_s,
-                u"CREATE TRIGGER BI_RESERVATION FOR RESERVATION ACTIVE BEFORE INSERT POSITION 0 AS "
-                "BEGIN   IF (NEW.RES_ID IS NULL) THEN     NEW.RES_ID = GEN_ID(GEN_RESERVATION_ID, 1); END"_s,
+                tableDefinition(u"RESERVATION"_s),
+                definitionOf(triggerKind, u"BI_RESERVATION"_s),
             };
             for (const QString &ddl : statements) {
                 report.definitions << ddl;
@@ -159,27 +233,29 @@ UpgradeReport runUpgrade(Database &db)
         }
     } catch (const DbError &e) {
         throw UpgradeError(u"Não foi possível criar a tabela do mapa de reservas (RESERVATION).\n"_s
-                           + (e.engineText().isEmpty() ? e.userMessage() : e.engineText()));
+                           + engineOrUser(e));
     }
 
-    // 3. The triggers that tell every workstation's board about room and
-    // cash changes, taken from the creation script, on databases made
-    // before them. Without them the board still refreshes on its own
-    // windows, so a failure here does not stop the start.
-    QStringList script; // read once, only when a trigger is missing
-    for (const QString &name : {u"AIUD_QUARTOS_AVISO"_s, u"AU_EMPRESA_CAIXA"_s}) {
-        try {
-            if (!db.select(u"select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = :n"_s, {{"n", name}}).isEmpty())
+    // 3. Every generator, index and trigger of the creation script that the
+    // database lacks (the room key, the reservation index, the triggers
+    // that tell every workstation's board about room and cash changes).
+    // Without them the program still works on its own workstation, so a
+    // failure is reported and the start goes on.
+    for (const ObjectKind *kind : {&generatorKind, &indexKind, &triggerKind}) {
+        for (const QString &statement : scriptStatements()) {
+            const QString name = createdName(*kind, statement);
+            if (name.isEmpty())
                 continue;
-            if (script.isEmpty())
-                script = splitSqlScript(baseSchemaScript());
-            for (const QString &statement : std::as_const(script)) {
-                if (statement.startsWith(u"CREATE TRIGGER "_s + name + QLatin1Char(' '))) {
-                    db.exec(statement);
-                    report.definitions << statement;
-                }
+            try {
+                if (objectExists(db, *kind, name))
+                    continue;
+                db.exec(statement);
+                report.definitions << statement;
+                if (kind == &generatorKind)
+                    alignKeyGenerator(db, name, report.definitions);
+            } catch (const DbError &e) {
+                report.problems << u"%1: %2"_s.arg(name, engineOrUser(e));
             }
-        } catch (const DbError &) {
         }
     }
     return report;

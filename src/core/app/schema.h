@@ -30,6 +30,9 @@ struct UpgradeReport
     QStringList definitions;  // every definition statement executed
     bool columnStepsStopped = false;
     QString columnStepsError; // the failure that ended the column steps
+    // Objects that could not be added (name: engine text); the program
+    // still starts, and says so.
+    QStringList problems;
 };
 
 class UpgradeError : public std::runtime_error
@@ -43,8 +46,11 @@ private:
     QString m_message;
 };
 
-// The start-up upgrade: three column steps in one guarded block, then the
-// reservation-map table. A failed reservation step throws UpgradeError.
+// The start-up upgrade: brings a database made by an earlier version to what
+// the creation script makes. Three column steps in one guarded block, then
+// the reservation-map table, then every generator, index and trigger of the
+// script that is missing. Every definition is the creation script's own. A
+// failed reservation step throws UpgradeError.
 UpgradeReport runUpgrade(Database &db);
 
 } // namespace vellamar

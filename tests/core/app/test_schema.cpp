@@ -176,9 +176,12 @@ private slots:
         TempHome home;
         auto db = oldDatabase(home, dropReservation);
         const UpgradeReport r = runUpgrade(*db);
-        QCOMPARE(r.definitions.size(), 4);
+        QCOMPARE(r.definitions.size(), 5);
         QCOMPARE(r.definitions.at(0), u"CREATE GENERATOR GEN_RESERVATION_ID"_s);
+        QCOMPARE(r.definitions.at(1), u"SET GENERATOR GEN_RESERVATION_ID TO 0"_s);
+        QVERIFY(r.definitions.at(2).startsWith(u"CREATE TABLE RESERVATION"_s));
         QVERIFY(r.definitions.at(3).startsWith(u"CREATE TRIGGER BI_RESERVATION"_s));
+        QVERIFY(r.definitions.at(4).startsWith(u"CREATE INDEX IDX_RESERVATION_ROOM"_s));
 
         db->exec(u"insert into reservation (room_id, guest_name, date_from, date_to) values (1, 'A', :f, :t)"_s,
                  {{"f", QDate(2026, 12, 1)}, {"t", QDate(2026, 12, 3)}});
