@@ -1,7 +1,7 @@
 // The data module's routines on a real database.
 #include "core/app/logon.h"
 #include "core/app/session.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 
 #include <QTest>
 #include <stdexcept>
@@ -14,16 +14,16 @@ class TestLogon : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TLogon> m_logon;
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
+    TLogon *m_logon = nullptr;
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<TempHome>();
-        m_db = freshDatabase(*m_home);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_fx = std::make_unique<LogonFixture>();
+        m_db = m_fx->db.get();
+        m_logon = &m_fx->logon;
         session().operatorName = u"MARIA DA CONCEIÇÃO SILVA"_s;
         m_db->exec(u"insert into categoria (id, nome, valor, adcional) values (1, 'SUITE', 50, 12.5)"_s);
         m_db->exec(u"insert into categoria (id, nome, valor, adcional) values (2, 'SIMPLES', 30, null)"_s);
@@ -33,9 +33,7 @@ private slots:
     }
     void cleanup()
     {
-        m_logon.reset();
-        m_db.reset();
-        m_home.reset();
+        m_fx.reset();
     }
 
     void roomRates()
@@ -244,9 +242,9 @@ private slots:
     void serverRoutines()
     {
         VELLAMAR_REQUIRE_SERVER();
-        TempHome home;
-        auto db = freshDatabase(home, testServer());
-        TLogon logon(*db);
+        LogonFixture fx(testServer());
+        Database *db = fx.db.get();
+        TLogon &logon = fx.logon;
         QCOMPARE(logon.AbrirCaixa(12.5), u"OK"_s);
         QVERIFY(logon.AbrirCaixa(1).startsWith(u"ERRO: "_s));
         const int n = logon.GeraNota();

@@ -3,7 +3,7 @@
 #include "core/app/logon.h"
 #include "core/app/session.h"
 #include "core/main/board.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 
 #include <QTest>
 
@@ -210,9 +210,9 @@ private slots:
 
     void readsOnDatabase()
     {
-        TempHome home;
-        auto db = freshDatabase(home);
-        TLogon logon(*db);
+        LogonFixture fx;
+        Database *db = fx.db.get();
+        TLogon &logon = fx.logon;
         db->exec(u"insert into categoria (id, nome) values (1, 'SUITE')"_s);
         db->exec(u"insert into categoria (id, nome) values (2, 'LUXO')"_s);
         db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0003', 'TRES', 2, 1)"_s);
