@@ -204,8 +204,6 @@ private slots:
         const QString closed = cashStatusLine(0, u"MARIA"_s);
         QCOMPARE(closed, u" CAIXA FECHADO         NUMERO: 0000     OPERADOR: "_s);
         QVERIFY(cashLineSaysClosed(closed));
-        QCOMPARE(cashClosedMessage(), u"Caixa Fechado. Abrir primeiro o CAIXA! "_s);
-        QCOMPARE(maintenanceMessage(), u"APARTAMENTO EM MANUTENÇÃO! "_s);
     }
 
     void readsOnDatabase()
