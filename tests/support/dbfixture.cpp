@@ -3,7 +3,6 @@
 namespace vellamar::test {
 
 LogonFixture::LogonFixture(const QString &server) : db(freshDatabase(home, server)), logon(*db)
-{
-}
+{}
 
 } // namespace vellamar::test

@@ -12,8 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace vellamar::test {
 
 WindowDriver::WindowDriver(QWidget *window) : m_window(window)
-{
-}
+{}
 
 WindowDriver::~WindowDriver() = default;
 
@@ -26,12 +25,12 @@ void WindowDriver::reportMissing(const QMetaObject &type, const QString &name, c
                 present << o->objectName();
         }
     }
-    const QString window = m_window ? QString::fromLatin1(m_window->metaObject()->className()) + u" \""_s + m_window->objectName()
-                                          + u"\""_s
+    const QString window = m_window ? QString::fromLatin1(m_window->metaObject()->className()) + u" \""_s +
+                                          m_window->objectName() + u"\""_s
                                     : u"(no window)"_s;
-    const QString message = u"no %1 named \"%2\" in %3; it has: %4"_s.arg(
-        QString::fromLatin1(type.className()), name, window,
-        present.isEmpty() ? u"none"_s : present.join(u", "_s));
+    const QString message =
+        u"no %1 named \"%2\" in %3; it has: %4"_s.arg(QString::fromLatin1(type.className()), name, window,
+                                                      present.isEmpty() ? u"none"_s : present.join(u", "_s));
     QTest::qFail(qPrintable(message), where.file_name(), int(where.line()));
 }
 

@@ -40,8 +40,10 @@ public:
 
     QWidget *window() const { return m_window; }
 
-    template <class T = QWidget>
-    T *find(const QString &name, const Where &where = Where::current()) const
+    // The child of type T with that object name; when missing, the test
+    // fails at the caller's line and a stand-in living as long as this
+    // driver comes back (no stand-in for an abstract type: null).
+    template <class T = QWidget> T *find(const QString &name, const Where &where = Where::current()) const
     {
         if (T *found = m_window ? m_window->template findChild<T *>(name) : nullptr)
             return found;

@@ -257,8 +257,9 @@ private slots:
         const int theirs = nota();
 
         QTest::keyClick(&window, Qt::Key_Return); // Enter confirms at once
-        QCOMPARE(m_prompts->messages().size(), 1);
-        QVERIFY2(m_prompts->messages().value(0).contains(u"OCUPADO"_s), qPrintable(m_prompts->messages().value(0)));
+        const QStringList messages = m_prompts->messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.value(0).contains(u"OCUPADO"_s), qPrintable(messages.value(0)));
         QVERIFY(!window.isVisible());
         QCOMPARE(window.result(), int(QDialog::Rejected));
         QCOMPARE(nota(), theirs);
@@ -318,8 +319,9 @@ private slots:
         principal.MostraCaixa();
         principal.QuartoClick(5, u"0005"_s);
         QCOMPARE(m_prompts->windows(), QStringList());
-        QCOMPARE(m_prompts->messages().size(), 1);
-        QVERIFY2(m_prompts->messages().value(0).contains(u"data ou hora de entrada"_s), qPrintable(m_prompts->messages().value(0)));
+        const QStringList messages = m_prompts->messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.value(0).contains(u"data ou hora de entrada"_s), qPrintable(messages.value(0)));
         QCOMPARE(state(), 1);
     }
 
