@@ -5,6 +5,8 @@
 #include "core/app/schema.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,13 +40,45 @@ bool serverRequired()
     return qEnvironmentVariable("VELLAMAR_REQUIRE_SERVER") == u"1"_s;
 }
 
+namespace {
+
+// A new database made by the program's own creation code, once per test
+// process; every fresh database is a copy of it. Creating one takes about a
+// second, copying a few milliseconds.
+QString templateDatabase()
+{
+    static QTemporaryDir folder(QDir::tempPath() + u"/vellamar-template-XXXXXX"_s);
+    static QString file;
+    if (file.isEmpty()) {
+        if (!folder.isValid())
+            throw std::runtime_error("cannot create the folder of the template database");
+        const QString path = folder.path() + u"/template.fdb"_s;
+        createDatabase(path);
+        {
+            Database db;
+            db.open(path);
+            createBaseSchema(db);
+            // The embedded engine holds the file while attached: detach
+            // before any copy is taken.
+            db.close();
+        }
+        file = path;
+    }
+    return file;
+}
+
+} // namespace
+
 std::unique_ptr<Database> freshDatabase(const TempHome &home, const QString &server)
 {
-    const QString location = databaseLocation(server, home.databaseFile());
-    createDatabase(location);
+    const QString path = home.databaseFile();
+    if (QFile::exists(path) || !QFile::copy(templateDatabase(), path))
+        throw std::runtime_error("cannot copy the template database to " + path.toStdString());
+    // The server runs as its own user and must read and write the copy.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                    | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
     auto db = std::make_unique<Database>();
-    db->open(location);
-    createBaseSchema(*db);
+    db->open(databaseLocation(server, path));
     return db;
 }
 

@@ -30,8 +30,10 @@ QString testServer();
 // True when the run must not skip server tests (CI sets it).
 bool serverRequired();
 
-// Creates a new database with the base schema in home and opens it
-// (embedded, or through the server when server is not empty).
+// Puts a new database with the base schema in home and opens it
+// (embedded, or through the server when server is not empty). The file is a
+// copy of one database per test process made by createDatabase and
+// createBaseSchema, so it is what the program itself creates.
 std::unique_ptr<Database> freshDatabase(const TempHome &home, const QString &server = {});
 
 // Opens another connection to the same database (a second workstation).

@@ -1,7 +1,7 @@
 // The login rule on a table of users, and on a real users table.
 #include "core/access/login.h"
 #include "core/app/logon.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 
 #include <QTest>
 
@@ -72,9 +72,9 @@ private slots:
 
     void gateOnDatabase()
     {
-        TempHome home;
-        auto db = freshDatabase(home);
-        TLogon logon(*db);
+        LogonFixture fx;
+        Database *db = fx.db.get();
+        TLogon &logon = fx.logon;
         QVERIFY(!hasUsers(*db));
 
         // An empty users table: every confirmation fails, the fourth ends it.

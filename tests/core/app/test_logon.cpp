@@ -1,7 +1,7 @@
 // The data module's routines on a real database.
 #include "core/app/logon.h"
 #include "core/app/session.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 
 #include <QTest>
 #include <stdexcept>
@@ -14,16 +14,26 @@ class TestLogon : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TLogon> m_logon;
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
+    TLogon *m_logon = nullptr;
 
 private slots:
+    // Every routine runs on an embedded database and on one the server holds.
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("embedded") << false;
+        QTest::newRow("server") << true;
+    }
     void init()
     {
-        m_home = std::make_unique<TempHome>();
-        m_db = freshDatabase(*m_home);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        QFETCH_GLOBAL(bool, server);
+        if (server)
+            VELLAMAR_REQUIRE_SERVER();
+        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
+        m_db = m_fx->db.get();
+        m_logon = &m_fx->logon;
         session().operatorName = u"MARIA DA CONCEIÇÃO SILVA"_s;
         m_db->exec(u"insert into categoria (id, nome, valor, adcional) values (1, 'SUITE', 50, 12.5)"_s);
         m_db->exec(u"insert into categoria (id, nome, valor, adcional) values (2, 'SIMPLES', 30, null)"_s);
@@ -33,9 +43,7 @@ private slots:
     }
     void cleanup()
     {
-        m_logon.reset();
-        m_db.reset();
-        m_home.reset();
+        m_fx.reset();
     }
 
     void roomRates()
@@ -114,6 +122,9 @@ private slots:
         const QString b = other.AbrirCaixa(20);
         QCOMPARE(int(a == u"OK"_s) + int(b == u"OK"_s), 1);
         QCOMPARE(m_db->select(u"select * from caixa"_s).rowCount(), 1);
+        // Closed on the workstation that opened it, the cash opens on the other.
+        m_logon->FecharCaixa();
+        QCOMPARE(other.AbrirCaixa(5), u"OK"_s);
     }
 
     void noteNumbersAreConsecutive()
@@ -137,6 +148,7 @@ private slots:
         QCOMPARE(f.text(0, u"PERMANENCIA"_s), u"02:10 h"_s);
         QCOMPARE(f.integer(0, u"CAIXA"_s), caixa);
         QVERIFY(!f.isNull(0, u"HORA"_s));
+        QCOMPARE(m_logon->ListarfINANCEIRO(QString()).rowCount(), 2); // no movement given: all
 
         // A failing insert is an error, not a silent loss.
         QVERIFY_THROWS_EXCEPTION(DbError, m_logon->GravarFinanceiro(QString(41, u'X'), u"1"_s, u"M"_s, {}, 1));
@@ -239,25 +251,6 @@ private slots:
         }
         auto otherDb = secondConnection(*m_db);
         QCOMPARE(otherDb->select(u"select bloqueado from quartos where codigo = '0001'"_s).integer(0, u"BLOQUEADO"_s), 2);
-    }
-
-    void serverRoutines()
-    {
-        VELLAMAR_REQUIRE_SERVER();
-        TempHome home;
-        auto db = freshDatabase(home, testServer());
-        TLogon logon(*db);
-        QCOMPARE(logon.AbrirCaixa(12.5), u"OK"_s);
-        QVERIFY(logon.AbrirCaixa(1).startsWith(u"ERRO: "_s));
-        const int n = logon.GeraNota();
-        QCOMPARE(logon.GeraNota(), n + 1);
-        logon.GravarFinanceiro(u"N:1"_s, u"1"_s, u"ANA"_s, u"01:00 h"_s, 10);
-        QCOMPARE(logon.ListarfINANCEIRO(QString()).rowCount(), 1);
-        auto other = secondConnection(*db);
-        TLogon otherLogon(*other);
-        QVERIFY(otherLogon.AbrirCaixa(5).startsWith(u"ERRO: "_s));
-        logon.FecharCaixa();
-        QCOMPARE(otherLogon.AbrirCaixa(5), u"OK"_s);
     }
 };
 

@@ -221,8 +221,14 @@ private slots:
     void serverDatabase()
     {
         VELLAMAR_REQUIRE_SERVER();
+        // Created through the server by the program's own creation code
+        // (freshDatabase hands out copies of an embedded one).
         TempHome home;
-        auto db = freshDatabase(home, testServer());
+        const QString location = databaseLocation(testServer(), home.databaseFile());
+        createDatabase(location);
+        auto db = std::make_unique<Database>();
+        db->open(location);
+        createBaseSchema(*db);
         QVERIFY(db->location().startsWith(testServer() + u":"_s));
         QVERIFY(runUpgrade(*db).definitions.isEmpty());
         db->exec(u"update empresa set empresa = :n"_s, {{"n", u"POUSADA ÇÃO"_s}});

@@ -4,7 +4,7 @@
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/cash/cash.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 
 #include <QSemaphore>
 #include <QTest>
@@ -18,25 +18,23 @@ class TestCash : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TLogon> m_logon;
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
+    TLogon *m_logon = nullptr;
 
     int count(const QString &table) { return m_db->scalar(u"select count(*) from "_s + table).toInt(); }
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<TempHome>();
-        m_db = freshDatabase(*m_home);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_fx = std::make_unique<LogonFixture>();
+        m_db = m_fx->db.get();
+        m_logon = &m_fx->logon;
         session().operatorName = u"OPERADORA COM NOME LONGO"_s;
     }
     void cleanup()
     {
-        m_logon.reset();
-        m_db.reset();
-        m_home.reset();
+        m_fx.reset();
     }
 
     void amountKeys_data()

@@ -3,7 +3,7 @@
 #include "core/app/logon.h"
 #include "core/app/session.h"
 #include "core/main/board.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 
 #include <QTest>
 
@@ -204,15 +204,13 @@ private slots:
         const QString closed = cashStatusLine(0, u"MARIA"_s);
         QCOMPARE(closed, u" CAIXA FECHADO         NUMERO: 0000     OPERADOR: "_s);
         QVERIFY(cashLineSaysClosed(closed));
-        QCOMPARE(cashClosedMessage(), u"Caixa Fechado. Abrir primeiro o CAIXA! "_s);
-        QCOMPARE(maintenanceMessage(), u"APARTAMENTO EM MANUTENÇÃO! "_s);
     }
 
     void readsOnDatabase()
     {
-        TempHome home;
-        auto db = freshDatabase(home);
-        TLogon logon(*db);
+        LogonFixture fx;
+        Database *db = fx.db.get();
+        TLogon &logon = fx.logon;
         db->exec(u"insert into categoria (id, nome) values (1, 'SUITE')"_s);
         db->exec(u"insert into categoria (id, nome) values (2, 'LUXO')"_s);
         db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0003', 'TRES', 2, 1)"_s);

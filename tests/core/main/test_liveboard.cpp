@@ -18,15 +18,25 @@ class TestLiveBoard : public QObject
 {
     Q_OBJECT
 
-    // Two workstations on one database; the first one watches.
-    void roomAndCashChangesArrive(const QString &server)
+private slots:
+    void roomAndCashChangesArrive_data()
     {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("embedded") << false;
+        QTest::newRow("server") << true;
+    }
+    // Two workstations on one database; the first one watches.
+    void roomAndCashChangesArrive()
+    {
+        QFETCH(bool, server);
+        if (server)
+            VELLAMAR_REQUIRE_SERVER();
         TempHome home;
-        auto a = freshDatabase(home, server);
+        auto a = freshDatabase(home, server ? testServer() : QString());
         a->exec(u"insert into quartos (codigo, nome, bloqueado) values ('0001', 'UM', 0)"_s);
         auto b = secondConnection(*a);
 
-        LiveBoard live(*a, !server.isEmpty());
+        LiveBoard live(*a, server);
         live.setDebounceMs(50);
         live.setHeartbeatMs(60000);
         QVERIFY(live.start());
@@ -62,32 +72,23 @@ class TestLiveBoard : public QObject
         live.stop();
     }
 
-private slots:
-    void embeddedEvents() { roomAndCashChangesArrive({}); }
-
-    void serverEvents()
-    {
-        VELLAMAR_REQUIRE_SERVER();
-        roomAndCashChangesArrive(testServer());
-    }
-
     void lostConnectionIsRestored_data()
     {
-        QTest::addColumn<bool>("useServer");
+        QTest::addColumn<bool>("server");
         QTest::newRow("embedded") << false;
         QTest::newRow("server") << true;
     }
     void lostConnectionIsRestored()
     {
-        QFETCH(bool, useServer);
-        if (useServer)
+        QFETCH(bool, server);
+        if (server)
             VELLAMAR_REQUIRE_SERVER();
         TempHome home;
-        auto a = freshDatabase(home, useServer ? testServer() : QString());
+        auto a = freshDatabase(home, server ? testServer() : QString());
         a->exec(u"insert into quartos (codigo, nome, bloqueado) values ('0001', 'UM', 0)"_s);
         auto b = secondConnection(*a);
 
-        LiveBoard live(*a, useServer);
+        LiveBoard live(*a, server);
         live.setDebounceMs(50);
         live.setHeartbeatMs(200);
         live.setProbeTimeoutMs(2000);

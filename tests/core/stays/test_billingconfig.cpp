@@ -1,7 +1,7 @@
 // Reading and saving the billing and printing settings of the company row.
 #include "core/app/logon.h"
 #include "core/stays/billingconfig.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 
 #include <QTest>
 #include <stdexcept>
@@ -15,9 +15,9 @@ class TestBillingConfig : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<test::TempHome> home;
-    std::unique_ptr<Database> db;
-    std::unique_ptr<TLogon> logon;
+    std::unique_ptr<test::LogonFixture> fx;
+    Database *db = nullptr;
+    TLogon *logon = nullptr;
 
     QVariantList stored(int row = 0)
     {
@@ -31,15 +31,13 @@ class TestBillingConfig : public QObject
 private slots:
     void init()
     {
-        home = std::make_unique<test::TempHome>();
-        db = test::freshDatabase(*home);
-        logon = std::make_unique<TLogon>(*db);
+        fx = std::make_unique<test::LogonFixture>();
+        db = fx->db.get();
+        logon = &fx->logon;
     }
     void cleanup()
     {
-        logon.reset();
-        db.reset();
-        home.reset();
+        fx.reset();
     }
 
     void allNullReadsAsFirstChoices()

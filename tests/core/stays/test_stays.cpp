@@ -6,7 +6,7 @@
 #include "core/stays/closing.h"
 #include "core/stays/consumption.h"
 #include "core/stays/roomstate.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 
 #include <QTest>
 
@@ -19,9 +19,9 @@ class TestStays : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TLogon> m_logon;
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
+    TLogon *m_logon = nullptr;
 
     int count(const QString &sql) { return variantInt(m_db->scalar(sql)); }
     qlonglong notesDrawn() { return m_db->scalar(u"select gen_id(RESERVA, 0) from rdb$database"_s).toLongLong(); }
@@ -51,9 +51,9 @@ class TestStays : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TempHome>();
-        m_db = freshDatabase(*m_home);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_fx = std::make_unique<LogonFixture>();
+        m_db = m_fx->db.get();
+        m_logon = &m_fx->logon;
         session().operatorName = u"MARIA"_s;
         m_db->exec(u"insert into categoria (id, nome, valor, adcional) values (1, 'SUITE', 50, 12.5)"_s);
         m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0005', 'CINCO', 1, 0)"_s);
@@ -64,9 +64,7 @@ private slots:
     }
     void cleanup()
     {
-        m_logon.reset();
-        m_db.reset();
-        m_home.reset();
+        m_fx.reset();
     }
 
     void checkInTakesAFreeRoomOnce()

@@ -6,7 +6,8 @@
 #include "gui/access/formprotecao.h"
 #include "gui/app/prompts.h"
 #include "gui/main/formprincipal.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
+#include "support/windowdriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,10 +24,10 @@ class TestFormProtecao : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TLogon> m_logon;
-    QStringList m_messages;
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
+    TLogon *m_logon = nullptr;
+    std::unique_ptr<PromptAnswers> m_prompts;
 
     void showAndFocus(QWidget &w)
     {
@@ -38,36 +39,27 @@ class TestFormProtecao : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TempHome>();
-        m_db = freshDatabase(*m_home);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_fx = std::make_unique<LogonFixture>();
+        m_db = m_fx->db.get();
+        m_logon = &m_fx->logon;
         m_db->exec(u"insert into quillon (id, nome, senha, sistema) values (1, 'maria', 'abc', 1)"_s);
         session().operatorName.clear();
         session().operatorLevel = 0;
-        m_messages.clear();
-        Prompts::setHandler([this](const PromptRequest &r) -> std::optional<QString> {
-            if (r.kind == PromptRequest::Message) {
-                m_messages << r.text;
-                return u"S"_s;
-            }
-            return std::nullopt;
-        });
+        m_prompts = std::make_unique<PromptAnswers>();
     }
     void cleanup()
     {
-        Prompts::clearHandler();
-        m_logon.reset();
-        m_db.reset();
-        m_home.reset();
+        m_prompts.reset();
+        m_fx.reset();
     }
 
     void enterMovesAndConfirms()
     {
         TFormProtecao w(*m_logon);
         showAndFocus(w);
-        auto *name = w.findChild<QLineEdit *>(u"Edit2"_s);
-        auto *pass = w.findChild<QLineEdit *>(u"Edit1"_s);
-        QVERIFY(name && pass);
+        const WindowDriver d(&w);
+        auto *name = d.find<QLineEdit>(u"Edit2"_s);
+        auto *pass = d.find<QLineEdit>(u"Edit1"_s);
         QCOMPARE(QApplication::focusWidget(), name);
         QTest::keyClicks(name, u"maria"_s);
         QCOMPARE(name->text(), u"MARIA"_s); // shown in capitals
@@ -82,30 +74,31 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(session().operatorName, u"maria"_s);
         QCOMPARE(session().operatorLevel, 1);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_prompts->messages().isEmpty());
     }
 
     void fourthFailureEnds()
     {
         TFormProtecao w(*m_logon);
         showAndFocus(w);
-        auto *name = w.findChild<QLineEdit *>(u"Edit2"_s);
-        auto *pass = w.findChild<QLineEdit *>(u"Edit1"_s);
-        auto *confirm = w.findChild<QPushButton *>(u"BitBtn1"_s);
+        const WindowDriver d(&w);
+        auto *name = d.find<QLineEdit>(u"Edit2"_s);
+        auto *pass = d.find<QLineEdit>(u"Edit1"_s);
+        auto *confirm = d.find<QPushButton>(u"BitBtn1"_s);
         QCOMPARE(confirm->text(), u"Confirmar"_s);
-        QCOMPARE(w.findChild<QPushButton *>(u"BitBtn2"_s)->text(), u"Sair"_s);
+        QCOMPARE(d.find<QPushButton>(u"BitBtn2"_s)->text(), u"Sair"_s);
         name->setText(u"MARIA"_s);
         pass->setText(u"ERRADA"_s);
         for (int i = 1; i <= 3; ++i) {
             QTest::mouseClick(confirm, Qt::LeftButton);
-            QCOMPARE(m_messages.size(), i);
-            QCOMPARE(m_messages.last(), u"Usuário ou Senha -> Está Incorreta"_s);
+            QCOMPARE(m_prompts->messages().size(), i);
+            QCOMPARE(m_prompts->messages().last(), u"Usuário ou Senha -> Está Incorreta"_s);
             QVERIFY(w.isVisible());
             QCOMPARE(QApplication::focusWidget(), name);
             QCOMPARE(name->text(), u"MARIA"_s); // fields keep their text
         }
         QTest::mouseClick(confirm, Qt::LeftButton);
-        QCOMPARE(m_messages.mid(3), QStringList({u"Usuário ou Senha -> Está Incorreta"_s,
+        QCOMPARE(m_prompts->messages().mid(3), QStringList({u"Usuário ou Senha -> Está Incorreta"_s,
                                                  u"Número de tentativas esgotadas."_s}));
         QVERIFY(w.exhausted());
         QVERIFY(!w.succeeded());
@@ -117,7 +110,7 @@ private slots:
     {
         TFormProtecao w(*m_logon);
         showAndFocus(w);
-        QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn2"_s), Qt::LeftButton);
+        WindowDriver(&w).click(u"BitBtn2"_s);
         QVERIFY(!w.succeeded());
         QVERIFY(!w.exhausted());
         QCOMPARE(w.result(), int(QDialog::Rejected));
@@ -126,64 +119,44 @@ private slots:
     void emptyUsersTableLeadsToFirstRun()
     {
         m_db->exec(u"delete from quillon"_s);
-        QStringList windows;
-        Prompts::setHandler([&](const PromptRequest &r) -> std::optional<QString> {
-            if (r.kind == PromptRequest::Window) {
-                windows << r.window->objectName();
-                return u"0"_s; // closed without writing
-            }
-            m_messages << r.text;
-            return u"S"_s;
-        });
+        m_prompts->window(u"TFormPrimeiroUso"_s, [](WindowDriver &) {}); // closed without writing
         TFormPrincipal principal(*m_logon);
         QVERIFY(!principal.startUp());
-        QCOMPARE(windows, QStringList({u"TFormPrimeiroUso"_s})); // never a login nobody can pass
+        QCOMPARE(m_prompts->windows(), QStringList({u"TFormPrimeiroUso"_s})); // never a login nobody can pass
     }
 
     void firstRunWindowWritesThenLogin()
     {
         m_db->exec(u"delete from quillon"_s);
-        QStringList windows;
         QString cidade;
         bool writtenEarly = true;
         bool demoChecked = true;
-        Prompts::setHandler([&](const PromptRequest &r) -> std::optional<QString> {
-            if (r.kind == PromptRequest::Message) {
-                m_messages << r.text;
-                return u"S"_s;
-            }
-            windows << r.window->objectName();
-            if (auto *first = qobject_cast<TFormPrimeiroUso *>(r.window)) {
-                first->show();
-                const std::pair<const char *, const char *> values[] = {
-                    {"EditEmpresa", "pousada sol"}, {"EditEndereco", "rua b"}, {"EditCidade", "ubatuba"},
-                    {"EditEstado", "sp"}, {"EditUsuario", "ze"}, {"EditSenha", "123"}, {"EditSenha2", "124"}};
-                for (const auto &[n, v] : values)
-                    QTest::keyClicks(first->findChild<QLineEdit *>(QString::fromLatin1(n)), QString::fromLatin1(v));
-                cidade = first->findChild<QLineEdit *>(u"EditCidade"_s)->text();
-                auto *ok = first->findChild<QPushButton *>(u"BitBtn1"_s);
-                QTest::mouseClick(ok, Qt::LeftButton); // passwords differ
-                if (m_messages.isEmpty() || !m_messages.last().contains(u"senhas"_s))
-                    return u"0"_s;
-                writtenEarly = first->written();
-                auto *again = first->findChild<QLineEdit *>(u"EditSenha2"_s);
-                again->clear();
-                QTest::keyClicks(again, u"123"_s);
-                demoChecked = first->findChild<QCheckBox *>(u"CheckDemo"_s)->isChecked();
-                QTest::mouseClick(ok, Qt::LeftButton);
-                return QString::number(first->result());
-            }
-            if (auto *login = qobject_cast<TFormProtecao *>(r.window)) {
-                login->findChild<QLineEdit *>(u"Edit2"_s)->setText(u"ZE"_s);
-                login->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"123"_s);
-                QTest::mouseClick(login->findChild<QPushButton *>(u"BitBtn1"_s), Qt::LeftButton);
-                return QString::number(login->result());
-            }
-            return u"0"_s;
+        m_prompts->window(u"TFormPrimeiroUso"_s, [&](WindowDriver &d) {
+            auto *first = qobject_cast<TFormPrimeiroUso *>(d.window());
+            const std::pair<const char *, const char *> values[] = {
+                {"EditEmpresa", "pousada sol"}, {"EditEndereco", "rua b"}, {"EditCidade", "ubatuba"},
+                {"EditEstado", "sp"}, {"EditUsuario", "ze"}, {"EditSenha", "123"}, {"EditSenha2", "124"}};
+            for (const auto &[n, v] : values)
+                d.type(QString::fromLatin1(n), QString::fromLatin1(v));
+            cidade = d.text(u"EditCidade"_s);
+            d.click(u"BitBtn1"_s); // passwords differ
+            const QStringList messages = m_prompts->messages();
+            if (messages.isEmpty() || !messages.last().contains(u"senhas"_s))
+                return;
+            writtenEarly = first->written();
+            d.find<QLineEdit>(u"EditSenha2"_s)->clear();
+            d.type(u"EditSenha2"_s, u"123"_s);
+            demoChecked = d.find<QCheckBox>(u"CheckDemo"_s)->isChecked();
+            d.click(u"BitBtn1"_s);
+        });
+        m_prompts->window(u"TFormProtecao"_s, [](WindowDriver &d) {
+            d.find<QLineEdit>(u"Edit2"_s)->setText(u"ZE"_s);
+            d.find<QLineEdit>(u"Edit1"_s)->setText(u"123"_s);
+            d.click(u"BitBtn1"_s);
         });
         TFormPrincipal principal(*m_logon);
         QVERIFY(principal.startUp());
-        QCOMPARE(windows, QStringList({u"TFormPrimeiroUso"_s, u"TFormProtecao"_s}));
+        QCOMPARE(m_prompts->windows(), QStringList({u"TFormPrimeiroUso"_s, u"TFormProtecao"_s}));
         QCOMPARE(cidade, u"UBATUBA"_s); // shown in capitals
         QVERIFY(!writtenEarly);         // differing passwords wrote nothing
         QVERIFY(!demoChecked);          // demonstration data only when asked

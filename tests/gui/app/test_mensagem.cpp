@@ -6,6 +6,7 @@
 #include "gui/app/titledwindow.h"
 #include "core/app/home.h"
 #include "support/testdb.h"
+#include "support/windowdriver.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -40,8 +41,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, height);
         TFormMensagem m(u"aviso"_s, text, u"1"_s);
+        const test::WindowDriver d(&m);
         QCOMPARE(m.height(), height);
-        QCOMPARE(m.findChild<QPushButton *>(u"BitBtn1"_s)->size(), QSize(140, 42));
+        QCOMPARE(d.find<QPushButton>(u"BitBtn1"_s)->size(), QSize(140, 42));
     }
 
     void titleAndButtons_data()
@@ -63,13 +65,14 @@ private slots:
         QFETCH(QString, button1);
         QFETCH(bool, button2Visible);
         TFormMensagem m(title, u"texto"_s, kind);
+        const test::WindowDriver d(&m);
         m.show();
-        QCOMPARE(m.findChild<QLabel *>(u"Panel4"_s)->text(), shownTitle);
+        QCOMPARE(d.find<QLabel>(u"Panel4"_s)->text(), shownTitle);
         QCOMPARE(m.windowTitle(), shownTitle);
-        QCOMPARE(m.findChild<QPushButton *>(u"BitBtn1"_s)->text(), button1);
-        QCOMPARE(m.findChild<QPushButton *>(u"BitBtn2"_s)->isVisible(), button2Visible);
+        QCOMPARE(d.find<QPushButton>(u"BitBtn1"_s)->text(), button1);
+        QCOMPARE(d.find<QPushButton>(u"BitBtn2"_s)->isVisible(), button2Visible);
         if (button2Visible)
-            QCOMPARE(m.findChild<QPushButton *>(u"BitBtn2"_s)->text(), u"Não"_s);
+            QCOMPARE(d.find<QPushButton>(u"BitBtn2"_s)->text(), u"Não"_s);
     }
 
     void answers()
@@ -115,10 +118,11 @@ private slots:
     void titledWindowTitle()
     {
         TitledWindow w(u"Configuração da Rede"_s);
+        const test::WindowDriver d(&w);
         QCOMPARE(w.windowTitle(), u"Configuração da Rede"_s);
         w.setTitle(u"Outro"_s);
         QCOMPARE(w.windowTitle(), u"Outro"_s);
-        QCOMPARE(w.findChild<QLabel *>(u"LabelTitulo"_s)->text(), u"Outro"_s);
+        QCOMPARE(d.label(u"LabelTitulo"_s), u"Outro"_s);
         QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
     }
 
@@ -141,19 +145,17 @@ private slots:
         test::TempHome home;
         if (!stored.isEmpty())
             QVERIFY(writeSettingsFile(home.settingsFile(), stored, nullptr));
-        QStringList messages;
-        Prompts::setHandler([&](const PromptRequest &r) -> std::optional<QString> {
-            messages << r.text;
-            return u"S"_s;
-        });
+        test::PromptAnswers prompts;
         TFormSetupRede w(home.settingsFile());
-        auto *edit = w.findChild<QLineEdit *>(u"Edit1"_s);
+        const test::WindowDriver d(&w);
+        auto *edit = d.find<QLineEdit>(u"Edit1"_s);
         QCOMPARE(edit->text(), stored);
-        QVERIFY(w.findChild<QRadioButton *>(u"RadioServidor"_s)->isChecked());
-        w.findChild<QRadioButton *>(servidor ? u"RadioServidor"_s : u"RadioTerminal"_s)->setChecked(true);
+        QVERIFY(d.find<QRadioButton>(u"RadioServidor"_s)->isChecked());
+        d.find<QRadioButton>(servidor ? u"RadioServidor"_s : u"RadioTerminal"_s)->setChecked(true);
         edit->setText(typed);
-        QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn1"_s), Qt::LeftButton);
+        d.click(u"BitBtn1"_s);
         QVERIFY(w.saved());
+        const QStringList messages = prompts.messages();
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages.at(0).startsWith(u"** IP do Servidor Gravado com sucesso..."_s));
         QFile f(home.settingsFile());
@@ -164,16 +166,13 @@ private slots:
     void setupRedeWriteFailureKeepsTheWindow()
     {
         test::TempHome home;
-        QStringList messages;
-        Prompts::setHandler([&](const PromptRequest &r) -> std::optional<QString> {
-            messages << r.text;
-            return u"S"_s;
-        });
+        test::PromptAnswers prompts;
         TFormSetupRede w(home.path() + u"/missing/SetupRede.Ini"_s);
         w.show();
-        QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn1"_s), Qt::LeftButton);
+        test::WindowDriver(&w).click(u"BitBtn1"_s);
         QVERIFY(!w.saved());
         QVERIFY(w.isVisible());
+        const QStringList messages = prompts.messages();
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages.at(0).contains(u"Não foi possível gravar"_s));
     }
@@ -183,7 +182,7 @@ private slots:
         test::TempHome home;
         TFormSetupRede w(home.settingsFile());
         w.show();
-        QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn2"_s), Qt::LeftButton);
+        test::WindowDriver(&w).click(u"BitBtn2"_s);
         QVERIFY(!w.saved());
         QVERIFY(!QFile::exists(home.settingsFile()));
     }

@@ -8,6 +8,7 @@
 #include "gui/app/prompts.h"
 #include "gui/app/startup.h"
 #include "support/testdb.h"
+#include "support/windowdriver.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,26 +24,14 @@ using namespace vellamar::gui;
 
 namespace {
 
-// Answers TFormErro with the given button and records what was shown.
-struct ErroAnswer
+// TFormErro answered with the given button; the text of its Label2 is kept.
+void answerErro(test::PromptAnswers &prompts, const QString &button, QString *shown)
 {
-    QString button;
-    QStringList shown;
-    Prompts::Handler handler()
-    {
-        return [this](const PromptRequest &r) -> std::optional<QString> {
-            shown << r.title;
-            if (r.kind == PromptRequest::Window) {
-                if (auto *erro = qobject_cast<TFormErro *>(r.window)) {
-                    shown << erro->findChild<QLabel *>(u"Label2"_s)->text();
-                    QTest::mouseClick(erro->findChild<QPushButton *>(button), Qt::LeftButton);
-                    return QString::number(erro->result());
-                }
-            }
-            return u"S"_s;
-        };
-    }
-};
+    prompts.window(u"TFormErro"_s, [button, shown](test::WindowDriver &d) {
+        *shown = d.label(u"Label2"_s);
+        d.click(button);
+    });
+}
 
 } // namespace
 
@@ -70,14 +59,11 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("this is not a database");
         f.close();
-        QStringList messages;
-        Prompts::setHandler([&](const PromptRequest &r) -> std::optional<QString> {
-            messages << r.text;
-            return u"S"_s;
-        });
+        test::PromptAnswers prompts;
         Database db;
         QString failure;
         QCOMPARE(openConnection(db, home.path(), 15000, &failure), ConnectOutcome::Failed);
+        const QStringList messages = prompts.messages();
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages.at(0).contains(u"DBVellamar.FDB"_s));
         QVERIFY(messages.at(0).contains(u"Não foi possível abrir"_s));
@@ -111,12 +97,13 @@ private slots:
         test::TempHome home;
         // Nothing listens on this loopback port: refused at once.
         QVERIFY(writeSettingsFile(home.settingsFile(), u"127.0.0.1/3059"_s, nullptr));
-        ErroAnswer answer{button, {}};
-        Prompts::setHandler(answer.handler());
+        test::PromptAnswers prompts;
+        QString shown;
+        answerErro(prompts, button, &shown);
         Database db;
         QCOMPARE(int(openConnection(db, home.path(), 5000)), outcome);
-        QVERIFY(answer.shown.contains(u"Banco de Dados"_s));
-        QVERIFY(answer.shown.contains(u"IP do servidor : 127.0.0.1/3059"_s));
+        QVERIFY(prompts.titles().contains(u"Banco de Dados"_s));
+        QCOMPARE(shown, u"IP do servidor : 127.0.0.1/3059"_s);
         if (outcome == int(ConnectOutcome::Opened)) {
             QCOMPARE(db.location(), home.databaseFile());
             QVERIFY(QFile::exists(home.databaseFile()));
@@ -156,14 +143,15 @@ private slots:
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         test::TempHome home;
         QVERIFY(writeSettingsFile(home.settingsFile(), u"127.0.0.1/%1"_s.arg(silent.serverPort()), nullptr));
-        ErroAnswer answer{u"Button2"_s, {}};
-        Prompts::setHandler(answer.handler());
+        test::PromptAnswers prompts;
+        QString shown;
+        answerErro(prompts, u"Button2"_s, &shown);
         Database db;
         QElapsedTimer t;
         t.start();
         QCOMPARE(openConnection(db, home.path(), 1500), ConnectOutcome::Opened);
         QVERIFY2(t.elapsed() < 20000, "the wait for a silent server must be bounded");
-        QVERIFY(answer.shown.contains(u"Banco de Dados"_s));
+        QVERIFY(prompts.titles().contains(u"Banco de Dados"_s));
         QCOMPARE(db.location(), home.databaseFile());
     }
 };

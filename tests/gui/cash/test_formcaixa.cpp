@@ -6,7 +6,8 @@
 #include "core/cash/cash.h"
 #include "gui/app/prompts.h"
 #include "gui/cash/formcaixa.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
+#include "support/windowdriver.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,12 +24,10 @@ class TestFormCaixa : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TLogon> m_logon;
-    QStringList m_messages;
-
-    QString text(QWidget &w, const char *name) { return w.findChild<QLabel *>(QString::fromLatin1(name))->text(); }
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
+    TLogon *m_logon = nullptr;
+    std::unique_ptr<PromptAnswers> m_prompts;
 
 private slots:
     void initTestCase()
@@ -37,22 +36,16 @@ private slots:
     }
     void init()
     {
-        m_home = std::make_unique<TempHome>();
-        m_db = freshDatabase(*m_home);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_fx = std::make_unique<LogonFixture>();
+        m_db = m_fx->db.get();
+        m_logon = &m_fx->logon;
         session().operatorName = u"MARIA"_s;
-        m_messages.clear();
-        Prompts::setHandler([this](const PromptRequest &r) -> std::optional<QString> {
-            m_messages << r.text;
-            return u"S"_s;
-        });
+        m_prompts = std::make_unique<PromptAnswers>();
     }
     void cleanup()
     {
-        Prompts::clearHandler();
-        m_logon.reset();
-        m_db.reset();
-        m_home.reset();
+        m_prompts.reset();
+        m_fx.reset();
     }
 
     void openTyped_data()
@@ -72,18 +65,19 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(double, valor);
         TFormCaixa w(*m_logon);
+        WindowDriver d(&w);
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(w.windowTitle(), u"Abertura e Fechamento de Caixa"_s);
         QVERIFY(!w.closingMode());
-        QCOMPARE(text(w, "LabelEstado"), u"CAIXA FECHADO"_s);
-        QCOMPARE(text(w, "LabelNumero"), u"0"_s);
-        QCOMPARE(text(w, "LabelData"), QString());
-        auto *edit = w.findChild<QLineEdit *>(u"Edit1"_s);
-        auto *confirm = w.findChild<QPushButton *>(u"BitBtn3"_s);
+        QCOMPARE(d.label(u"LabelEstado"_s), u"CAIXA FECHADO"_s);
+        QCOMPARE(d.label(u"LabelNumero"_s), u"0"_s);
+        QCOMPARE(d.label(u"LabelData"_s), QString());
+        auto *edit = d.find<QLineEdit>(u"Edit1"_s);
+        auto *confirm = d.find<QPushButton>(u"BitBtn3"_s);
         QVERIFY(edit->isVisible());
-        QVERIFY(!w.findChild<QLabel *>(u"LabelValor"_s)->isVisible());
+        QVERIFY(!d.find<QLabel>(u"LabelValor"_s)->isVisible());
         QCOMPARE(confirm->text(), u"Abrir um Caixa ?"_s);
         QCOMPARE(edit->text(), u"0"_s);
         if (!keys.isEmpty()) {
@@ -93,7 +87,7 @@ private slots:
         QCOMPARE(edit->text(), shown);
         QTest::mouseClick(confirm, Qt::LeftButton);
         QVERIFY(!w.isVisible());
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_prompts->asked().isEmpty());
         const CashState s = readCashState(*m_logon);
         QVERIFY(s.isOpen());
         QCOMPARE(s.valor, valor);
@@ -103,7 +97,7 @@ private slots:
     {
         TFormCaixa w(*m_logon);
         w.show();
-        auto *edit = w.findChild<QLineEdit *>(u"Edit1"_s);
+        auto *edit = WindowDriver(&w).find<QLineEdit>(u"Edit1"_s);
         edit->setFocus();
         edit->end(false);
         QTest::keyClicks(edit, u"5,"_s);
@@ -118,17 +112,17 @@ private slots:
         QVERIFY(openCash(*m_logon, 30).ok);
         const CashState before = readCashState(*m_logon);
         TFormCaixa w(*m_logon);
+        WindowDriver d(&w);
         w.show();
         QVERIFY(w.closingMode());
-        QCOMPARE(text(w, "LabelEstado"), u"CAIXA ABERTO"_s);
-        QCOMPARE(text(w, "LabelNumero"), QString::number(before.numero));
-        QCOMPARE(text(w, "LabelData"), QDate::currentDate().toString(u"dd/MM/yy"_s));
-        QCOMPARE(text(w, "LabelValor"), u"30,00"_s);
-        QVERIFY(!w.findChild<QLineEdit *>(u"Edit1"_s)->isVisible());
-        auto *confirm = w.findChild<QPushButton *>(u"BitBtn3"_s);
-        QCOMPARE(confirm->text(), u"Fechar o Caixa ?"_s);
-        QTest::mouseClick(confirm, Qt::LeftButton);
-        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(d.label(u"LabelEstado"_s), u"CAIXA ABERTO"_s);
+        QCOMPARE(d.label(u"LabelNumero"_s), QString::number(before.numero));
+        QCOMPARE(d.label(u"LabelData"_s), QDate::currentDate().toString(u"dd/MM/yy"_s));
+        QCOMPARE(d.label(u"LabelValor"_s), u"30,00"_s);
+        QVERIFY(!d.find<QLineEdit>(u"Edit1"_s)->isVisible());
+        QCOMPARE(d.find<QPushButton>(u"BitBtn3"_s)->text(), u"Fechar o Caixa ?"_s);
+        d.click(u"BitBtn3"_s);
+        QVERIFY(m_prompts->asked().isEmpty());
         QVERIFY(!readCashState(*m_logon).isOpen());
         QCOMPARE(m_db->scalar(u"select count(*) from caixa"_s).toInt(), 1);
     }
@@ -137,7 +131,7 @@ private slots:
     {
         TFormCaixa w(*m_logon);
         w.show();
-        QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn2"_s), Qt::LeftButton);
+        WindowDriver(&w).click(u"BitBtn2"_s);
         QVERIFY(!w.isVisible());
         QVERIFY(!readCashState(*m_logon).isOpen());
         QCOMPARE(m_db->scalar(u"select count(*) from caixa"_s).toInt(), 0);
@@ -153,21 +147,23 @@ private slots:
             w.show();
             QVERIFY(!w.closingMode());
             QVERIFY(openCash(otherLogon, 10).ok);
-            QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn3"_s), Qt::LeftButton);
-            QCOMPARE(m_messages.size(), 1);
-            QVERIFY2(m_messages[0].contains(u"outro terminal"_s), qPrintable(m_messages[0]));
+            WindowDriver(&w).click(u"BitBtn3"_s);
+            const QStringList messages = m_prompts->messages();
+            QCOMPARE(messages.size(), 1);
+            QVERIFY2(messages[0].contains(u"outro terminal"_s), qPrintable(messages[0]));
             QCOMPARE(m_db->scalar(u"select count(*) from caixa"_s).toInt(), 1);
         }
-        m_messages.clear();
+        m_prompts->clearMessages();
         {
             // Shown open here; the other workstation closes meanwhile.
             TFormCaixa w(*m_logon);
             w.show();
             QVERIFY(w.closingMode());
             QVERIFY(closeCash(otherLogon, w.shownNumber()).ok);
-            QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn3"_s), Qt::LeftButton);
-            QCOMPARE(m_messages.size(), 1);
-            QVERIFY2(m_messages[0].contains(u"já foi fechado em outro terminal"_s), qPrintable(m_messages[0]));
+            WindowDriver(&w).click(u"BitBtn3"_s);
+            const QStringList messages = m_prompts->messages();
+            QCOMPARE(messages.size(), 1);
+            QVERIFY2(messages[0].contains(u"já foi fechado em outro terminal"_s), qPrintable(messages[0]));
         }
     }
 };

@@ -9,7 +9,8 @@
 #include "gui/main/formprincipal.h"
 #include "gui/main/ribbon.h"
 #include "gui/main/roomboard.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
+#include "support/windowdriver.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -40,10 +41,10 @@ class TestFormPrincipal : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TLogon> m_logon;
-    QStringList m_messages;
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
+    TLogon *m_logon = nullptr;
+    std::unique_ptr<PromptAnswers> m_prompts;
 
     std::unique_ptr<TFormPrincipal> shownWindow()
     {
@@ -65,18 +66,14 @@ class TestFormPrincipal : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TempHome>();
-        m_db = freshDatabase(*m_home);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_fx = std::make_unique<LogonFixture>();
+        m_db = m_fx->db.get();
+        m_logon = &m_fx->logon;
         session().operatorName = u"MARIA"_s;
         session().operatorLevel = 0;
         session().serverAddress.clear();
         session().currentRoom.clear();
-        m_messages.clear();
-        Prompts::setHandler([this](const PromptRequest &r) -> std::optional<QString> {
-            m_messages << r.text;
-            return u"S"_s;
-        });
+        m_prompts = std::make_unique<PromptAnswers>();
         m_db->exec(u"insert into categoria (id, nome) values (1, 'STANDARD')"_s);
         m_db->exec(u"insert into categoria (id, nome) values (2, 'LUXO')"_s);
         const char *rooms[] = {"('0001', 'UM', 1, 0)",   "('0002', 'DOIS', 1, 1)", "('0003', 'TRES', 1, 2)",
@@ -87,10 +84,8 @@ private slots:
     }
     void cleanup()
     {
-        Prompts::clearHandler();
-        m_logon.reset();
-        m_db.reset();
-        m_home.reset();
+        m_prompts.reset();
+        m_fx.reset();
     }
 
     void ribbonLayout()
@@ -174,13 +169,15 @@ private slots:
     void statusBandAndBar()
     {
         TFormPrincipal before(*m_logon);
-        QCOMPARE(before.findChild<QLabel *>(u"Operador"_s)->text(), u"Usuário:"_s);
+        const WindowDriver b(&before);
+        QCOMPARE(b.label(u"Operador"_s), u"Usuário:"_s);
         QCOMPARE(before.statusBar()->objectName(), u"dxStatusBar1"_s);
-        QVERIFY(before.findChild<QLabel *>(u"Teclado"_s)->text().contains(u"CAPS"_s));
+        QVERIFY(b.label(u"Teclado"_s).contains(u"CAPS"_s));
 
         auto w = shownWindow();
-        QCOMPARE(w->findChild<QLabel *>(u"Operador"_s)->text(), u"|   Operador: MARIA   | "_s);
-        QLabel *status = w->findChild<QLabel *>(u"Status"_s);
+        const WindowDriver d(w.get());
+        QCOMPARE(d.label(u"Operador"_s), u"|   Operador: MARIA   | "_s);
+        QLabel *status = d.find<QLabel>(u"Status"_s);
         QCOMPARE(status->height(), 83);
         QCOMPARE(status->text(), u" CAIXA FECHADO         NUMERO: 0000     OPERADOR: "_s);
         QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::red));
@@ -191,7 +188,7 @@ private slots:
                                      + u"     OPERADOR: MARIA"_s);
         QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::white));
 
-        QLabel *keys = w->findChild<QLabel *>(u"Teclado"_s);
+        QLabel *keys = d.find<QLabel>(u"Teclado"_s);
         QVERIFY(keys->text().endsWith(u"INS"_s));
         // Keys go where the focus is, as from the keyboard.
         QWidget *focus = QApplication::focusWidget();
@@ -199,7 +196,7 @@ private slots:
         QVERIFY(keys->text().endsWith(u"OVR"_s));
 
         // The bell ends the program.
-        QTest::mouseClick(w->findChild<QLabel *>(u"Image3"_s), Qt::LeftButton);
+        QTest::mouseClick(d.find<QLabel>(u"Image3"_s), Qt::LeftButton);
         QVERIFY(!w->isVisible());
     }
 
@@ -271,14 +268,14 @@ private slots:
         });
         QTest::mouseClick(this->picture(*w, picture), Qt::LeftButton);
         if (action < 0) {
-            QTRY_COMPARE(m_messages, QStringList({message}));
+            QTRY_COMPARE(m_prompts->messages(), QStringList({message}));
             QTest::qWait(50);
             QVERIFY(opened.isEmpty());
             QVERIFY(session().currentRoom.isEmpty());
             return;
         }
         QTRY_COMPARE(opened.size(), 1);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_prompts->asked().isEmpty());
         QCOMPARE(int(opened[0].action), action);
         QCOMPARE(opened[0].code, code);
         QCOMPARE(session().currentRoom, code);
@@ -317,7 +314,7 @@ private slots:
         other->exec(u"insert into quartos (codigo, categoria, bloqueado) values ('0030', 1, 3)"_s);
         QTRY_VERIFY_WITH_TIMEOUT(picture(*w, u"IMG0030"_s) != nullptr, 2000);
         QCOMPARE(picture(*w, u"IMG0030"_s)->property("picture").toInt(), int(PicManutencao));
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_prompts->asked().isEmpty());
     }
 };
 

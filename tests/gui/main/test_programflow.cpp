@@ -11,6 +11,7 @@
 #include "gui/main/formprincipal.h"
 #include "gui/main/roomboard.h"
 #include "support/testdb.h"
+#include "support/windowdriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,43 +33,27 @@ private slots:
     void firstRunLoginCash()
     {
         TempHome home;
-        QStringList windows;
-        QStringList messages;
-        Prompts::setHandler([&](const PromptRequest &r) -> std::optional<QString> {
-            if (r.kind == PromptRequest::Message) {
-                messages << r.text;
-                return u"S"_s;
-            }
-            windows << r.window->objectName();
-            if (auto *first = qobject_cast<TFormPrimeiroUso *>(r.window)) {
-                first->show();
-                const std::pair<const char *, const char *> values[] = {
-                    {"EditEmpresa", "Pousada Mar Azul"}, {"EditEndereco", "Rua do Porto, 5"},
-                    {"EditCidade", "Ilhabela"}, {"EditEstado", "SP"}, {"EditUsuario", "carla"},
-                    {"EditSenha", "4321"}, {"EditSenha2", "4321"}};
-                for (const auto &[n, v] : values)
-                    QTest::keyClicks(first->findChild<QLineEdit *>(QString::fromLatin1(n)), QString::fromUtf8(v));
-                first->findChild<QCheckBox *>(u"CheckDemo"_s)->setChecked(true);
-                QTest::mouseClick(first->findChild<QPushButton *>(u"BitBtn1"_s), Qt::LeftButton);
-                return QString::number(first->result());
-            }
-            if (auto *login = qobject_cast<TFormProtecao *>(r.window)) {
-                login->show();
-                QTest::keyClicks(login->findChild<QLineEdit *>(u"Edit2"_s), u"carla"_s);
-                QTest::keyClick(login->findChild<QLineEdit *>(u"Edit2"_s), Qt::Key_Return);
-                QTest::keyClicks(login->findChild<QLineEdit *>(u"Edit1"_s), u"4321"_s);
-                QTest::keyClick(login->findChild<QLineEdit *>(u"Edit1"_s), Qt::Key_Return);
-                return QString::number(login->result());
-            }
-            if (auto *caixa = qobject_cast<TFormCaixa *>(r.window)) {
-                caixa->show();
-                auto *edit = caixa->findChild<QLineEdit *>(u"Edit1"_s);
-                edit->selectAll();
-                QTest::keyClicks(edit, u"50,25"_s);
-                QTest::mouseClick(caixa->findChild<QPushButton *>(u"BitBtn3"_s), Qt::LeftButton);
-                return QString::number(caixa->result());
-            }
-            return u"0"_s;
+        PromptAnswers prompts;
+        prompts.window(u"TFormPrimeiroUso"_s, [](WindowDriver &d) {
+            const std::pair<const char *, const char *> values[] = {
+                {"EditEmpresa", "Pousada Mar Azul"}, {"EditEndereco", "Rua do Porto, 5"},
+                {"EditCidade", "Ilhabela"}, {"EditEstado", "SP"}, {"EditUsuario", "carla"},
+                {"EditSenha", "4321"}, {"EditSenha2", "4321"}};
+            for (const auto &[n, v] : values)
+                d.type(QString::fromLatin1(n), QString::fromUtf8(v));
+            d.find<QCheckBox>(u"CheckDemo"_s)->setChecked(true);
+            d.click(u"BitBtn1"_s);
+        });
+        prompts.window(u"TFormProtecao"_s, [](WindowDriver &d) {
+            d.type(u"Edit2"_s, u"carla"_s);
+            d.key(u"Edit2"_s, Qt::Key_Return);
+            d.type(u"Edit1"_s, u"4321"_s);
+            d.key(u"Edit1"_s, Qt::Key_Return);
+        });
+        prompts.window(u"TFormCaixa"_s, [](WindowDriver &d) {
+            d.find<QLineEdit>(u"Edit1"_s)->selectAll();
+            d.type(u"Edit1"_s, u"50,25"_s);
+            d.click(u"BitBtn3"_s);
         });
 
         QString before, after;
@@ -98,10 +83,9 @@ private slots:
         auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
         const int rc = runVellamar(*app, {u"vellamar"_s, u"--home"_s, home.path()});
         driver.stop();
-        Prompts::clearHandler();
 
         QCOMPARE(rc, 0);
-        QCOMPARE(windows, QStringList({u"TFormPrimeiroUso"_s, u"TFormProtecao"_s, u"TFormCaixa"_s}));
+        QCOMPARE(prompts.windows(), QStringList({u"TFormPrimeiroUso"_s, u"TFormProtecao"_s, u"TFormCaixa"_s}));
         QCOMPARE(tiles, 12);
         QCOMPARE(session().operatorName, u"CARLA"_s);
         QCOMPARE(before, u" CAIXA FECHADO         NUMERO: 0000     OPERADOR: "_s);

@@ -4,7 +4,8 @@
 #include "gui/stays/formconfig.h"
 #include "report/output.h"
 #include "report/preview.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
+#include "support/windowdriver.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -22,10 +23,10 @@ class TestFormConfig : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<test::TempHome> home;
-    std::unique_ptr<Database> db;
-    std::unique_ptr<TLogon> logon;
-    QStringList messages;
+    std::unique_ptr<test::LogonFixture> fx;
+    Database *db = nullptr;
+    TLogon *logon = nullptr;
+    std::unique_ptr<test::PromptAnswers> prompts;
 
     QVariantList stored()
     {
@@ -38,7 +39,8 @@ class TestFormConfig : public QObject
 
     static QString checkedText(TFormConfig &w, const QString &group)
     {
-        auto *box = w.findChild<QGroupBox *>(group);
+        const test::WindowDriver d(&w);
+        auto *box = d.find<QGroupBox>(group);
         for (QRadioButton *rb : box->findChildren<QRadioButton *>()) {
             if (rb->isChecked())
                 return rb->text();
@@ -48,82 +50,76 @@ class TestFormConfig : public QObject
 
     static void choose(TFormConfig &w, const QString &radio)
     {
-        auto *rb = w.findChild<QRadioButton *>(radio);
-        QVERIFY2(rb, qPrintable(radio));
-        rb->click();
+        const test::WindowDriver d(&w);
+        d.find<QRadioButton>(radio)->click();
     }
 
 private slots:
     void init()
     {
-        home = std::make_unique<test::TempHome>();
-        db = test::freshDatabase(*home);
-        logon = std::make_unique<TLogon>(*db);
-        messages.clear();
-        Prompts::setHandler([this](const PromptRequest &r) -> std::optional<QString> {
-            if (r.kind == PromptRequest::Message) {
-                messages.append(r.text);
-                return u"S"_s;
-            }
-            return std::nullopt;
-        });
+        fx = std::make_unique<test::LogonFixture>();
+        db = fx->db.get();
+        logon = &fx->logon;
+        prompts = std::make_unique<test::PromptAnswers>();
     }
     void cleanup()
     {
         Prompts::clearHandler();
-        logon.reset();
-        db.reset();
-        home.reset();
+        prompts.reset();
+        fx.reset();
     }
 
     void allNullRowOpensWithFirstChoicesAndSavesZeros()
     {
         db->exec(u"update EMPRESA set TIPOTAXA = null, TOLERANCA = null, OPCAO = null, TIPO = null, IMPRESSORA = null"_s);
         TFormConfig w(*logon);
+        const test::WindowDriver d(&w);
         QCOMPARE(w.windowTitle(), u"Configuração de Tempo e Cobrança"_s);
         QCOMPARE(checkedText(w, u"RadioGroup1"_s), u"01 Hora"_s);
         QCOMPARE(checkedText(w, u"RadioGroup2"_s), u"00 Minuto"_s);
         QCOMPARE(checkedText(w, u"RadioGroup3"_s), u"Visualizar"_s);
         QCOMPARE(checkedText(w, u"RadioGroup4"_s), u"58 mm"_s);
-        auto *combo = w.findChild<QComboBox *>(u"ComboBox1"_s);
+        auto *combo = d.find<QComboBox>(u"ComboBox1"_s);
         QCOMPARE(combo->currentText(), u"Visualizar"_s);
         QVERIFY(combo->isEditable());
         // The system's printers, then the two words.
         QCOMPARE(combo->itemText(combo->count() - 2), u"Nao Imprimir"_s);
         QCOMPARE(combo->itemText(combo->count() - 1), u"Visualizar"_s);
-        QCOMPARE(w.findChild<QGroupBox *>(u"RadioGroup1"_s)->title(), u"Período minimo"_s);
-        QCOMPARE(w.findChild<QGroupBox *>(u"RadioGroup2"_s)->title(), u"Tolerância"_s);
-        QCOMPARE(w.findChild<QGroupBox *>(u"RadioGroup3"_s)->title(), u"Opção Relatório"_s);
-        QCOMPARE(w.findChild<QGroupBox *>(u"RadioGroup4"_s)->title(), u"Tipo Cupom"_s);
+        QCOMPARE(d.find<QGroupBox>(u"RadioGroup1"_s)->title(), u"Período minimo"_s);
+        QCOMPARE(d.find<QGroupBox>(u"RadioGroup2"_s)->title(), u"Tolerância"_s);
+        QCOMPARE(d.find<QGroupBox>(u"RadioGroup3"_s)->title(), u"Opção Relatório"_s);
+        QCOMPARE(d.find<QGroupBox>(u"RadioGroup4"_s)->title(), u"Tipo Cupom"_s);
 
-        w.findChild<QPushButton *>(u"BitBtn3"_s)->click();
+        d.find<QPushButton>(u"BitBtn3"_s)->click();
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(stored(), QVariantList({0, 0, 0, 0, u"Visualizar"_s}));
-        QVERIFY(messages.isEmpty());
+        QVERIFY(prompts->messages().isEmpty());
     }
 
     void opensWithStoredChoices()
     {
         db->exec(u"update EMPRESA set TIPOTAXA = 5, TOLERANCA = 2, OPCAO = 1, TIPO = 1, IMPRESSORA = 'Nao Imprimir'"_s);
         TFormConfig w(*logon);
+        const test::WindowDriver d(&w);
         QCOMPARE(checkedText(w, u"RadioGroup1"_s), u"Diaria (24h)"_s);
         QCOMPARE(checkedText(w, u"RadioGroup2"_s), u"30 Minutos"_s);
         QCOMPARE(checkedText(w, u"RadioGroup3"_s), u"Impressora"_s);
         QCOMPARE(checkedText(w, u"RadioGroup4"_s), u"80 mm"_s);
-        QCOMPARE(w.findChild<QComboBox *>(u"ComboBox1"_s)->currentText(), u"Nao Imprimir"_s);
+        QCOMPARE(d.find<QComboBox>(u"ComboBox1"_s)->currentText(), u"Nao Imprimir"_s);
     }
 
     void changedChoicesAndQuotedPrinterAreSaved()
     {
         TFormConfig w(*logon);
+        const test::WindowDriver d(&w);
         choose(w, u"RadioGroup1Item4"_s); // 06 Horas
         choose(w, u"RadioGroup2Item1"_s); // 15 Minutos
         choose(w, u"RadioGroup3Item1"_s); // Impressora
         choose(w, u"RadioGroup4Item1"_s); // 80 mm
-        auto *combo = w.findChild<QComboBox *>(u"ComboBox1"_s);
+        auto *combo = d.find<QComboBox>(u"ComboBox1"_s);
         combo->setCurrentText(QString());
         QTest::keyClicks(combo->lineEdit(), u"Bobina d'Água"_s);
-        w.findChild<QPushButton *>(u"BitBtn3"_s)->click();
+        d.find<QPushButton>(u"BitBtn3"_s)->click();
         QCOMPARE(stored(), QVariantList({4, 1, 1, 1, u"Bobina d'Água"_s}));
     }
 
@@ -131,10 +127,11 @@ private slots:
     {
         const QVariantList before = stored();
         TFormConfig w(*logon);
+        const test::WindowDriver d(&w);
         choose(w, u"RadioGroup1Item5"_s);
         choose(w, u"RadioGroup3Item1"_s);
-        w.findChild<QComboBox *>(u"ComboBox1"_s)->setCurrentText(u"Outra"_s);
-        w.findChild<QPushButton *>(u"BitBtn1"_s)->click();
+        d.find<QComboBox>(u"ComboBox1"_s)->setCurrentText(u"Outra"_s);
+        d.find<QPushButton>(u"BitBtn1"_s)->click();
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QCOMPARE(stored(), before);
     }
@@ -142,11 +139,12 @@ private slots:
     void printerFieldTakesAtMostFiftyCharacters()
     {
         TFormConfig w(*logon);
-        auto *combo = w.findChild<QComboBox *>(u"ComboBox1"_s);
+        const test::WindowDriver d(&w);
+        auto *combo = d.find<QComboBox>(u"ComboBox1"_s);
         combo->setCurrentText(QString());
         QTest::keyClicks(combo->lineEdit(), QString(60, u'P'));
         QCOMPARE(combo->currentText().size(), 50);
-        w.findChild<QPushButton *>(u"BitBtn3"_s)->click();
+        d.find<QPushButton>(u"BitBtn3"_s)->click();
         QCOMPARE(stored().at(4).toString(), QString(50, u'P'));
     }
 
@@ -157,29 +155,22 @@ private slots:
                  "if (new.IMPRESSORA = 'FALHA') then exception E_TESTE; end"_s);
         const QVariantList before = stored();
         TFormConfig w(*logon);
+        const test::WindowDriver d(&w);
         w.show();
         choose(w, u"RadioGroup1Item2"_s);
-        w.findChild<QComboBox *>(u"ComboBox1"_s)->setCurrentText(u"FALHA"_s);
-        w.findChild<QPushButton *>(u"BitBtn3"_s)->click();
-        QCOMPARE(messages.size(), 1);
-        QVERIFY(messages.first().contains(u"não foram gravadas"_s));
+        d.find<QComboBox>(u"ComboBox1"_s)->setCurrentText(u"FALHA"_s);
+        d.find<QPushButton>(u"BitBtn3"_s)->click();
+        QCOMPARE(prompts->messages().size(), 1);
+        QVERIFY(prompts->messages().first().contains(u"não foram gravadas"_s));
         QVERIFY(w.isVisible()); // stays open to be corrected
         QCOMPARE(stored(), before);
     }
 
     void openedThroughThePromptSeam()
     {
-        QString title;
-        Prompts::setHandler([&](const PromptRequest &r) -> std::optional<QString> {
-            if (r.kind == PromptRequest::Window) {
-                title = r.title;
-                r.window->findChild<QPushButton *>(u"BitBtn1"_s)->click();
-                return u"0"_s;
-            }
-            return u"S"_s;
-        });
+        prompts->window(u"TFormConfig"_s, [](test::WindowDriver &d) { d.find<QPushButton>(u"BitBtn1"_s)->click(); });
         openFormConfig(*logon, nullptr);
-        QCOMPARE(title, u"Configuração de Tempo e Cobrança"_s);
+        QCOMPARE(prompts->titles(), QStringList{u"Configuração de Tempo e Cobrança"_s});
     }
 
     // The settings chosen here drive the roll printouts; their preview
@@ -187,9 +178,10 @@ private slots:
     void rollPreviewGoesThroughThePromptSeam()
     {
         TFormConfig w(*logon);
+        const test::WindowDriver d(&w);
         choose(w, u"RadioGroup4Item1"_s); // 80 mm
-        w.findChild<QComboBox *>(u"ComboBox1"_s)->setCurrentText(u"Visualizar"_s);
-        w.findChild<QPushButton *>(u"BitBtn3"_s)->click();
+        d.find<QComboBox>(u"ComboBox1"_s)->setCurrentText(u"Visualizar"_s);
+        d.find<QPushButton>(u"BitBtn3"_s)->click();
         const ResultSet e = logon->VerEmpresa();
         const report::OutputSettings s{e.text(0, u"IMPRESSORA"_s), e.integer(0, u"OPCAO"_s), e.integer(0, u"TIPO"_s)};
         double width = 0;

@@ -12,7 +12,8 @@
 #include "gui/stays/forminsitens2.h"
 #include "gui/stays/formsaida.h"
 #include "report/output.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
+#include "support/windowdriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,48 +29,14 @@ using namespace vellamar;
 using namespace vellamar::gui;
 using namespace vellamar::test;
 
-namespace {
-
-template <typename T>
-T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qWarning("no %s in %s", qPrintable(name), qPrintable(w->objectName()));
-    return c;
-}
-
-QString labelText(QWidget *w, const QString &name)
-{
-    auto *l = child<QLabel>(w, name);
-    return l ? l->text() : u"<none>"_s;
-}
-
-void click(QWidget *w, const QString &name)
-{
-    auto *b = child<QPushButton>(w, name);
-    QVERIFY(b);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-} // namespace
-
 class TestStayRoad : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TLogon> m_logon;
-    QStringList m_messages;
-    // Scripts for the windows, by object name, taken in order.
-    QHash<QString, QList<std::function<int(QDialog *)>>> m_drivers;
-    QStringList m_windowsSeen;
-
-    void drive(const QString &window, std::function<int(QDialog *)> script)
-    {
-        m_drivers[window].append(std::move(script));
-    }
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
+    TLogon *m_logon = nullptr;
+    std::unique_ptr<PromptAnswers> m_prompts;
 
     int state() { return variantInt(m_db->scalar(u"select bloqueado from quartos where codigo = '0005'"_s)); }
     int nota() { return variantInt(m_db->scalar(u"select nota from quartos where codigo = '0005'"_s)); }
@@ -78,9 +45,9 @@ class TestStayRoad : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TempHome>();
-        m_db = freshDatabase(*m_home);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_fx = std::make_unique<LogonFixture>();
+        m_db = m_fx->db.get();
+        m_logon = &m_fx->logon;
         session().operatorName = u"MARIA"_s;
         m_db->exec(u"update empresa set empresa = 'POUSADA VELLAMAR', impressora = 'Nao Imprimir', tipotaxa = 1, toleranca = 1"_s);
         m_db->exec(u"insert into categoria (id, nome, valor, adcional) values (1, 'SUITE', 50, 12.5)"_s);
@@ -90,39 +57,12 @@ private slots:
         m_db->exec(u"insert into produtos (id, codigo, nome, valor) values (1, 7, 'CERVEJA LATA', 3.456)"_s);
         m_db->exec(u"insert into produtos (id, codigo, nome, valor) values (2, 8, 'AGUA MINERAL', 2)"_s);
         m_db->exec(u"insert into produtos (id, codigo, nome, valor) values (3, 9, 'REFRIGERANTE', 5)"_s);
-        m_messages.clear();
-        m_drivers.clear();
-        m_windowsSeen.clear();
-        Prompts::setHandler([this](const PromptRequest &r) -> std::optional<QString> {
-            if (r.kind == PromptRequest::Message) {
-                m_messages << r.text;
-                return u"S"_s;
-            }
-            if (r.kind != PromptRequest::Window)
-                return u""_s;
-            const QString name = r.window->objectName();
-            m_windowsSeen << name;
-            auto &queue = m_drivers[name];
-            if (queue.isEmpty()) {
-                qWarning("unexpected window %s", qPrintable(name));
-                return u"0"_s;
-            }
-            auto script = queue.takeFirst();
-            r.window->show();
-            [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(r.window);
-            const int result = script(r.window);
-            // VELLAMAR_SHOTS=folder keeps a picture of each window as it was left.
-            if (const QString shots = qEnvironmentVariable("VELLAMAR_SHOTS"); !shots.isEmpty())
-                r.window->grab().save(u"%1/%2-%3.png"_s.arg(shots).arg(m_windowsSeen.size()).arg(name));
-            return QString::number(result);
-        });
+        m_prompts = std::make_unique<PromptAnswers>();
     }
     void cleanup()
     {
-        Prompts::clearHandler();
-        m_logon.reset();
-        m_db.reset();
-        m_home.reset();
+        m_prompts.reset();
+        m_fx.reset();
     }
 
     void wholeStayFromTheBoard()
@@ -135,17 +75,14 @@ private slots:
         QCOMPARE(tileWord(), u"LIVRE"_s);
 
         // Check-in.
-        drive(u"TFormCheckIn"_s, [](QDialog *w) {
-            [&] {
-                QCOMPARE(w->windowTitle(), u"Iniciar Período"_s);
-                QCOMPARE(labelText(w, u"Label11"_s), u"0005"_s);
-                QCOMPARE(labelText(w, u"Label4"_s), u"CINCO"_s);
-                click(w, u"BitBtn3"_s);
-            }();
-            return w->result();
+        m_prompts->window(u"TFormCheckIn"_s, [](WindowDriver &w) {
+            QCOMPARE(w.window()->windowTitle(), u"Iniciar Período"_s);
+            QCOMPARE(w.label(u"Label11"_s), u"0005"_s);
+            QCOMPARE(w.label(u"Label4"_s), u"CINCO"_s);
+            w.click(u"BitBtn3"_s);
         });
         principal.QuartoClick(5, u"0005"_s);
-        QCOMPARE(m_windowsSeen, QStringList{u"TFormCheckIn"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{u"TFormCheckIn"_s});
         QCOMPARE(state(), 1);
         QCOMPARE(tileWord(), u"OCUPADO"_s);
         const int note = nota();
@@ -158,134 +95,119 @@ private slots:
                    {{"d", since.date()}, {"h", QTime(since.time().hour(), since.time().minute(), since.time().second())}});
 
         // Product 7 by its code: 1.5 refused, 2 accepted.
-        drive(u"TFormInsItens2"_s, [this](QDialog *w) {
-            [&] {
-                QCOMPARE(w->windowTitle(), u"Incluir Consumo"_s);
-                auto *code = child<QLineEdit>(w, u"Edit1"_s);
-                auto *quant = child<QLineEdit>(w, u"Edit2"_s);
-                QVERIFY(code && quant);
-                QCOMPARE(quant->text(), u"1"_s);
-                code->setFocus();
-                QTest::keyClicks(code, u"7"_s);
-                QTest::keyClick(code, Qt::Key_Return); // Enter moves on like Tab
-                QCOMPARE(labelText(w, u"LabelNome"_s), u"CERVEJA LATA"_s);
-                QCOMPARE(labelText(w, u"LabelValor"_s), u"3,46"_s);
-                quant->setText(u"1.5"_s);
-                click(w, u"BitBtn1"_s);
-                QCOMPARE(m_messages.value(0), u"Verifique, codigo, quantidade ou valor do produto"_s);
-                QVERIFY(w->isVisible());
-                quant->setText(u"2"_s);
-                click(w, u"BitBtn1"_s);
-            }();
-            return w->result();
+        m_prompts->window(u"TFormInsItens2"_s, [this](WindowDriver &w) {
+            QCOMPARE(w.window()->windowTitle(), u"Incluir Consumo"_s);
+            auto *code = w.find<QLineEdit>(u"Edit1"_s);
+            auto *quant = w.find<QLineEdit>(u"Edit2"_s);
+            QVERIFY(code && quant);
+            QCOMPARE(quant->text(), u"1"_s);
+            code->setFocus();
+            QTest::keyClicks(code, u"7"_s);
+            QTest::keyClick(code, Qt::Key_Return); // Enter moves on like Tab
+            QCOMPARE(w.label(u"LabelNome"_s), u"CERVEJA LATA"_s);
+            QCOMPARE(w.label(u"LabelValor"_s), u"3,46"_s);
+            quant->setText(u"1.5"_s);
+            w.click(u"BitBtn1"_s);
+            QCOMPARE(m_prompts->messages().value(0), u"Verifique, codigo, quantidade ou valor do produto"_s);
+            QVERIFY(w.window()->isVisible());
+            quant->setText(u"2"_s);
+            w.click(u"BitBtn1"_s);
         });
         // Product 8 through the look-up, closed with Esc on the highlighted line.
-        drive(u"TFormInsItens2"_s, [](QDialog *w) {
-            [&] {
-                click(w, u"SpeedButton1"_s);
-                QCOMPARE(child<QLineEdit>(w, u"Edit1"_s)->text(), u"8"_s);
-                QCOMPARE(labelText(w, u"LabelNome"_s), u"AGUA MINERAL"_s);
-                QCOMPARE(labelText(w, u"LabelValor"_s), u"2,00"_s);
-                click(w, u"BitBtn1"_s);
-            }();
-            return w->result();
+        m_prompts->window(u"TFormInsItens2"_s, [](WindowDriver &w) {
+            w.click(u"SpeedButton1"_s);
+            QCOMPARE(w.find<QLineEdit>(u"Edit1"_s)->text(), u"8"_s);
+            QCOMPARE(w.label(u"LabelNome"_s), u"AGUA MINERAL"_s);
+            QCOMPARE(w.label(u"LabelValor"_s), u"2,00"_s);
+            w.click(u"BitBtn1"_s);
         });
-        drive(u"TFormLcPro"_s, [](QDialog *w) {
-            [&] {
-                QCOMPARE(w->windowTitle(), u"Pesquisa Produtos"_s);
-                auto *grid = child<QTableWidget>(w, u"DBGrid1"_s);
-                QCOMPARE(grid->rowCount(), 3);
-                auto *edit = child<QLineEdit>(w, u"Edit1"_s);
-                QTest::keyClicks(edit, u"ag"_s);
-                QCOMPARE(edit->text(), u"AG"_s);
-                QCOMPARE(grid->rowCount(), 1);
-                QCOMPARE(grid->item(0, 1)->text(), u"AGUA MINERAL"_s);
-                QTest::keyClick(edit, Qt::Key_Escape);
-                QVERIFY(!w->isVisible());
-            }();
-            return w->result();
+        m_prompts->window(u"TFormLcPro"_s, [](WindowDriver &w) {
+            QCOMPARE(w.window()->windowTitle(), u"Pesquisa Produtos"_s);
+            auto *grid = w.find<QTableWidget>(u"DBGrid1"_s);
+            QCOMPARE(grid->rowCount(), 3);
+            auto *edit = w.find<QLineEdit>(u"Edit1"_s);
+            QTest::keyClicks(edit, u"ag"_s);
+            QCOMPARE(edit->text(), u"AG"_s);
+            QCOMPARE(grid->rowCount(), 1);
+            QCOMPARE(grid->item(0, 1)->text(), u"AGUA MINERAL"_s);
+            QTest::keyClick(edit, Qt::Key_Escape);
+            QVERIFY(!w.window()->isVisible());
         });
 
-        drive(u"TFormSaida"_s, [this, note, note4, caixa](QDialog *w) {
-            [&] {
-                auto *saida = qobject_cast<TFormSaida *>(w);
-                QVERIFY(saida);
-                QCOMPARE(w->windowTitle(), u"Finalizar / Conferir Quarto"_s);
-                QCOMPARE(labelText(w, u"Label11"_s), u"0005"_s);
-                QCOMPARE(labelText(w, u"Label4"_s), u"CINCO"_s);
-                QCOMPARE(labelText(w, u"LabelPermanencia"_s), u"03"_s);
-                QCOMPARE(labelText(w, u"LabelDuracao"_s), u"02:16"_s);
-                QCOMPARE(labelText(w, u"LabelMinima"_s), u"02"_s);
-                QCOMPARE(labelText(w, u"LabelCobrar"_s), u"01"_s);
-                QCOMPARE(labelText(w, u"LabelEstadia"_s), u"Estadia mínima (até 02h)         50,00"_s);
-                QCOMPARE(labelText(w, u"LabelExcedente"_s), u"Excedente (01h adicionais)       12,50"_s);
-                QCOMPARE(labelText(w, u"LabelTotalGeral"_s), u"62,50"_s);
+        m_prompts->window(u"TFormSaida"_s, [this, note, note4, caixa](WindowDriver &w) {
+            auto *saida = qobject_cast<TFormSaida *>(w.window());
+            QVERIFY(saida);
+            QCOMPARE(w.window()->windowTitle(), u"Finalizar / Conferir Quarto"_s);
+            QCOMPARE(w.label(u"Label11"_s), u"0005"_s);
+            QCOMPARE(w.label(u"Label4"_s), u"CINCO"_s);
+            QCOMPARE(w.label(u"LabelPermanencia"_s), u"03"_s);
+            QCOMPARE(w.label(u"LabelDuracao"_s), u"02:16"_s);
+            QCOMPARE(w.label(u"LabelMinima"_s), u"02"_s);
+            QCOMPARE(w.label(u"LabelCobrar"_s), u"01"_s);
+            QCOMPARE(w.label(u"LabelEstadia"_s), u"Estadia mínima (até 02h)         50,00"_s);
+            QCOMPARE(w.label(u"LabelExcedente"_s), u"Excedente (01h adicionais)       12,50"_s);
+            QCOMPARE(w.label(u"LabelTotalGeral"_s), u"62,50"_s);
 
-                click(w, u"SpeedButton9"_s);
-                click(w, u"SpeedButton9"_s);
-                auto *grid = child<QTableWidget>(w, u"DBGrid1"_s);
-                QCOMPARE(grid->rowCount(), 2);
-                QCOMPARE(grid->horizontalHeaderItem(3)->text(), u"Ação"_s);
-                QCOMPARE(labelText(w, u"LabelTotalConsumo"_s), u"8,92"_s);
-                QCOMPARE(labelText(w, u"LabelTotalGeral"_s), u"71,42"_s);
+            w.click(u"SpeedButton9"_s);
+            w.click(u"SpeedButton9"_s);
+            auto *grid = w.find<QTableWidget>(u"DBGrid1"_s);
+            QCOMPARE(grid->rowCount(), 2);
+            QCOMPARE(grid->horizontalHeaderItem(3)->text(), u"Ação"_s);
+            QCOMPARE(w.label(u"LabelTotalConsumo"_s), u"8,92"_s);
+            QCOMPARE(w.label(u"LabelTotalGeral"_s), u"71,42"_s);
 
-                // Remove the beer with a click on its "Ação" cell.
-                m_messages.clear();
-                const QRect cell = grid->visualRect(grid->model()->index(0, 3));
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-                QCOMPARE(m_messages, QStringList{u"Deseja excluir este registro?"_s});
-                QCOMPARE(grid->rowCount(), 1);
-                QCOMPARE(grid->item(0, 0)->text(), u"AGUA MINERAL"_s);
-                QCOMPARE(labelText(w, u"LabelTotalConsumo"_s), u"2,00"_s);
-                QCOMPARE(labelText(w, u"LabelTotalGeral"_s), u"64,50"_s);
+            // Remove the beer with a click on its "Ação" cell.
+            m_prompts->clearMessages();
+            const QRect cell = grid->visualRect(grid->model()->index(0, 3));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QCOMPARE(m_prompts->messages(), QStringList{u"Deseja excluir este registro?"_s});
+            QCOMPARE(grid->rowCount(), 1);
+            QCOMPARE(grid->item(0, 0)->text(), u"AGUA MINERAL"_s);
+            QCOMPARE(w.label(u"LabelTotalConsumo"_s), u"2,00"_s);
+            QCOMPARE(w.label(u"LabelTotalGeral"_s), u"64,50"_s);
 
-                // Two coupons, one note number.
-                const qlonglong drawn = m_db->scalar(u"select gen_id(RESERVA, 0) from rdb$database"_s).toLongLong();
-                m_messages.clear();
-                click(w, u"BitBtn1"_s);
-                click(w, u"BitBtn1"_s);
-                QCOMPARE(m_messages, QStringList());
-                QCOMPARE(nota(), note);
-                QCOMPARE(saida->record().nota, note);
-                QCOMPARE(saida->record().total, 64.5);
-                QCOMPARE(m_db->scalar(u"select gen_id(RESERVA, 0) from rdb$database"_s).toLongLong(), drawn);
+            // Two coupons, one note number.
+            const qlonglong drawn = m_db->scalar(u"select gen_id(RESERVA, 0) from rdb$database"_s).toLongLong();
+            m_prompts->clearMessages();
+            w.click(u"BitBtn1"_s);
+            w.click(u"BitBtn1"_s);
+            QCOMPARE(m_prompts->messages(), QStringList());
+            QCOMPARE(nota(), note);
+            QCOMPARE(saida->record().nota, note);
+            QCOMPARE(saida->record().total, 64.5);
+            QCOMPARE(m_db->scalar(u"select gen_id(RESERVA, 0) from rdb$database"_s).toLongLong(), drawn);
 
-                // What the coupon carries.
-                QString why;
-                const report::Document coupon = report::prepareReport(
-                    u"CheckOutCupom_receipt_58mm.fr3"_s, saida->couponData(m_logon->VerEmpresa()), &why);
-                QVERIFY2(why.isEmpty(), qPrintable(why));
-                QVERIFY2(coupon.warnings.isEmpty(), qPrintable(coupon.warnings.join(u"; "_s)));
-                const QString texts = coupon.texts().join(u'\n');
-                for (const QString &expected : {u"CUPOM DE SAÍDA"_s, u"POUSADA VELLAMAR"_s, u"CONTROLE:"_s,
-                                                u"ESTADIA MíNIMA (ATé 02H)"_s, u"50,00"_s, u"EXCEDENTE (01H )"_s,
-                                                u"12,50"_s, u"AGUA MINERAL"_s, u"64,50"_s, u"CINCO"_s})
-                    QVERIFY2(texts.contains(expected), qPrintable(expected + u" not in:\n"_s + texts));
+            // What the coupon carries.
+            QString why;
+            const report::Document coupon = report::prepareReport(
+                u"CheckOutCupom_receipt_58mm.fr3"_s, saida->couponData(m_logon->VerEmpresa()), &why);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+            QVERIFY2(coupon.warnings.isEmpty(), qPrintable(coupon.warnings.join(u"; "_s)));
+            const QString texts = coupon.texts().join(u'\n');
+            for (const QString &expected : {u"CUPOM DE SAÍDA"_s, u"POUSADA VELLAMAR"_s, u"CONTROLE:"_s,
+                                            u"ESTADIA MíNIMA (ATé 02H)"_s, u"50,00"_s, u"EXCEDENTE (01H )"_s,
+                                            u"12,50"_s, u"AGUA MINERAL"_s, u"64,50"_s, u"CINCO"_s})
+                QVERIFY2(texts.contains(expected), qPrintable(expected + u" not in:\n"_s + texts));
 
-                drive(u"TFormFecharConta"_s, [note4](QDialog *pay) {
-                    [&] {
-                        QCOMPARE(pay->windowTitle(), u"Pagamento da Estadia"_s);
-                        QCOMPARE(labelText(pay, u"LabelNota"_s), note4);
-                        QCOMPARE(labelText(pay, u"LabelValor"_s), u"64,50"_s);
-                        QVERIFY(labelText(pay, u"LabelPermanencia"_s).startsWith(u"Permanencia : "_s));
-                        auto *combo = child<QComboBox>(pay, u"ComboBox1"_s);
-                        QCOMPARE(combo->count(), 2);
-                        QCOMPARE(combo->currentText(), u"01 DINHEIRO"_s);
-                        click(pay, u"BitBtn3"_s);
-                    }();
-                    return pay->result();
-                });
-                click(w, u"BitBtn3"_s);
-                QCOMPARE(saida->record().cdPagto, 1);
-                QCOMPARE(saida->record().pagamento, u"01 DINHEIRO"_s);
-                QVERIFY(!w->isVisible());
-                Q_UNUSED(caixa);
-            }();
-            return w->result();
+            m_prompts->window(u"TFormFecharConta"_s, [note4](WindowDriver &pay) {
+                QCOMPARE(pay.window()->windowTitle(), u"Pagamento da Estadia"_s);
+                QCOMPARE(pay.label(u"LabelNota"_s), note4);
+                QCOMPARE(pay.label(u"LabelValor"_s), u"64,50"_s);
+                QVERIFY(pay.label(u"LabelPermanencia"_s).startsWith(u"Permanencia : "_s));
+                auto *combo = pay.find<QComboBox>(u"ComboBox1"_s);
+                QCOMPARE(combo->count(), 2);
+                QCOMPARE(combo->currentText(), u"01 DINHEIRO"_s);
+                pay.click(u"BitBtn3"_s);
+            });
+            w.click(u"BitBtn3"_s);
+            QCOMPARE(saida->record().cdPagto, 1);
+            QCOMPARE(saida->record().pagamento, u"01 DINHEIRO"_s);
+            QVERIFY(!w.window()->isVisible());
+            Q_UNUSED(caixa);
         });
         principal.QuartoClick(5, u"0005"_s);
-        QVERIFY2(m_drivers.value(u"TFormSaida"_s).isEmpty(), "check-out was not opened");
-        QVERIFY2(m_drivers.value(u"TFormFecharConta"_s).isEmpty(), "payment was not opened");
+        QVERIFY2(m_prompts->pendingScripts(u"TFormSaida"_s) == 0, "check-out was not opened");
+        QVERIFY2(m_prompts->pendingScripts(u"TFormFecharConta"_s) == 0, "payment was not opened");
         QCOMPARE(state(), 2);
         QCOMPARE(tileWord(), u"LIMPEZA"_s);
         QCOMPARE(nota(), 0);
@@ -308,19 +230,16 @@ private slots:
         QCOMPARE(variantInt(m_db->scalar(u"select count(*) from consumo"_s)), 0);
 
         // Cleaning.
-        drive(u"TFormLimpeza"_s, [](QDialog *w) {
-            [&] {
-                QCOMPARE(w->windowTitle(), u"Limpeza Efetuada"_s);
-                QCOMPARE(labelText(w, u"Label11"_s), u"0005"_s);
-                QCOMPARE(labelText(w, u"Label4"_s), u"CINCO"_s);
-                click(w, u"BitBtn3"_s);
-            }();
-            return w->result();
+        m_prompts->window(u"TFormLimpeza"_s, [](WindowDriver &w) {
+            QCOMPARE(w.window()->windowTitle(), u"Limpeza Efetuada"_s);
+            QCOMPARE(w.label(u"Label11"_s), u"0005"_s);
+            QCOMPARE(w.label(u"Label4"_s), u"CINCO"_s);
+            w.click(u"BitBtn3"_s);
         });
         principal.QuartoClick(5, u"0005"_s);
         QCOMPARE(state(), 0);
         QCOMPARE(tileWord(), u"LIVRE"_s);
-        QCOMPARE(m_windowsSeen, (QStringList{u"TFormCheckIn"_s, u"TFormSaida"_s, u"TFormInsItens2"_s,
+        QCOMPARE(m_prompts->windows(), (QStringList{u"TFormCheckIn"_s, u"TFormSaida"_s, u"TFormInsItens2"_s,
                                              u"TFormInsItens2"_s, u"TFormLcPro"_s, u"TFormFecharConta"_s,
                                              u"TFormLimpeza"_s}));
     }
@@ -338,8 +257,9 @@ private slots:
         const int theirs = nota();
 
         QTest::keyClick(&window, Qt::Key_Return); // Enter confirms at once
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY2(m_messages.value(0).contains(u"OCUPADO"_s), qPrintable(m_messages.value(0)));
+        const QStringList messages = m_prompts->messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.value(0).contains(u"OCUPADO"_s), qPrintable(messages.value(0)));
         QVERIFY(!window.isVisible());
         QCOMPARE(window.result(), int(QDialog::Rejected));
         QCOMPARE(nota(), theirs);
@@ -352,9 +272,10 @@ private slots:
         lookup.show();
         QVERIFY(QTest::qWaitForWindowExposed(&lookup));
         QCOMPARE(lookup.windowTitle(), u"Pesquisa Produtos"_s);
-        auto *grid = child<QTableWidget>(&lookup, u"DBGrid1"_s);
+        const WindowDriver d(&lookup);
+        auto *grid = d.find<QTableWidget>(u"DBGrid1"_s);
         QCOMPARE(grid->rowCount(), 3); // by name: AGUA, CERVEJA, REFRIGERANTE
-        auto *edit = child<QLineEdit>(&lookup, u"Edit1"_s);
+        auto *edit = d.find<QLineEdit>(u"Edit1"_s);
         QTest::keyClick(edit, Qt::Key_Down);
         QTest::keyClick(edit, Qt::Key_Escape);
         QVERIFY(!lookup.isVisible());
@@ -364,28 +285,26 @@ private slots:
     void lookUpWithNothingFound()
     {
         m_db->exec(u"update quartos set bloqueado = 1 where codigo = '0005'"_s);
-        drive(u"TFormLcPro"_s, [](QDialog *w) {
-            [&] {
-                auto *edit = child<QLineEdit>(w, u"Edit1"_s);
-                QTest::keyClicks(edit, u"XYZ"_s);
-                QCOMPARE(child<QTableWidget>(w, u"DBGrid1"_s)->rowCount(), 0);
-                QTest::keyClick(edit, Qt::Key_Escape);
-            }();
-            return w->result();
+        m_prompts->window(u"TFormLcPro"_s, [](WindowDriver &w) {
+            auto *edit = w.find<QLineEdit>(u"Edit1"_s);
+            QTest::keyClicks(edit, u"XYZ"_s);
+            QCOMPARE(w.find<QTableWidget>(u"DBGrid1"_s)->rowCount(), 0);
+            QTest::keyClick(edit, Qt::Key_Escape);
         });
         TFormInsItens2 entry(*m_logon, u"0005"_s);
         entry.show();
         QVERIFY(QTest::qWaitForWindowExposed(&entry));
-        click(&entry, u"SpeedButton1"_s);
-        QCOMPARE(child<QLineEdit>(&entry, u"Edit1"_s)->text(), QString());
-        QCOMPARE(labelText(&entry, u"LabelValor"_s), u"0,00"_s);
-        QCOMPARE(labelText(&entry, u"LabelNome"_s), QString());
-        click(&entry, u"BitBtn1"_s);
-        QCOMPARE(m_messages, QStringList{u"Verifique, codigo, quantidade ou valor do produto"_s});
+        const WindowDriver d(&entry);
+        d.click(u"SpeedButton1"_s);
+        QCOMPARE(d.find<QLineEdit>(u"Edit1"_s)->text(), QString());
+        QCOMPARE(d.label(u"LabelValor"_s), u"0,00"_s);
+        QCOMPARE(d.label(u"LabelNome"_s), QString());
+        d.click(u"BitBtn1"_s);
+        QCOMPARE(m_prompts->messages(), QStringList{u"Verifique, codigo, quantidade ou valor do produto"_s});
         QVERIFY(entry.isVisible());
 
         // An unknown code is emptied, and nothing can be confirmed with it.
-        auto *code = child<QLineEdit>(&entry, u"Edit1"_s);
+        auto *code = d.find<QLineEdit>(u"Edit1"_s);
         code->setText(u"99"_s);
         entry.Edit1Exit();
         QCOMPARE(code->text(), QString());
@@ -399,9 +318,10 @@ private slots:
         TFormPrincipal principal(*m_logon);
         principal.MostraCaixa();
         principal.QuartoClick(5, u"0005"_s);
-        QCOMPARE(m_windowsSeen, QStringList());
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY2(m_messages.value(0).contains(u"data ou hora de entrada"_s), qPrintable(m_messages.value(0)));
+        QCOMPARE(m_prompts->windows(), QStringList());
+        const QStringList messages = m_prompts->messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.value(0).contains(u"data ou hora de entrada"_s), qPrintable(messages.value(0)));
         QCOMPARE(state(), 1);
     }
 
@@ -409,22 +329,19 @@ private slots:
     {
         m_db->exec(u"delete from formapaga"_s);
         m_db->exec(u"update quartos set bloqueado = 1, nota = 3, iniciadata = current_date, iniciahora = current_time where codigo = '0005'"_s);
-        drive(u"TFormFecharConta"_s, [this](QDialog *pay) {
-            [&] {
-                QCOMPARE(child<QComboBox>(pay, u"ComboBox1"_s)->count(), 0);
-                click(pay, u"BitBtn3"_s);
-                QCOMPARE(m_messages.size(), 1);
-                QVERIFY(m_messages.value(0).startsWith(u"Nenhuma forma de pagamento cadastrada."_s));
-                QVERIFY(pay->isVisible());
-                click(pay, u"BitBtn1"_s); // Retornar
-            }();
-            return pay->result();
+        m_prompts->window(u"TFormFecharConta"_s, [this](WindowDriver &pay) {
+            QCOMPARE(pay.find<QComboBox>(u"ComboBox1"_s)->count(), 0);
+            pay.click(u"BitBtn3"_s);
+            QCOMPARE(m_prompts->messages().size(), 1);
+            QVERIFY(m_prompts->messages().value(0).startsWith(u"Nenhuma forma de pagamento cadastrada."_s));
+            QVERIFY(pay.window()->isVisible());
+            pay.click(u"BitBtn1"_s); // Retornar
         });
         TFormSaida saida(*m_logon, u"0005"_s, u"CINCO"_s);
         QVERIFY(saida.load());
         saida.show();
         QVERIFY(QTest::qWaitForWindowExposed(&saida));
-        click(&saida, u"BitBtn3"_s);
+        WindowDriver(&saida).click(u"BitBtn3"_s);
         QVERIFY(!saida.isVisible()); // check-out closes with the payment window
         QCOMPARE(state(), 1);
         QCOMPARE(nota(), 3);
@@ -438,12 +355,12 @@ private slots:
         m_db->exec(u"update quartos set bloqueado = 1, nota = 3, iniciadata = current_date, iniciahora = current_time where codigo = '0005'"_s);
         bool lookedUp = false;
         bool closedByF11 = false;
-        drive(u"TFormLcPro"_s, [&lookedUp](QDialog *w) {
+        m_prompts->window(u"TFormLcPro"_s, [&lookedUp](WindowDriver &d) {
             lookedUp = true;
-            w->reject();
-            return w->result();
+            qobject_cast<QDialog *>(d.window())->reject();
         });
-        drive(u"TFormInsItens2"_s, [&closedByF11](QDialog *w) {
+        m_prompts->window(u"TFormInsItens2"_s, [&closedByF11](WindowDriver &d) {
+            QWidget *w = d.window();
             w->activateWindow();
             [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(w);
             QTest::keyClick(w->windowHandle(), Qt::Key_F2);
@@ -452,7 +369,6 @@ private slots:
             [[maybe_unused]] const bool again = QTest::qWaitForWindowActive(w);
             QTest::keyClick(w->windowHandle(), Qt::Key_F11);
             closedByF11 = QTest::qWaitFor([w] { return !w->isVisible(); }, 3000);
-            return w->result();
         });
         TFormSaida saida(*m_logon, u"0005"_s, u"CINCO"_s);
         QVERIFY(saida.load());
@@ -461,7 +377,7 @@ private slots:
         saida.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&saida));
         QTest::keyClick(saida.windowHandle(), Qt::Key_F3);
-        QTRY_COMPARE_WITH_TIMEOUT(m_windowsSeen, (QStringList{u"TFormInsItens2"_s, u"TFormLcPro"_s}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_prompts->windows(), (QStringList{u"TFormInsItens2"_s, u"TFormLcPro"_s}), 5000);
         QVERIFY(lookedUp);
         QVERIFY(closedByF11);
         QCOMPARE(variantInt(m_db->scalar(u"select count(*) from consumo"_s)), 0); // F11 wrote nothing
