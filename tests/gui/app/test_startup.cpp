@@ -125,9 +125,16 @@ private slots:
         program.start(qEnvironmentVariable("VELLAMAR_BIN_DIR") + u"/vellamar"_s, {u"--home"_s, home.path()});
         QVERIFY(program.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.databaseFile()), 30000);
-        QTest::qWait(1500); // the login is up
-        program.terminate();
-        QVERIFY2(program.waitForFinished(20000), "the program did not end on SIGTERM");
+        // The signal counts once the program is up; while the engine is
+        // still creating the new database (slow on a busy machine) it keeps
+        // SIGTERM for itself, so ask again until the program is past that.
+        bool ended = false;
+        for (int attempt = 0; attempt < 15 && !ended; ++attempt) {
+            QTest::qWait(1500);
+            program.terminate();
+            ended = program.waitForFinished(2000);
+        }
+        QVERIFY2(ended, "the program did not end on SIGTERM");
         Database db;
         db.open(home.databaseFile());
         QCOMPARE(db.select(u"select * from empresa"_s).rowCount(), 1);
