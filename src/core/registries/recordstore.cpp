@@ -96,13 +96,12 @@ std::optional<Record> RecordStore::read(const QVariant &key) const
 
 QVariant RecordStore::keyWhere(const QString &column, const QVariant &value) const
 {
-    if (!m_spec.field(column) && column.compare(m_spec.key, Qt::CaseInsensitive) != 0)
+    const Field *f = m_spec.field(column);
+    if (!f && column.compare(m_spec.key, Qt::CaseInsensitive) != 0)
         throw std::invalid_argument("registry: unknown column " + column.toStdString());
-    const ResultSet rs = m_db.select(u"SELECT FIRST 1 %1 FROM %2 WHERE %3 = :valor ORDER BY %4"_s.arg(
-                                         m_spec.key, m_spec.table, m_spec.field(column) ? m_spec.field(column)->column
-                                                                                        : m_spec.key,
-                                         orderBy()),
-                                     {{"valor", value}});
+    const QString sql = u"SELECT FIRST 1 %1 FROM %2 WHERE %3 = :valor ORDER BY %4"_s.arg(
+        m_spec.key, m_spec.table, f ? f->column : m_spec.key, orderBy());
+    const ResultSet rs = m_db.select(sql, {{"valor", value}});
     return rs.isEmpty() ? QVariant() : rs.value(0, 0);
 }
 

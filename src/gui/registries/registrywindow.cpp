@@ -156,8 +156,9 @@ void RegistryWindow::enableSearch(const QString &buttonCaption, int limit)
     m_search->list()->setObjectName(u"DBGrid2"_s);
     m_search->setLimit(limit);
     m_search->setPickOnTypedCharacter(true);
-    m_search->setAutoFillBackground(true);
-    m_search->setStyleSheet(u"vellamar--gui--SearchPanel { border: 1px solid rgb(128,128,128); }"_s);
+    // Drawn over the entries: an opaque panel with a grey border.
+    m_search->setAttribute(Qt::WA_StyledBackground);
+    m_search->setStyleSheet(u"#PanelPesquisa { background: palette(window); border: 1px solid rgb(128,128,128); }"_s);
     m_search->layout()->setContentsMargins(6, 6, 6, 6);
     m_search->hide();
     connect(m_search, &SearchPanel::picked, this, &RegistryWindow::searchPicked);
@@ -463,11 +464,15 @@ void RegistryWindow::newRecord(Record &) {}
 
 void RegistryWindow::recordShown(const Record &) {}
 
-void RegistryWindow::leaving() {}
+bool RegistryWindow::leaving()
+{
+    return true;
+}
 
 void RegistryWindow::done(int r)
 {
-    leaving();
+    if (!leaving())
+        return;
     if (m_search)
         m_search->hide();
     TitledWindow::done(r);

@@ -57,6 +57,8 @@ public:
                     std::function<void(const QVariant &)> set);
     // The entry bound to a column; nullptr when none.
     QWidget *editor(const QString &column) const;
+    // The caption over a column's entry (a window may change its text).
+    QLabel *caption(const QString &column) const { return m_labels.value(column.toUpper()); }
     void setDeleteQuestion(const QString &question) { m_deleteQuestion = question; }
     // Reads the rows and shows the first. Reports a failure.
     void load();
@@ -94,8 +96,9 @@ protected:
     virtual void newRecord(registries::Record &values);
     // After a row (or a new one) is shown in the entries.
     virtual void recordShown(const registries::Record &values);
-    // Before the window closes, whichever way.
-    virtual void leaving();
+    // Before the window closes, whichever way; false keeps it open (a
+    // window that saves on closing and could not).
+    virtual bool leaving();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;

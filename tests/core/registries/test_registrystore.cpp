@@ -147,6 +147,11 @@ private slots:
         store.update(first, rec({{"NOME", u"Pix"_s}}));
         QCOMPARE(store.read(first)->value(u"NOME"_s).toString(), u"PIX"_s);
         QCOMPARE(other->scalar(u"SELECT VALOR FROM FORMAPAGA WHERE ID = 1"_s).toDouble(), 7.5);
+        // A row found by the value of a column (the first in the grid's order).
+        store.insert(rec({{"NOME", u"pix"_s}}));
+        QCOMPARE(store.keyWhere(u"NOME"_s, u"PIX"_s).toInt(), 1);
+        QVERIFY(!store.keyWhere(u"NOME"_s, u"D'AGUA"_s).isValid());
+        QVERIFY(store.remove(3));
 
         QVERIFY(store.remove(first));
         QVERIFY(!store.read(first));

@@ -387,6 +387,30 @@ private slots:
         QVERIFY(w.isVisible());
     }
 
+    void searchFailureIsShown()
+    {
+        // A failed search empties the list and says why in the panel; the
+        // next change of the text tries again.
+        bool fail = true;
+        SearchPanel panel({{u"ID"_s, u"CODIGO"_s, SearchPanel::Column::Number}, {u"NOME"_s, u"NOME"_s}},
+                          [&fail](const QString &typed, int limit) {
+                              if (fail)
+                                  throw DbError(u"A conexão com o banco de dados foi perdida."_s, u"-902"_s, {});
+                              return ResultSet({u"ID"_s, u"NOME"_s}, {{7, typed + QString::number(limit)}});
+                          });
+        panel.show();
+        panel.refresh();
+        QCOMPARE(panel.list()->rowCount(), 0);
+        QVERIFY(panel.errorLabel()->isVisible());
+        QCOMPARE(panel.errorLabel()->text(), u"A pesquisa falhou: A conexão com o banco de dados foi perdida."_s);
+        QCOMPARE(panel.currentRow(), -1);
+        fail = false;
+        QTest::keyClicks(panel.entry(), u"x"_s);
+        QVERIFY(!panel.errorLabel()->isVisible());
+        QCOMPARE(panel.list()->item(0, 1)->text(), u"X78"_s); // raised text, default limit
+        QCOMPARE(panel.currentValue(u"ID"_s).toInt(), 7);
+    }
+
     void ribbonOpensIt_data()
     {
         QTest::addColumn<int>("level");
