@@ -72,17 +72,15 @@ FieldBinding lineEditor(const Field &f, QWidget *parent)
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"-?\\d{0,9}"_s), edit));
     } else if (f.kind == FieldKind::Money || f.kind == FieldKind::Real) {
         // Digits and one decimal comma; a typed point becomes the comma.
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,12}(,\\d{0,4})?"_s), edit));
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,12}([.,]\\d{0,4})?"_s), edit));
         QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &t) {
             if (!t.contains(u'.'))
                 return;
             const int pos = edit->cursorPosition();
             QString fixed = t;
             fixed.replace(u'.', u',');
-            if (fixed.count(u',') > 1)
-                fixed = t.left(t.indexOf(u'.')) + t.mid(t.indexOf(u'.') + 1); // a second comma is refused
             edit->setText(fixed);
-            edit->setCursorPosition(qMin(pos, int(fixed.size())));
+            edit->setCursorPosition(pos);
         });
         edit->setAlignment(Qt::AlignRight);
     } else {

@@ -178,7 +178,15 @@ void RegistryWindow::bindEditor(const QString &column, QWidget *editor, std::fun
     for (FieldBinding &old : m_bindings) {
         if (old.column.compare(b.column, Qt::CaseInsensitive) == 0) {
             if (old.widget && old.widget != editor) {
-                // The description's entry and its caption give way.
+                // The window's entry takes the place of the one the
+                // description made, under the same caption.
+                const int at = m_form->indexOf(old.widget);
+                if (at >= 0 && m_form->indexOf(editor) < 0) {
+                    int row = 0, col = 0, rows = 1, cols = 1;
+                    m_form->getItemPosition(at, &row, &col, &rows, &cols);
+                    m_form->addWidget(editor, row, col, rows, cols);
+                }
+                m_form->removeWidget(old.widget);
                 old.widget->hide();
                 if (QLabel *label = m_labels.value(b.column))
                     label->setBuddy(editor);

@@ -51,8 +51,9 @@ public:
     // adds its own rows under the fields.
     QGridLayout *formLayout() const { return m_form; }
     // Binds a column to an entry of the window's own (a picker, a check
-    // box); get gives the value to write as it stands. Replaces the entry
-    // made from the description, if any.
+    // box); get gives the value to write as it stands. An entry made from
+    // the description for that column gives way to it (the new one takes
+    // its place when the window has not laid it out elsewhere).
     void bindEditor(const QString &column, QWidget *editor, std::function<QVariant()> get,
                     std::function<void(const QVariant &)> set);
     // The entry bound to a column; nullptr when none.

@@ -3,6 +3,7 @@
 // refusals told to the operator, deletion asked both ways, the name search
 // of the base, and the ribbon command that opens the window.
 #include "core/app/logon.h"
+#include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/registries/paymentforms.h"
@@ -65,6 +66,60 @@ struct Prompt
 {
     QString title;
     QString text;
+};
+
+// A registry of room categories built on the base the way the next windows
+// will be: amounts, a rule checked before saving, an entry of its own for
+// a column, and rows that rooms refer to.
+class CategoryWindow : public RegistryWindow
+{
+public:
+    static registries::TableSpec table()
+    {
+        using namespace registries;
+        TableSpec t;
+        t.table = u"CATEGORIA"_s;
+        t.generator = u"CATEGORIA"_s;
+        auto field = [](const char *column, const char *caption, FieldKind kind, const char *objectName) {
+            Field f;
+            f.column = QString::fromLatin1(column);
+            f.caption = QString::fromUtf8(caption);
+            f.kind = kind;
+            f.gridTitle = f.column;
+            f.objectName = QString::fromLatin1(objectName);
+            return f;
+        };
+        t.fields = {field("ID", "Codigo", FieldKind::Integer, "DBEdit1"), field("NOME", "Descrição", FieldKind::Text, "DBEdit2"),
+                    field("VALOR", "Valor 1 Hora", FieldKind::Money, "DBEdit3"),
+                    field("ADCIONAL", "Demais horas", FieldKind::Money, "DBEdit4")};
+        t.fields[0].readOnly = true;
+        t.fields[1].maxLength = 40;
+        t.fields[1].letterCase = LetterCase::Upper;
+        t.referencedBy = {{u"QUARTOS"_s, u"CATEGORIA"_s, u"apartamento(s)"_s}};
+        return t;
+    }
+
+    explicit CategoryWindow(Database &db) : RegistryWindow(db, table(), u"Categorias"_s)
+    {
+        // The additional price in an entry of the window's own.
+        m_adicional = new QLineEdit(body());
+        m_adicional->setObjectName(u"EditAdicional"_s);
+        bindEditor(u"ADCIONAL"_s, m_adicional, [this]() -> QVariant {
+            bool ok = false;
+            const double x = parseDecimalComma(m_adicional->text(), &ok);
+            return ok ? QVariant(x) : QVariant();
+        }, [this](const QVariant &v) { m_adicional->setText(v.isNull() ? QString() : money(variantDouble(v))); });
+        load();
+    }
+    QLineEdit *m_adicional = nullptr;
+
+protected:
+    void validate(registries::Record &values, bool) override
+    {
+        if (values.value(u"VALOR"_s).isNull() || values.value(u"VALOR"_s).toDouble() <= 0)
+            throw Refusal(u"Informe o valor da primeira hora."_s);
+    }
+    void newRecord(registries::Record &values) override { values.insert(u"ADCIONAL"_s, 5.0); }
 };
 
 } // namespace
@@ -409,6 +464,51 @@ private slots:
         QVERIFY(!panel.errorLabel()->isVisible());
         QCOMPARE(panel.list()->item(0, 1)->text(), u"X78"_s); // raised text, default limit
         QCOMPARE(panel.currentValue(u"ID"_s).toInt(), 7);
+    }
+
+    void hooksOfTheBase()
+    {
+        m_db->exec(u"DELETE FROM QUARTOS"_s);
+        m_db->exec(u"DELETE FROM CATEGORIA"_s);
+        CategoryWindow w(*m_db);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The window's own entry took the place of the one made for the column.
+        QVERIFY(!w.findChild<QLineEdit *>(u"DBEdit4"_s)->isVisible());
+        QCOMPARE(w.editor(u"ADCIONAL"_s), w.m_adicional);
+        QVERIFY(w.m_adicional->isVisible());
+
+        click(&w, u"SpeedButton2"_s);
+        QCOMPARE(w.m_adicional->text(), u"5,00"_s); // what a new row starts with
+        QTest::keyClicks(child<QLineEdit>(&w, u"DBEdit2"_s), u"suite"_s);
+        click(&w, u"BitBtn1"_s);
+        QCOMPARE(promptTexts(), QStringList{u"Informe o valor da primeira hora."_s});
+        QCOMPARE(variantInt(m_db->scalar(u"SELECT COUNT(*) FROM CATEGORIA"_s)), 0);
+
+        // An amount takes a comma; a typed point becomes one.
+        auto *valor = child<QLineEdit>(&w, u"DBEdit3"_s);
+        QTest::keyClicks(valor, u"12.5"_s);
+        QCOMPARE(valor->text(), u"12,5"_s);
+        QTest::keyClicks(valor, u",.x"_s); // a second comma, or a letter, is not taken
+        QCOMPARE(valor->text(), u"12,5"_s);
+        click(&w, u"BitBtn1"_s);
+        QCOMPARE(m_prompts.size(), 1);
+        const ResultSet row = m_db->select(u"SELECT ID, NOME, VALOR, ADCIONAL FROM CATEGORIA"_s);
+        QCOMPARE(row.rowCount(), 1);
+        QCOMPARE(row.text(0, u"NOME"_s), u"SUITE"_s);
+        QCOMPARE(row.number(0, u"VALOR"_s), 12.5);
+        QCOMPARE(row.number(0, u"ADCIONAL"_s), 5.0);
+        QCOMPARE(valor->text(), u"12,50"_s);
+
+        // A category that rooms use is not deleted, and the operator is told why.
+        m_db->exec(u"INSERT INTO QUARTOS (CODIGO, NOME, CATEGORIA) VALUES ('0001', 'UM', :c)"_s,
+                   {{"c", row.value(0, u"ID"_s)}});
+        m_answers = {u"S"_s};
+        click(&w, u"SpeedButton5"_s);
+        QCOMPARE(m_prompts.size(), 3);
+        QCOMPARE(m_prompts.at(2).text, u"Este registro é usado por 1 apartamento(s) e não pode ser excluído."_s);
+        QCOMPARE(variantInt(m_db->scalar(u"SELECT COUNT(*) FROM CATEGORIA"_s)), 1);
+        m_db->exec(u"DELETE FROM QUARTOS"_s);
     }
 
     void ribbonOpensIt_data()
