@@ -48,7 +48,9 @@ QString RecordStore::orderBy() const
 
 QString RecordStore::selectList() const
 {
-    QStringList cols{m_spec.key};
+    QStringList cols;
+    if (!m_spec.singleRow())
+        cols << m_spec.key;
     for (const Field &f : m_spec.fields) {
         if (f.column.compare(m_spec.key, Qt::CaseInsensitive) != 0)
             cols << f.column;
@@ -58,13 +60,15 @@ QString RecordStore::selectList() const
 
 ResultSet RecordStore::all() const
 {
-    return m_db.select(u"SELECT %1 FROM %2 ORDER BY %3"_s.arg(selectList(), m_spec.table, orderBy()));
+    const QString order = orderBy();
+    return m_db.select(u"SELECT %1 FROM %2"_s.arg(selectList(), m_spec.table)
+                       + (order.isEmpty() ? QString() : u" ORDER BY "_s + order));
 }
 
 ResultSet RecordStore::search(const QString &typed, int limit) const
 {
     const Field *name = m_spec.searchField();
-    if (!name)
+    if (!name || m_spec.singleRow())
         throw std::logic_error("registry description: no searchable field");
     QStringList cols{m_spec.key};
     for (const Field &f : m_spec.fields) {
@@ -87,6 +91,10 @@ Record RecordStore::recordOf(const ResultSet &rs, int row) const
 
 std::optional<Record> RecordStore::read(const QVariant &key) const
 {
+    if (m_spec.singleRow()) {
+        const ResultSet one = all();
+        return one.isEmpty() ? std::nullopt : std::optional<Record>(recordOf(one, 0));
+    }
     const ResultSet rs = m_db.select(u"SELECT %1 FROM %2 WHERE %3 = :chave"_s.arg(selectList(), m_spec.table, m_spec.key),
                                      {{"chave", key}});
     if (rs.isEmpty())
@@ -96,6 +104,8 @@ std::optional<Record> RecordStore::read(const QVariant &key) const
 
 QVariant RecordStore::keyWhere(const QString &column, const QVariant &value) const
 {
+    if (m_spec.singleRow())
+        throw std::logic_error("registry: a single-row table has no keys");
     const Field *f = m_spec.field(column);
     if (!f && column.compare(m_spec.key, Qt::CaseInsensitive) != 0)
         throw std::invalid_argument("registry: unknown column " + column.toStdString());
@@ -181,6 +191,8 @@ void RecordStore::refuseConstraint(const DbError &e) const
 
 QVariant RecordStore::insert(const Record &values)
 {
+    if (m_spec.singleRow())
+        throw std::logic_error("registry: a single-row table takes no new rows");
     Record row = normalised(values);
     requireAll(row);
     QVariant key;
@@ -240,11 +252,17 @@ void RecordStore::update(const QVariant &key, const Record &values)
             sets << u"%1 = :%2"_s.arg(it.key(), p);
             params.append({p, it.value()});
         }
-        params.append({u"chave"_s, key});
-        const QString where = u" WHERE %1 = :chave"_s.arg(m_spec.key);
+        // A single-row table has its one row changed whatever the key.
+        QString where;
+        Params keyParam;
+        if (!m_spec.singleRow()) {
+            where = u" WHERE %1 = :chave"_s.arg(m_spec.key);
+            keyParam.append({u"chave"_s, key});
+            params.append({u"chave"_s, key});
+        }
         // With nothing to change, still learn whether the row is there.
         const int n = sets.isEmpty()
-            ? variantInt(m_db.scalar(u"SELECT COUNT(*) FROM %1"_s.arg(m_spec.table) + where, {{"chave", key}}))
+            ? variantInt(m_db.scalar(u"SELECT COUNT(*) FROM %1"_s.arg(m_spec.table) + where, keyParam))
             : m_db.exec(u"UPDATE %1 SET %2"_s.arg(m_spec.table, sets.join(u", "_s)) + where, params);
         if (n < 1)
             throw Refusal(u"Este registro (código %1) foi excluído em outro terminal. Nada foi gravado."_s.arg(
@@ -257,6 +275,8 @@ void RecordStore::update(const QVariant &key, const Record &values)
 
 bool RecordStore::remove(const QVariant &key)
 {
+    if (m_spec.singleRow())
+        throw std::logic_error("registry: a single-row table keeps its row");
     try {
         Transaction tx(m_db);
         for (const Reference &r : m_spec.referencedBy) {

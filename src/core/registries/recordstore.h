@@ -28,6 +28,10 @@ public:
     const TableSpec &spec() const { return m_spec; }
     Database &db() const { return m_db; }
 
+    // A single-row table (no key) is read and updated only: update() changes
+    // its one row, read() gives it, insert(), remove() and search() are
+    // programming errors there (std::logic_error).
+
     // Every row: the key, then every field's column, in the description's order.
     ResultSet all() const;
     // At most limit rows whose search field contains typed (letters a-z

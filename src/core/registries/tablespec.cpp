@@ -61,7 +61,8 @@ void TableSpec::check() const
                                         + name.toStdString() + "'");
     };
     require(table, "table");
-    require(key, "key");
+    if (!singleRow())
+        require(key, "key");
     if (!generator.isEmpty())
         require(generator, "generator");
     for (const QString &part : order.split(u',', Qt::SkipEmptyParts)) {

@@ -60,13 +60,14 @@ using Record = QVariantMap;
 struct TableSpec
 {
     QString table;            // "FORMAPAGA"
-    QString key = QStringLiteral("ID");
+    QString key = QStringLiteral("ID"); // empty: a table of one row (the house's own)
     QString generator;        // drawn for a new row's key; empty: the caller gives the key
     QString order;            // the grid's order: column names, comma separated; empty: by key
     int maxKey = 0;           // highest key a new row may take; 0: no ceiling
     QList<Field> fields;      // the key may be one of them (read-only, shown)
     QList<Reference> referencedBy;
 
+    bool singleRow() const { return key.isEmpty(); }
     const Field *field(const QString &column) const;
     // The first searchable field: what the name search filters on.
     const Field *searchField() const;

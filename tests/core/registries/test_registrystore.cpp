@@ -376,6 +376,32 @@ private slots:
         QCOMPARE(threw, !sound);
     }
 
+    void singleRowTable_data() { modes(); }
+    void singleRowTable()
+    {
+        OPEN_DATABASE();
+        TableSpec t;
+        t.table = u"EMPRESA"_s;
+        t.key.clear(); // the house's one row
+        t.fields = {field("EMPRESA", "Empresa", FieldKind::Text, 40, LetterCase::Upper),
+                    field("TOLERANCA", "Tolerância", FieldKind::Integer)};
+        RecordStore store(db, t);
+        store.update({}, rec({{"EMPRESA", u"pousada vellamar"_s}, {"TOLERANCA", u"15"_s}}));
+        const Record r = *store.read({});
+        QCOMPARE(r.value(u"EMPRESA"_s).toString(), u"POUSADA VELLAMAR"_s);
+        QCOMPARE(r.value(u"TOLERANCA"_s).toInt(), 15);
+        QCOMPARE(db.scalar(u"SELECT IMPRESSORA FROM EMPRESA"_s).toString(), u"Visualizar"_s); // kept
+        QCOMPARE(count(db, u"EMPRESA"_s), 1);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, store.insert(rec({{"EMPRESA", u"OUTRA"_s}})));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, store.remove(1));
+
+        RecordTableModel model(t);
+        RecordCursor cursor(store, model);
+        cursor.reload();
+        QCOMPARE(cursor.row(), 0);
+        QCOMPARE(cursor.current().value(u"EMPRESA"_s).toString(), u"POUSADA VELLAMAR"_s);
+    }
+
     void cursorKeepsItsRow_data() { modes(); }
     void cursorKeepsItsRow()
     {
