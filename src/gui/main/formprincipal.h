@@ -90,6 +90,7 @@ private:
     void dxBarLargeButton1Click();  // "Abrir Fechar Caixa"
     void dxBarLargeButton26Click(); // "Configura Rede (IP Servidor)"
     void dxBarLargeButton28Click(); // "Configuração de Tempo e Cobrança"
+    void dxBarLargeButton14Click(); // "Tipos de Pagamentos"
 
     TLogon &m_logon;
     int m_exitCode = 0;

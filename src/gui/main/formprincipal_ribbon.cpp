@@ -10,6 +10,7 @@
 #include "gui/cash/formcaixa.h"
 #include "gui/main/artwork.h"
 #include "gui/main/ribbon.h"
+#include "gui/registries/formformapaga.h"
 #include "gui/stays/formconfig.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ void TFormPrincipal::buildRibbon()
             {"dxBarLargeButton10", "Cadastro Fornecedor", "cadastro", nullptr},
             {"dxBarLargeButton20", "Cadastro Usúario", "cadastro", nullptr},
             {"dxBarLargeButton9", "Cadastro Empresa", "cadastro", nullptr},
-            {"dxBarLargeButton14", "Tipos de Pagamentos", "caixa", nullptr},
+            {"dxBarLargeButton14", "Tipos de Pagamentos", "caixa", &TFormPrincipal::dxBarLargeButton14Click},
             {"dxBarLargeButton13", "Sair do Sistema", "sair", sair}}}}},
         {"Estoque",
          {{"Controle do Estoque",
@@ -203,6 +204,17 @@ void TFormPrincipal::dxBarLargeButton28Click()
     ++m_busy;
     openFormConfig(m_logon, this);
     --m_busy;
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+}
+
+void TFormPrincipal::dxBarLargeButton14Click()
+{
+    {
+        BusyGuard busy(m_busy);
+        TFormFormaPaga window(m_logon, this);
+        Prompts::execWindow(&window);
+    }
     if (m_pendingRooms)
         QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
 }

@@ -4,14 +4,13 @@
 
 #include "gui/app/titledwindow.h"
 
-class QLineEdit;
-class QTableWidget;
-
 namespace vellamar {
 class TLogon;
 }
 
 namespace vellamar::gui {
+
+class SearchPanel;
 
 class TFormLcPro : public TitledWindow
 {
@@ -24,16 +23,11 @@ public:
     void done(int r) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void Edit1Change(const QString &text);
-    QString currentCode() const;
-
     TLogon &m_logon;
-    QLineEdit *m_edit = nullptr;
-    QTableWidget *m_grid = nullptr;
+    SearchPanel *m_search = nullptr;
     QString m_result;
 };
 

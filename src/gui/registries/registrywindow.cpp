@@ -1,0 +1,504 @@
+#include "gui/registries/registrywindow.h"
+
+#include "core/app/database.h"
+#include "core/app/refusal.h"
+#include "gui/app/ajustacolunas.h"
+#include "gui/app/enterastab.h"
+#include "gui/app/prompts.h"
+#include "gui/registries/searchpanel.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+using vellamar::registries::Record;
+using vellamar::registries::RecordCursor;
+using vellamar::registries::RecordTableModel;
+
+namespace vellamar::gui {
+
+namespace {
+
+QToolButton *barButton(const QString &objectName, const QString &text, const QString &tip, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(objectName);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setMinimumHeight(30);
+    // Bar buttons act on click and never hold the focus, as speed buttons.
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+RegistryWindow::RegistryWindow(Database &db, const registries::TableSpec &spec, const QString &title,
+                               QWidget *parent)
+    : TitledWindow(title, parent), m_store(db, spec), m_deleteQuestion(u"Deseja Excluir Esse Registro  ?"_s)
+{
+    m_model = std::make_unique<RecordTableModel>(spec);
+    m_cursor = std::make_unique<RecordCursor>(m_store, *m_model);
+
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(8, 6, 8, 8);
+    m_bar = new QHBoxLayout;
+    buildToolbar(m_bar);
+    v->addLayout(m_bar);
+
+    m_form = new QGridLayout;
+    m_form->setColumnStretch(1, 1);
+    for (const registries::Field &f : spec.fields) {
+        if (f.objectName.isEmpty())
+            continue;
+        FieldBinding b = makeFieldEditor(f, body());
+        auto *label = new QLabel(f.caption, body());
+        label->setObjectName(u"Label"_s + f.column);
+        label->setBuddy(b.widget);
+        m_labels.insert(f.column.toUpper(), label);
+        m_form->addWidget(label, m_formRows, 0);
+        m_form->addWidget(b.widget, m_formRows, 1);
+        ++m_formRows;
+        m_bindings << b;
+    }
+    v->addLayout(m_form);
+
+    auto *saveRow = new QHBoxLayout;
+    saveRow->addStretch(1);
+    m_salvar = new QPushButton(u"Confirmar e Salvar"_s, body());
+    m_salvar->setObjectName(u"BitBtn1"_s);
+    m_salvar->setMinimumSize(160, 34);
+    saveRow->addWidget(m_salvar);
+    v->addLayout(saveRow);
+    connect(m_salvar, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+
+    m_grid = new QTableView(body());
+    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->setModel(m_model.get());
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid->verticalHeader()->setFixedWidth(11);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->installEventFilter(this);
+    v->addWidget(m_grid, 1);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { onGridRow(current.row()); });
+
+    EnterAsTab::install(this);
+    resize(640, 520);
+}
+
+RegistryWindow::~RegistryWindow() = default;
+
+void RegistryWindow::buildToolbar(QHBoxLayout *bar)
+{
+    m_novo = barButton(u"SpeedButton2"_s, u"Novo "_s, u"Novo registro"_s, body());
+    m_excluir = barButton(u"SpeedButton5"_s, u"Exluir"_s, u"Excluir o registro"_s, body());
+    bar->addWidget(m_novo);
+    bar->addWidget(m_excluir);
+    auto *nav = new QWidget(body());
+    nav->setObjectName(u"DBNavigator1"_s);
+    auto *h = new QHBoxLayout(nav);
+    h->setContentsMargins(6, 0, 6, 0);
+    h->setSpacing(1);
+    m_first = barButton(u"NavPrimeiro"_s, u"|◀"_s, u"Primeiro"_s, nav);
+    m_prior = barButton(u"NavAnterior"_s, u"◀"_s, u"Anterior"_s, nav);
+    m_next = barButton(u"NavProximo"_s, u"▶"_s, u"Próximo"_s, nav);
+    m_last = barButton(u"NavUltimo"_s, u"▶|"_s, u"Último"_s, nav);
+    for (QToolButton *b : {m_first, m_prior, m_next, m_last})
+        h->addWidget(b);
+    bar->addWidget(nav);
+    bar->addStretch(1);
+    m_retornar = barButton(u"SpeedButton6"_s, u"Retornar"_s, u"Fechar a janela"_s, body());
+    bar->addWidget(m_retornar);
+
+    connect(m_novo, &QToolButton::clicked, this, &RegistryWindow::SpeedButton2Click);
+    connect(m_excluir, &QToolButton::clicked, this, &RegistryWindow::SpeedButton5Click);
+    connect(m_first, &QToolButton::clicked, this, &RegistryWindow::goFirst);
+    connect(m_prior, &QToolButton::clicked, this, &RegistryWindow::goPrevious);
+    connect(m_next, &QToolButton::clicked, this, &RegistryWindow::goNext);
+    connect(m_last, &QToolButton::clicked, this, &RegistryWindow::goLast);
+    connect(m_retornar, &QToolButton::clicked, this, &QDialog::reject);
+}
+
+QToolButton *RegistryWindow::addToolButton(const QString &objectName, const QString &caption)
+{
+    auto *b = barButton(objectName, caption, caption.trimmed(), body());
+    // Before the stretch that keeps "Retornar" at the right end.
+    m_bar->insertWidget(m_bar->count() - 2, b);
+    return b;
+}
+
+void RegistryWindow::enableSearch(const QString &buttonCaption, int limit)
+{
+    if (m_search)
+        return;
+    const registries::TableSpec &spec = m_store.spec();
+    QList<SearchPanel::Column> columns{{spec.key, u"CODIGO"_s, SearchPanel::Column::Number}};
+    for (const registries::Field &f : spec.fields) {
+        if (f.searchable && f.column.compare(spec.key, Qt::CaseInsensitive) != 0)
+            columns.append({f.column, f.column, SearchPanel::Column::Text});
+    }
+    m_search = new SearchPanel(
+        columns, [this](const QString &typed, int n) { return m_store.search(typed, n); }, body(),
+        u"Nome Pesquisa"_s, true);
+    m_search->setObjectName(u"PanelPesquisa"_s);
+    m_search->list()->setObjectName(u"DBGrid2"_s);
+    m_search->setLimit(limit);
+    m_search->setPickOnTypedCharacter(true);
+    // Drawn over the entries: an opaque panel with a grey border.
+    m_search->setAttribute(Qt::WA_StyledBackground);
+    m_search->setStyleSheet(u"#PanelPesquisa { background: palette(window); border: 1px solid rgb(128,128,128); }"_s);
+    m_search->layout()->setContentsMargins(6, 6, 6, 6);
+    m_search->hide();
+    connect(m_search, &SearchPanel::picked, this, &RegistryWindow::searchPicked);
+    connect(m_search, &SearchPanel::escapePressed, m_search, &QWidget::hide);
+    m_pesquisa = addToolButton(u"SpeedButton8"_s, buttonCaption);
+    connect(m_pesquisa, &QToolButton::clicked, this, &RegistryWindow::SpeedButton8Click);
+}
+
+void RegistryWindow::bindEditor(const QString &column, QWidget *editor, std::function<QVariant()> get,
+                                std::function<void(const QVariant &)> set)
+{
+    FieldBinding b;
+    b.column = column.toUpper();
+    b.widget = editor;
+    b.get = std::move(get);
+    b.set = std::move(set);
+    for (FieldBinding &old : m_bindings) {
+        if (old.column.compare(b.column, Qt::CaseInsensitive) == 0) {
+            if (old.widget && old.widget != editor) {
+                // The window's entry takes the place of the one the
+                // description made, under the same caption.
+                const int at = m_form->indexOf(old.widget);
+                if (at >= 0 && m_form->indexOf(editor) < 0) {
+                    int row = 0, col = 0, rows = 1, cols = 1;
+                    m_form->getItemPosition(at, &row, &col, &rows, &cols);
+                    m_form->addWidget(editor, row, col, rows, cols);
+                }
+                m_form->removeWidget(old.widget);
+                old.widget->hide();
+                if (QLabel *label = m_labels.value(b.column))
+                    label->setBuddy(editor);
+            }
+            old = b;
+            return;
+        }
+    }
+    m_bindings << b;
+}
+
+QWidget *RegistryWindow::editor(const QString &column) const
+{
+    for (const FieldBinding &b : m_bindings) {
+        if (b.column.compare(column, Qt::CaseInsensitive) == 0)
+            return b.widget;
+    }
+    return nullptr;
+}
+
+void RegistryWindow::load()
+{
+    m_loaded = true;
+    m_syncing = true;
+    try {
+        m_cursor->reloadAt({});
+    } catch (const DbError &e) {
+        informar(u"Não foi possível ler os registros.\n"_s + e.userMessage(), this);
+    }
+    m_syncing = false;
+    showCurrent();
+    fitColumns();
+}
+
+bool RegistryWindow::isDirty() const
+{
+    return collect() != m_shown;
+}
+
+Record RegistryWindow::collect() const
+{
+    Record r;
+    for (const FieldBinding &b : m_bindings)
+        r.insert(b.column, b.get());
+    return r;
+}
+
+Record RegistryWindow::valuesToStore() const
+{
+    Record r;
+    for (const FieldBinding &b : m_bindings) {
+        if (b.field && b.field->readOnly)
+            continue;
+        r.insert(b.column, storeValue(b));
+    }
+    return r;
+}
+
+void RegistryWindow::showRecord(const Record &values)
+{
+    for (const FieldBinding &b : m_bindings)
+        b.set(values.value(b.column));
+    m_shown = collect();
+    recordShown(values);
+    m_shown = collect(); // a hook may have adjusted entries from the row
+}
+
+void RegistryWindow::showCurrent()
+{
+    m_new = false;
+    showRecord(m_cursor->current());
+    syncGrid();
+    updateButtons();
+}
+
+void RegistryWindow::syncGrid()
+{
+    const bool was = m_syncing;
+    m_syncing = true;
+    const int row = m_new ? -1 : m_cursor->row();
+    if (row >= 0) {
+        m_grid->setCurrentIndex(m_model->index(row, 0));
+        m_grid->scrollTo(m_model->index(row, 0));
+    } else {
+        m_grid->clearSelection();
+        m_grid->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    m_syncing = was;
+}
+
+void RegistryWindow::updateButtons()
+{
+    const bool any = !m_cursor->isEmpty();
+    const bool onRow = any && !m_new;
+    m_first->setEnabled(any && (m_new || !m_cursor->atFirst()));
+    m_prior->setEnabled(onRow && !m_cursor->atFirst());
+    m_next->setEnabled(onRow && !m_cursor->atLast());
+    m_last->setEnabled(any && (m_new || !m_cursor->atLast()));
+    // Entries take typing only on a row (or a new one).
+    for (const FieldBinding &b : m_bindings) {
+        if (!b.field || !b.field->readOnly)
+            b.widget->setEnabled(any || m_new);
+    }
+    m_salvar->setEnabled(any || m_new);
+}
+
+void RegistryWindow::fitColumns()
+{
+    AjustaColunas(m_grid, m_model->weights());
+}
+
+bool RegistryWindow::saveIfEdited()
+{
+    if (!isDirty()) {
+        m_new = false; // an untouched new row is simply dropped
+        return true;
+    }
+    return BitBtn1Click();
+}
+
+bool RegistryWindow::navigate(const std::function<bool()> &move)
+{
+    if (!saveIfEdited()) {
+        syncGrid();
+        return false;
+    }
+    move();
+    showCurrent();
+    return true;
+}
+
+bool RegistryWindow::goToKey(const QVariant &key)
+{
+    return navigate([this, key] { return m_cursor->moveToKey(key); });
+}
+
+bool RegistryWindow::goFirst()
+{
+    return navigate([this] { return m_cursor->first(); });
+}
+
+bool RegistryWindow::goPrevious()
+{
+    return navigate([this] { return m_cursor->previous(); });
+}
+
+bool RegistryWindow::goNext()
+{
+    return navigate([this] { return m_cursor->next(); });
+}
+
+bool RegistryWindow::goLast()
+{
+    return navigate([this] { return m_cursor->last(); });
+}
+
+void RegistryWindow::onGridRow(int row)
+{
+    if (m_syncing || row < 0)
+        return;
+    const QVariant key = m_model->keyAt(row);
+    if (!m_new && key == m_cursor->key())
+        return;
+    goToKey(key);
+}
+
+void RegistryWindow::SpeedButton2Click()
+{
+    // Changes typed in the row shown are kept: saved before the new one.
+    if (!saveIfEdited()) {
+        syncGrid();
+        return;
+    }
+    if (m_search)
+        m_search->hide();
+    Record values;
+    newRecord(values);
+    m_new = true;
+    showRecord(values);
+    syncGrid();
+    updateButtons();
+    for (const FieldBinding &b : m_bindings) {
+        if ((!b.field || !b.field->readOnly) && b.widget->isVisibleTo(this) && b.widget->isEnabled()) {
+            b.widget->setFocus();
+            break;
+        }
+    }
+}
+
+bool RegistryWindow::BitBtn1Click()
+{
+    if (!m_new && (m_cursor->isEmpty() || !isDirty()))
+        return true;
+    QVariant key;
+    try {
+        Record values = valuesToStore();
+        validate(values, m_new);
+        if (m_new)
+            key = m_store.insert(values);
+        else
+            m_store.update(key = m_cursor->key(), values);
+    } catch (const Refusal &r) {
+        informar(r.message(), this);
+        return false;
+    } catch (const DbError &e) {
+        informar(u"O registro não foi gravado.\n"_s + e.userMessage(), this);
+        return false;
+    }
+    m_new = false;
+    m_syncing = true;
+    try {
+        m_cursor->reloadAt(key);
+    } catch (const DbError &e) {
+        informar(u"O registro foi gravado, mas a lista não pôde ser lida de novo.\n"_s + e.userMessage(), this);
+    }
+    m_syncing = false;
+    showCurrent();
+    return true;
+}
+
+void RegistryWindow::SpeedButton5Click()
+{
+    if (m_new) {
+        // Nothing of a new row is written yet: leaving it is all there is to do.
+        showCurrent();
+        return;
+    }
+    if (m_cursor->isEmpty())
+        return;
+    if (isDirty())
+        showCurrent(); // the edit in progress is dropped first
+    if (!perguntar(m_deleteQuestion, this))
+        return;
+    try {
+        m_store.remove(m_cursor->key());
+    } catch (const Refusal &r) {
+        informar(r.message(), this);
+        return;
+    } catch (const DbError &e) {
+        informar(u"O registro não foi excluído.\n"_s + e.userMessage(), this);
+        return;
+    }
+    m_syncing = true;
+    try {
+        m_cursor->reload();
+    } catch (const DbError &e) {
+        informar(u"O registro foi excluído, mas a lista não pôde ser lida de novo.\n"_s + e.userMessage(), this);
+    }
+    m_syncing = false;
+    showCurrent();
+}
+
+void RegistryWindow::SpeedButton8Click()
+{
+    if (!m_search)
+        return;
+    placeSearchPanel();
+    m_search->show();
+    m_search->raise();
+    m_search->start();
+}
+
+void RegistryWindow::placeSearchPanel()
+{
+    const int top = m_novo->geometry().bottom() + 6;
+    const int width = qMin(460, body()->width() - 16);
+    const int height = qMin(320, body()->height() - top - 8);
+    m_search->setGeometry(8, top, qMax(200, width), qMax(160, height));
+}
+
+void RegistryWindow::searchPicked()
+{
+    const QVariant key = m_search->currentValue(m_store.spec().key);
+    if (!key.isValid())
+        return;
+    m_search->hide();
+    goToKey(key);
+}
+
+void RegistryWindow::validate(Record &, bool) {}
+
+void RegistryWindow::newRecord(Record &) {}
+
+void RegistryWindow::recordShown(const Record &) {}
+
+bool RegistryWindow::leaving()
+{
+    return true;
+}
+
+void RegistryWindow::done(int r)
+{
+    if (!leaving())
+        return;
+    if (m_search)
+        m_search->hide();
+    TitledWindow::done(r);
+}
+
+bool RegistryWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::Resize)
+        fitColumns();
+    return TitledWindow::eventFilter(watched, event);
+}
+
+void RegistryWindow::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        load();
+    TitledWindow::showEvent(event);
+    fitColumns();
+}
+
+} // namespace vellamar::gui
