@@ -71,15 +71,25 @@ bool ensureLocalDatabase(const QString &path)
 {
     if (QFile::exists(path))
         return false;
-    createDatabase(path);
+    // The file is made under another name and takes its own only when the
+    // schema is complete: a creation cut short (a failure, the program
+    // ended meanwhile) never leaves a half-made database to be opened at
+    // the next start.
+    const QString partial = path + u".criando"_s;
+    QFile::remove(partial);
+    createDatabase(partial);
     try {
         Database db;
-        db.open(path);
+        db.open(partial);
         createBaseSchema(db);
         db.close();
     } catch (...) {
-        QFile::remove(path);
+        QFile::remove(partial);
         throw;
+    }
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw DbError(u"Não foi possível criar o arquivo do banco de dados."_s, path, {});
     }
     return true;
 }

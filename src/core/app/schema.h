@@ -21,8 +21,8 @@ QString baseSchemaScript();
 void createBaseSchema(Database &db);
 
 // Creates the local database file with the base schema when it does not
-// exist yet. Returns true when it created it. On failure the half-made file
-// is removed and DbError is thrown.
+// exist yet. Returns true when it created it. The file appears under its
+// name only once complete; on failure nothing is left and DbError is thrown.
 bool ensureLocalDatabase(const QString &path);
 
 struct UpgradeReport

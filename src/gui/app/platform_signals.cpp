@@ -24,12 +24,26 @@ extern "C" void onTerminationSignal(int)
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(g_pipe[0], &byte, 1);
 }
+
+void installHandlers()
+{
+    struct sigaction sa = {};
+    sa.sa_handler = onTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sig, &sa, nullptr);
+}
 } // namespace
 
 void quitOnTerminationSignals()
 {
-    if (g_pipe[0] >= 0)
+    if (g_pipe[0] >= 0) {
+        // The engine puts its own handlers in place when it starts; take
+        // the signals back.
+        installHandlers();
         return;
+    }
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0)
         return;
     auto *notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, QCoreApplication::instance());
@@ -46,12 +60,7 @@ void quitOnTerminationSignals()
         }).detach();
         QCoreApplication::exit(0);
     });
-    struct sigaction sa = {};
-    sa.sa_handler = onTerminationSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &sa, nullptr);
+    installHandlers();
 }
 #else
 void quitOnTerminationSignals()

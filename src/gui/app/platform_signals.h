@@ -6,8 +6,10 @@
 
 namespace vellamar::gui {
 
-// Call after the database connection is open (the engine installs its own
-// handlers when it first attaches). No effect where there are no signals.
+// Call at start-up, and again whenever the engine may have started (after
+// the connection is opened or has failed): the engine installs its own
+// handlers when it first attaches, and each call takes the signals back.
+// No effect where there are no signals.
 void quitOnTerminationSignals();
 
 } // namespace vellamar::gui

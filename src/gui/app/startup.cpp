@@ -46,6 +46,10 @@ ConnectOutcome openLocal(Database &db, const QString &localPath, QString *failur
         db.open(localPath);
         return ConnectOutcome::Opened;
     } catch (const DbError &e) {
+        // A termination signal that reached the engine while it created the
+        // file ends up here; the next one must end the program, not wait on
+        // the message.
+        quitOnTerminationSignals();
         const QString text = failureText(localPath, e);
         if (failure)
             *failure = text;
@@ -123,6 +127,7 @@ int runVellamar(QApplication &app, const QStringList &arguments)
     setUpPortuguese(app);
 
     // 2. Data module and its one connection.
+    quitOnTerminationSignals();
     Session &s = session();
     s.home = resolveHome(parser.value(u"home"_s));
     QDir().mkpath(s.home);

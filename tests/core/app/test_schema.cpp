@@ -133,6 +133,25 @@ private slots:
         QCOMPARE(c.number(0, u"VALOR"_s), 0.1);
     }
 
+    void localDatabaseAppearsOnlyWhenComplete()
+    {
+        // A creation cut short earlier left its partial file behind: it is
+        // made again, and only the finished database carries the name.
+        TempHome home;
+        const QString partial = home.databaseFile() + u".criando"_s;
+        QFile stale(partial);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("not a database");
+        stale.close();
+        QVERIFY(ensureLocalDatabase(home.databaseFile()));
+        QVERIFY(!QFile::exists(partial));
+        Database db;
+        db.open(home.databaseFile());
+        QCOMPARE(db.select(u"select * from empresa"_s).rowCount(), 1);
+        db.close();
+        QVERIFY(!ensureLocalDatabase(home.databaseFile()));
+    }
+
     void upgradeAddsOnlyWhatIsMissing_data()
     {
         QTest::addColumn<QStringList>("drops");

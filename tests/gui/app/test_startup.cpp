@@ -125,19 +125,18 @@ private slots:
         program.start(qEnvironmentVariable("VELLAMAR_BIN_DIR") + u"/vellamar"_s, {u"--home"_s, home.path()});
         QVERIFY(program.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.databaseFile()), 30000);
-        // The signal counts once the program is up; while the engine is
-        // still creating the new database (slow on a busy machine) it keeps
-        // SIGTERM for itself, so ask again until the program is past that.
-        bool ended = false;
-        for (int attempt = 0; attempt < 15 && !ended; ++attempt) {
-            QTest::qWait(1500);
-            program.terminate();
-            ended = program.waitForFinished(2000);
+        // Usually the login is up by now; on a busy machine the engine may
+        // still be creating the file. Either way the program must end, and
+        // leave the database whole or, when the signal cut its creation
+        // short, not at all (the next start makes it again).
+        QTest::qWait(3000);
+        program.terminate();
+        QVERIFY2(program.waitForFinished(20000), "the program did not end on SIGTERM");
+        if (QFile::exists(home.databaseFile())) {
+            Database db;
+            db.open(home.databaseFile());
+            QCOMPARE(db.select(u"select * from empresa"_s).rowCount(), 1);
         }
-        QVERIFY2(ended, "the program did not end on SIGTERM");
-        Database db;
-        db.open(home.databaseFile());
-        QCOMPARE(db.select(u"select * from empresa"_s).rowCount(), 1);
 #else
         QSKIP("no termination signals here");
 #endif
