@@ -6,15 +6,14 @@
 #include "gui/app/prompts.h"
 #include "gui/registries/formempresa.h"
 #include "gui/registries/formforne.h"
-#include "gui/registries/formtipos.h"
 #include "gui/registries/formtiporeserva.h"
+#include "gui/registries/formtipos.h"
 
 #include <QTimer>
 
 namespace vellamar::gui {
 
-template <class Window>
-static void openRegistryWindow(TLogon &logon, TFormPrincipal *principal, int &busy)
+template <class Window> static void openRegistryWindow(TLogon &logon, TFormPrincipal *principal, int &busy)
 {
     BusyGuard guard(busy);
     Window window(logon, principal);

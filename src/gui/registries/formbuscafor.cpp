@@ -22,11 +22,12 @@ TFormBuscaFor::TFormBuscaFor(TLogon &logon, QWidget *parent)
     setObjectName(u"TFormBuscaFor"_s);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(8, 6, 8, 8);
-    m_panel = new SearchPanel({{u"CODIGO"_s, u"CODIGO"_s, SearchPanel::Column::Number},
-                               {u"NOME"_s, u"NOME"_s, SearchPanel::Column::Text},
-                               {u"CNPJ"_s, u"CNPJ"_s, SearchPanel::Column::Text}},
-                              [this](const QString &typed, int limit) { return m_store->search(typed, limit); },
-                              body(), u"Digite"_s);
+    m_panel = new SearchPanel(
+        {{u"CODIGO"_s, u"CODIGO"_s, SearchPanel::Column::Number},
+         {u"NOME"_s, u"NOME"_s, SearchPanel::Column::Text},
+         {u"CNPJ"_s, u"CNPJ"_s, SearchPanel::Column::Text}},
+        [this](const QString &typed, int limit) { return m_store->search(typed, limit); }, body(),
+        u"Digite"_s);
     m_panel->setObjectName(u"PanelBusca"_s);
     m_panel->list()->setObjectName(u"DBGrid1"_s);
     m_panel->setLimit(registries::kSupplierLookupLimit);

@@ -15,7 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace vellamar::gui {
 
 TFormForne::TFormForne(TLogon &logon, QWidget *parent)
-    : RegistryWindow(logon.db(), registries::suppliersTable(), u"Cadastro de Fornecedor"_s, parent), m_logon(logon)
+    : RegistryWindow(logon.db(), registries::suppliersTable(), u"Cadastro de Fornecedor"_s, parent),
+      m_logon(logon)
 {
     setObjectName(u"TFormForne"_s);
     registries::keepSupplierCode(store());
@@ -32,7 +33,7 @@ TFormForne::TFormForne(TLogon &logon, QWidget *parent)
     // The suppliers are gone through with the navigator and the look-up:
     // the window shows no list of its own.
     grid()->hide();
-    resize(600, 560);
+    resize(600, 500);
     load();
 }
 

@@ -26,7 +26,8 @@ TFormTipoReserva::TFormTipoReserva(TLogon &logon, QWidget *parent)
     m_taxa->setObjectName(u"DBEdit5"_s);
     m_taxa->setToolTip(u"Taxa"_s);
     m_taxa->setAlignment(Qt::AlignRight);
-    m_taxa->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,9}(,\\d{0,2})?"_s), m_taxa));
+    m_taxa->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"\\d{0,9}(,\\d{0,2})?"_s), m_taxa));
     auto *label = new QLabel(u"Taxa"_s, body());
     label->setObjectName(u"LabelTAXA"_s);
     label->setBuddy(m_taxa);

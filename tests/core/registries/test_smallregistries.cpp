@@ -35,13 +35,23 @@ struct Registry
 Registry registry(const QString &name)
 {
     if (name == u"groups"_s)
-        return {&groupsTable, {}, {}, {},
+        return {&groupsTable,
+                {},
+                {},
+                {},
                 u"INSERT INTO PRODUTOS (ID, CODIGO, NOME, CLASSE) VALUES (:n, :n, 'PRODUTO', :chave)"_s,
                 u"produto(s)"_s};
     if (name == u"agreements"_s)
-        return {&agreementTypesTable, u"TAXA"_s, 12.346, 12.35,
-                u"INSERT INTO RESERVA (ID, CONVENIO) VALUES (:n, :chave)"_s, u"reserva(s)"_s};
-    return {&suppliersTable, u"EMAIL"_s, u"Compras@Fornecedor.COM"_s, u"compras@fornecedor.com"_s,
+        return {&agreementTypesTable,
+                u"TAXA"_s,
+                12.346,
+                12.35,
+                u"INSERT INTO RESERVA (ID, CONVENIO) VALUES (:n, :chave)"_s,
+                u"reserva(s)"_s};
+    return {&suppliersTable,
+            u"EMAIL"_s,
+            u"Compras@Fornecedor.COM"_s,
+            u"compras@fornecedor.com"_s,
             u"INSERT INTO PRODUTOS (ID, CODIGO, NOME, FORNECEDOR) VALUES (:n, :n, 'PRODUTO', :chave)"_s,
             u"produto(s)"_s};
 }
@@ -175,7 +185,8 @@ private slots:
         for (const char *n : {"COPO D'AGUA", "AGUAS", "D AGUA", "100% SUCO"})
             store.insert({{u"NOME"_s, QString::fromUtf8(n)}});
         QCOMPARE(names(store.search(u"d'a"_s, 78)), QStringList{u"COPO D'AGUA"_s});
-        QCOMPARE(names(store.search(u"agua"_s, 78)), (QStringList{u"AGUAS"_s, u"COPO D'AGUA"_s, u"D AGUA"_s}));
+        QCOMPARE(names(store.search(u"agua"_s, 78)),
+                 (QStringList{u"AGUAS"_s, u"COPO D'AGUA"_s, u"D AGUA"_s}));
         QCOMPARE(names(store.search(u"%"_s, 78)), QStringList{u"100% SUCO"_s}); // taken as itself
         QCOMPARE(names(store.search(QString(), 2)), (QStringList{u"100% SUCO"_s, u"AGUAS"_s}));
     }
@@ -202,8 +213,11 @@ private slots:
             }
         };
         // Too long, blank, a number drawn twice (a generator set back).
-        refused([&] { store.insert({{u"NOME"_s, QString(maxName + 1, u'X')}}); },
-                u"aceita no máximo %1 caracteres"_s.arg(maxName));
+        refused(
+            [&] {
+                store.insert({{u"NOME"_s, QString(maxName + 1, u'X')}});
+            },
+            u"aceita no máximo %1 caracteres"_s.arg(maxName));
         refused([&] { store.insert({{u"NOME"_s, u"   "_s}}); }, u"Preencha"_s);
         db.exec(u"SET GENERATOR %1 TO 0"_s.arg(r.spec().generator));
         refused([&] { store.insert({{u"NOME"_s, u"DOIS"_s}}); }, u"Já existe um registro com o código 1"_s);
@@ -223,7 +237,8 @@ private slots:
         if (server)
             VELLAMAR_REQUIRE_SERVER();
         Database &db = prepare(server);
-        db.exec(u"UPDATE EMPRESA SET EMPRESA = 'POUSADA', CAIXA = 7, IMPRESSORA = 'Visualizar', CNPJ = NULL"_s);
+        db.exec(
+            u"UPDATE EMPRESA SET EMPRESA = 'POUSADA', CAIXA = 7, IMPRESSORA = 'Visualizar', CNPJ = NULL"_s);
 
         saveCompany(db, {{u"CNPJ"_s, u"12.345.678/0001-90"_s}, {u"IESTADUAL"_s, u"isento"_s}});
         Record row = readCompany(db);

@@ -152,8 +152,10 @@ private slots:
         d.type(u"DBEdit6"_s, u"123"_s);
         d.click(u"BtnFechar"_s);
         QCOMPARE(answers.messages().size(), 1);
-        QVERIFY2(answers.messages().at(0).contains(u"não foi gravado"_s), qPrintable(answers.messages().at(0)));
-        QVERIFY2(answers.messages().at(0).endsWith(u"Sair sem gravar?"_s), qPrintable(answers.messages().at(0)));
+        QVERIFY2(answers.messages().at(0).contains(u"não foi gravado"_s),
+                 qPrintable(answers.messages().at(0)));
+        QVERIFY2(answers.messages().at(0).endsWith(u"Sair sem gravar?"_s),
+                 qPrintable(answers.messages().at(0)));
         QCOMPARE(answers.titles(), QStringList{u"ATENÇÃO"_s});
         QVERIFY(w->isVisible());
         QCOMPARE(d.text(u"DBEdit5"_s), u"RECUSADO"_s); // still there to correct

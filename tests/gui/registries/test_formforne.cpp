@@ -195,8 +195,8 @@ private slots:
         QCOMPARE(d.find<QLineEdit>(u"DBEdit5"_s)->maxLength(), 2);
         d.click(u"BitBtn1"_s);
         QCOMPARE(answers.messages(), QStringList());
-        const ResultSet row = m_db->select(
-            u"SELECT ID, CODIGO, NOME, ENDERECO, FONE, EMAIL FROM FORNECEDOR WHERE ID <> 1"_s);
+        const ResultSet row =
+            m_db->select(u"SELECT ID, CODIGO, NOME, ENDERECO, FONE, EMAIL FROM FORNECEDOR WHERE ID <> 1"_s);
         QCOMPARE(row.rowCount(), 1);
         QCOMPARE(row.value(0, u"ID"_s).toInt(), 2);
         QCOMPARE(row.value(0, u"CODIGO"_s).toInt(), 2); // the code is the number

@@ -94,15 +94,17 @@ private slots:
         m_db->exec(u"INSERT INTO TIPOS (ID, NOME) VALUES (1, 'BEBIDAS')"_s);
         m_db->exec(u"INSERT INTO TIPOS (ID, NOME) VALUES (2, 'LIMPEZA')"_s);
         for (int n : {1, 2, 3})
-            m_db->exec(u"INSERT INTO PRODUTOS (ID, CODIGO, NOME, CLASSE) VALUES (:n, :n, 'P', 1)"_s, {{"n", n}});
+            m_db->exec(u"INSERT INTO PRODUTOS (ID, CODIGO, NOME, CLASSE) VALUES (:n, :n, 'P', 1)"_s,
+                       {{"n", n}});
         PromptAnswers answers;
         answers.yes();
         auto w = shownWindow();
         WindowDriver d(w.get());
         QCOMPARE(d.text(u"DBEdit2"_s), u"BEBIDAS"_s);
         d.click(u"SpeedButton5"_s);
-        QCOMPARE(answers.messages(), (QStringList{u"Deseja Excluir Esse Registro  ?"_s,
-                                                  u"Este registro é usado por 3 produto(s) e não pode ser excluído."_s}));
+        QCOMPARE(answers.messages(),
+                 (QStringList{u"Deseja Excluir Esse Registro  ?"_s,
+                              u"Este registro é usado por 3 produto(s) e não pode ser excluído."_s}));
         QCOMPARE(stored(), (QStringList{u"1 BEBIDAS"_s, u"2 LIMPEZA"_s}));
         QCOMPARE(d.text(u"DBEdit2"_s), u"BEBIDAS"_s);
 
@@ -118,7 +120,8 @@ private slots:
         answers.clearMessages();
         answers.yes();
         d.click(u"SpeedButton5"_s);
-        QCOMPARE(answers.messages().value(1), u"Este registro é usado por 1 produto(s) e não pode ser excluído."_s);
+        QCOMPARE(answers.messages().value(1),
+                 u"Este registro é usado por 1 produto(s) e não pode ser excluído."_s);
         QCOMPARE(stored(), QStringList{u"2 LIMPEZA"_s});
     }
 
@@ -142,8 +145,8 @@ private slots:
         for (const auto &c : commands) {
             for (int level : {0, 1}) {
                 QTest::newRow(qPrintable(u"%1 level %2"_s.arg(QString::fromLatin1(c.window)).arg(level)))
-                    << QString::fromLatin1(c.command) << QString::fromUtf8(c.caption) << QString::fromLatin1(c.window)
-                    << c.inAGroup << level;
+                    << QString::fromLatin1(c.command) << QString::fromUtf8(c.caption)
+                    << QString::fromLatin1(c.window) << c.inAGroup << level;
             }
         }
     }
