@@ -91,6 +91,9 @@ private:
     void dxBarLargeButton26Click(); // "Configura Rede (IP Servidor)"
     void dxBarLargeButton28Click(); // "Configuração de Tempo e Cobrança"
     void dxBarLargeButton14Click(); // "Tipos de Pagamentos"
+    void dxBarLargeButton12Click(); // "Grupo Produtos"
+    void dxBarLargeButton10Click(); // "Cadastro Fornecedor"
+    void dxBarLargeButton9Click();  // "Cadastro Empresa"
 
     TLogon &m_logon;
     int m_exitCode = 0;

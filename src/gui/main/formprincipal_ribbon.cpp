@@ -68,16 +68,16 @@ void TFormPrincipal::buildRibbon()
             {"dxBarLargeButton7", "Tipos de Quartos", "quarto", nullptr}}},
           {"Cadastros",
            {{"dxBarLargeButton16", "Cadastro Clientes", "cadastro", nullptr},
-            {"dxBarLargeButton10", "Cadastro Fornecedor", "cadastro", nullptr},
+            {"dxBarLargeButton10", "Cadastro Fornecedor", "cadastro", &TFormPrincipal::dxBarLargeButton10Click},
             {"dxBarLargeButton20", "Cadastro Usúario", "cadastro", nullptr},
-            {"dxBarLargeButton9", "Cadastro Empresa", "cadastro", nullptr},
+            {"dxBarLargeButton9", "Cadastro Empresa", "cadastro", &TFormPrincipal::dxBarLargeButton9Click},
             {"dxBarLargeButton14", "Tipos de Pagamentos", "caixa", &TFormPrincipal::dxBarLargeButton14Click},
             {"dxBarLargeButton13", "Sair do Sistema", "sair", sair}}}}},
         {"Estoque",
          {{"Controle do Estoque",
            {{"dxBarLargeButton11", "Cadastro Produto", "estoque", nullptr},
             {"dxBarLargeButton15", "Movimenta Estoque", "estoque", nullptr},
-            {"dxBarLargeButton12", "Grupo Produtos", "estoque", nullptr}}},
+            {"dxBarLargeButton12", "Grupo Produtos", "estoque", &TFormPrincipal::dxBarLargeButton12Click}}},
           {"Relatórios do Estoque",
            {{"dxBarLargeButton23", "Relatório Estoque Atual", "relatorio", nullptr},
             {"dxBarLargeButton24", "Ficha do Produto", "relatorio", nullptr},
@@ -130,7 +130,8 @@ void TFormPrincipal::buildRibbon()
         m_hidden.insert(b->objectName().toLower(), b);
     }
     m_available.insert(u"dxbarlargebutton29"_s, true);
-    for (const char *n : {"dxbarlargebutton8", "dxbarlargebutton31"}) {
+    m_available.insert(u"dxbarlargebutton8"_s, true);
+    for (const char *n : {"dxbarlargebutton31"}) {
         QToolButton *b = m_hidden.value(QString::fromLatin1(n));
         m_available.insert(QString::fromLatin1(n), false);
         b->setEnabled(false);
@@ -217,11 +218,6 @@ void TFormPrincipal::dxBarLargeButton14Click()
     }
     if (m_pendingRooms)
         QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
-}
-
-void TFormPrincipal::dxBarLargeButton8Click()
-{
-    notAvailable(u"Tipo Convenios"_s);
 }
 
 void TFormPrincipal::dxBarLargeButton31Click()

@@ -1,0 +1,52 @@
+// The registry commands of the ribbon: each opens its window modally and,
+// once it is closed, catches up with room changes that arrived meanwhile.
+#include "gui/main/formprincipal.h"
+
+#include "core/app/logon.h"
+#include "gui/app/prompts.h"
+#include "gui/registries/formempresa.h"
+#include "gui/registries/formforne.h"
+#include "gui/registries/formtiporeserva.h"
+#include "gui/registries/formtipos.h"
+
+#include <QTimer>
+
+namespace vellamar::gui {
+
+template <class Window> static void openRegistryWindow(TLogon &logon, TFormPrincipal *principal, int &busy)
+{
+    BusyGuard guard(busy);
+    Window window(logon, principal);
+    Prompts::execWindow(&window);
+}
+
+void TFormPrincipal::dxBarLargeButton12Click()
+{
+    openRegistryWindow<TFormTipos>(m_logon, this, m_busy);
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+}
+
+void TFormPrincipal::dxBarLargeButton10Click()
+{
+    openRegistryWindow<TFormForne>(m_logon, this, m_busy);
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+}
+
+void TFormPrincipal::dxBarLargeButton9Click()
+{
+    openRegistryWindow<TFormEmpresa>(m_logon, this, m_busy);
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+}
+
+// "Tipo Convenios ": in the command set, shown in no group.
+void TFormPrincipal::dxBarLargeButton8Click()
+{
+    openRegistryWindow<TFormTipoReserva>(m_logon, this, m_busy);
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+}
+
+} // namespace vellamar::gui

@@ -1,0 +1,52 @@
+// TFormEmpresa: the house's identification ("Cadastro do Hotel"). Name,
+// address, city and state can be corrected by a full-access operator
+// (level 0) and are shown only to anyone else; "CNPJ" and "I Estadual" are
+// typed by all. Leaving ("Retornar" or the title band's close button)
+// saves what was typed; a refused save is told with the question whether to
+// leave without saving, and "Não" keeps the window open to correct it.
+#pragma once
+
+#include "core/registries/tablespec.h"
+#include "gui/app/titledwindow.h"
+
+#include <QList>
+
+class QLineEdit;
+class QPushButton;
+
+namespace vellamar {
+class TLogon;
+}
+
+namespace vellamar::gui {
+
+class TFormEmpresa : public TitledWindow
+{
+    Q_OBJECT
+public:
+    explicit TFormEmpresa(TLogon &logon, QWidget *parent = nullptr);
+
+    // Saves and closes ("Retornar"); stays open when the save failed and
+    // the operator chose to correct it.
+    void BitBtn1Click();
+    // Whether the identity fields take typing (the operator's level).
+    bool identityEditable() const { return m_identity; }
+
+    void done(int r) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    registries::Record collect() const;
+    bool save();
+
+    TLogon &m_logon;
+    QList<QLineEdit *> m_edits; // in the order of companyTable().fields
+    QPushButton *m_retornar = nullptr;
+    registries::Record m_shown;
+    bool m_loaded = false;
+    bool m_identity = false;
+};
+
+} // namespace vellamar::gui

@@ -1,0 +1,62 @@
+#include "gui/registries/formforne.h"
+
+#include "core/app/database.h"
+#include "core/app/logon.h"
+#include "core/registries/suppliers.h"
+#include "gui/app/prompts.h"
+#include "gui/registries/formbuscafor.h"
+
+#include <QBoxLayout>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+TFormForne::TFormForne(TLogon &logon, QWidget *parent)
+    : RegistryWindow(logon.db(), registries::suppliersTable(), u"Cadastro de Fornecedor"_s, parent),
+      m_logon(logon)
+{
+    setObjectName(u"TFormForne"_s);
+    registries::keepSupplierCode(store());
+    setDeleteQuestion(u"Deseja Excluir Esse Registro ?"_s);
+
+    // "Pesquisa" stands between "Novo " and "Exluir".
+    QToolButton *pesquisa = addToolButton(u"SpeedButton3"_s, u"Pesquisa"_s);
+    if (auto *bar = qobject_cast<QBoxLayout *>(pesquisa->parentWidget()->layout()->itemAt(0)->layout())) {
+        bar->removeWidget(pesquisa);
+        bar->insertWidget(1, pesquisa);
+    }
+    connect(pesquisa, &QToolButton::clicked, this, &TFormForne::SpeedButton3Click);
+
+    // The suppliers are gone through with the navigator and the look-up:
+    // the window shows no list of its own.
+    grid()->hide();
+    resize(600, 500);
+    load();
+}
+
+void TFormForne::SpeedButton3Click()
+{
+    QString codigo;
+    {
+        TFormBuscaFor busca(m_logon, this);
+        Prompts::execWindow(&busca);
+        codigo = busca.codigo();
+    }
+    if (codigo.isEmpty())
+        return;
+    QVariant key;
+    try {
+        key = store().keyWhere(u"CODIGO"_s, codigo.toInt());
+    } catch (const DbError &e) {
+        informar(u"Não foi possível localizar o fornecedor.\n"_s + e.userMessage(), this);
+        return;
+    }
+    // A code no longer in the table leaves the window where it was.
+    if (key.isValid())
+        goToKey(key);
+}
+
+} // namespace vellamar::gui

@@ -1,0 +1,18 @@
+#include "gui/registries/formtipos.h"
+
+#include "core/app/logon.h"
+#include "core/registries/groups.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+TFormTipos::TFormTipos(TLogon &logon, QWidget *parent)
+    : RegistryWindow(logon.db(), registries::groupsTable(), u"Grupos / Categorias de Produtos"_s, parent)
+{
+    setObjectName(u"TFormTipos"_s);
+    resize(560, 460);
+    load();
+}
+
+} // namespace vellamar::gui

@@ -1,0 +1,183 @@
+// The product groups window on a real database, driven by object name: its
+// shape, a group that products use refused with their count, and the
+// ribbon commands of the small registries (groups, agreement types,
+// suppliers, company) opening their windows for a full-access operator.
+#include "core/app/logon.h"
+#include "core/app/session.h"
+#include "gui/main/formprincipal.h"
+#include "gui/main/ribbon.h"
+#include "gui/registries/formtipos.h"
+#include "support/testdb.h"
+#include "support/windowdriver.h"
+
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace vellamar;
+using namespace vellamar::gui;
+using namespace vellamar::test;
+
+class TestFormTipos : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<TLogon> m_logon;
+
+    QStringList stored()
+    {
+        QStringList out;
+        const ResultSet rs = m_db->select(u"SELECT ID, NOME FROM TIPOS ORDER BY ID"_s);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.text(r, u"ID"_s) + u" "_s + rs.text(r, u"NOME"_s);
+        return out;
+    }
+    std::unique_ptr<TFormTipos> shownWindow()
+    {
+        auto w = std::make_unique<TFormTipos>(*m_logon);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            qWarning("window not exposed");
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("window not active");
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_home = std::make_unique<TempHome>();
+        m_db = freshDatabase(*m_home);
+        m_logon = std::make_unique<TLogon>(*m_db);
+    }
+    void cleanupTestCase()
+    {
+        m_logon.reset();
+        m_db.reset();
+        m_home.reset();
+    }
+    void init()
+    {
+        m_db->exec(u"DELETE FROM PRODUTOS"_s);
+        m_db->exec(u"DELETE FROM TIPOS"_s);
+        m_db->exec(u"SET GENERATOR TIPOS TO 0"_s);
+    }
+
+    void shapeAndTyping()
+    {
+        PromptAnswers answers;
+        auto w = shownWindow();
+        WindowDriver d(w.get());
+        QCOMPARE(w->windowTitle(), u"Grupos / Categorias de Produtos"_s);
+        QVERIFY(!w->findChild<QToolButton *>(u"SpeedButton8"_s)); // no name search here
+        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), u"CODIGO"_s);
+        QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), u"DESCRIÇÂO"_s);
+        QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->maxLength(), 20);
+
+        d.click(u"SpeedButton2"_s);
+        d.type(u"DBEdit2"_s, u"bebidas"_s);
+        QCOMPARE(d.text(u"DBEdit2"_s), u"BEBIDAS"_s);
+        d.click(u"BitBtn1"_s);
+        QCOMPARE(stored(), QStringList{u"1 BEBIDAS"_s});
+        QCOMPARE(d.text(u"DBEdit1"_s), u"1"_s);
+        QCOMPARE(answers.messages(), QStringList());
+    }
+
+    void groupInUseIsNotDeleted()
+    {
+        m_db->exec(u"INSERT INTO TIPOS (ID, NOME) VALUES (1, 'BEBIDAS')"_s);
+        m_db->exec(u"INSERT INTO TIPOS (ID, NOME) VALUES (2, 'LIMPEZA')"_s);
+        for (int n : {1, 2, 3})
+            m_db->exec(u"INSERT INTO PRODUTOS (ID, CODIGO, NOME, CLASSE) VALUES (:n, :n, 'P', 1)"_s,
+                       {{"n", n}});
+        PromptAnswers answers;
+        answers.yes();
+        auto w = shownWindow();
+        WindowDriver d(w.get());
+        QCOMPARE(d.text(u"DBEdit2"_s), u"BEBIDAS"_s);
+        d.click(u"SpeedButton5"_s);
+        QCOMPARE(answers.messages(),
+                 (QStringList{u"Deseja Excluir Esse Registro  ?"_s,
+                              u"Este registro é usado por 3 produto(s) e não pode ser excluído."_s}));
+        QCOMPARE(stored(), (QStringList{u"1 BEBIDAS"_s, u"2 LIMPEZA"_s}));
+        QCOMPARE(d.text(u"DBEdit2"_s), u"BEBIDAS"_s);
+
+        // Once no product uses it, it goes.
+        m_db->exec(u"UPDATE PRODUTOS SET CLASSE = 2 WHERE ID = 1"_s);
+        m_db->exec(u"UPDATE PRODUTOS SET CLASSE = NULL WHERE ID > 1"_s);
+        answers.clearMessages();
+        answers.yes();
+        d.click(u"SpeedButton5"_s);
+        QCOMPARE(answers.messages(), QStringList{u"Deseja Excluir Esse Registro  ?"_s});
+        QCOMPARE(stored(), QStringList{u"2 LIMPEZA"_s});
+        // The other group is still in use by one.
+        answers.clearMessages();
+        answers.yes();
+        d.click(u"SpeedButton5"_s);
+        QCOMPARE(answers.messages().value(1),
+                 u"Este registro é usado por 1 produto(s) e não pode ser excluído."_s);
+        QCOMPARE(stored(), QStringList{u"2 LIMPEZA"_s});
+    }
+
+    void ribbonCommands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("inAGroup");
+        QTest::addColumn<int>("level");
+        const struct
+        {
+            const char *command, *caption, *window;
+            bool inAGroup;
+        } commands[] = {
+            {"dxBarLargeButton12", "Grupo Produtos", "TFormTipos", true},
+            {"dxBarLargeButton8", "Tipo Convenios ", "TFormTipoReserva", false},
+            {"dxBarLargeButton10", "Cadastro Fornecedor", "TFormForne", true},
+            {"dxBarLargeButton9", "Cadastro Empresa", "TFormEmpresa", true},
+        };
+        for (const auto &c : commands) {
+            for (int level : {0, 1}) {
+                QTest::newRow(qPrintable(u"%1 level %2"_s.arg(QString::fromLatin1(c.window)).arg(level)))
+                    << QString::fromLatin1(c.command) << QString::fromUtf8(c.caption)
+                    << QString::fromLatin1(c.window) << c.inAGroup << level;
+            }
+        }
+    }
+    void ribbonCommands()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, caption);
+        QFETCH(QString, window);
+        QFETCH(bool, inAGroup);
+        QFETCH(int, level);
+        session().operatorName = u"MARIA"_s;
+        session().operatorLevel = level;
+        TFormPrincipal::liveHeartbeatMs() = 0;
+        PromptAnswers answers;
+        TFormPrincipal principal(*m_logon);
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        QToolButton *b = principal.command(command);
+        QVERIFY(b);
+        QCOMPARE(b->text(), caption);
+        QVERIFY(principal.commandAvailable(command));
+        QCOMPARE(principal.ribbon()->items().contains(b), inAGroup);
+        QCOMPARE(b->isHidden(), !inAGroup); // "Tipo Convenios " stays out of sight
+        QCOMPARE(b->isEnabled(), level == 0);
+        if (level != 0)
+            return;
+        b->click();
+        QCOMPARE(answers.windows(), QStringList{window});
+        session().operatorLevel = 0;
+    }
+};
+
+QTEST_MAIN(TestFormTipos)
+#include "test_formtipos.moc"
