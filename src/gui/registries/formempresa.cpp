@@ -42,7 +42,7 @@ QString hintOf(const QString &column)
 } // namespace
 
 TFormEmpresa::TFormEmpresa(TLogon &logon, QWidget *parent)
-    : TitledWindow(u"Cadastro do Hotel"_s, parent), m_logon(logon), m_identity(session().operatorLevel == 0)
+    : TitledWindow(u"Cadastro do Hotel"_s, parent), m_logon(logon), m_identity(session().operatorLevel != 1)
 {
     setObjectName(u"TFormEmpresa"_s);
     auto *v = new QVBoxLayout(body());
