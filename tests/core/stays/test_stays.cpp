@@ -1,5 +1,6 @@
 // Check-in, consumption, check-out and closing on a real database.
 #include "core/app/logon.h"
+#include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/stays/checkout.h"
@@ -129,7 +130,7 @@ private slots:
     void closingFailureWritesNothing()
     {
         occupyRoom5();
-        QCOMPARE(m_logon->AbrirCaixa(10), u"OK"_s);
+        QCOMPARE(m_logon->AbrirCaixa(10, session().operatorName), u"OK"_s);
         m_db->exec(u"create exception FALHA_FINANCEIRO 'financeiro indisponivel'"_s);
         m_db->exec(u"create trigger FALHA_FIN for financeiro before insert as begin exception FALHA_FINANCEIRO; end"_s);
         const PaymentForm dinheiro = paymentForms(*m_logon).value(0);
@@ -154,7 +155,7 @@ private slots:
         QCOMPARE(count(u"select count(*) from consumo"_s), 0);
 
         // A second closing of the same stay is refused and writes nothing.
-        QVERIFY_THROWS_EXCEPTION(ClosingError, closeAccount(*m_logon, closingOf5(dinheiro)));
+        QVERIFY_THROWS_EXCEPTION(Refusal, closeAccount(*m_logon, closingOf5(dinheiro)));
         QCOMPARE(count(u"select count(*) from estfic"_s), 2);
         QCOMPARE(count(u"select count(*) from financeiro"_s), 1);
     }
@@ -164,7 +165,7 @@ private slots:
         // The operator saw 6,50 x 2 + 12,50 x 1,5 = 31,75; another
         // workstation adds a line before the payment is confirmed.
         occupyRoom5();
-        QCOMPARE(m_logon->AbrirCaixa(10), u"OK"_s);
+        QCOMPARE(m_logon->AbrirCaixa(10, session().operatorName), u"OK"_s);
         const PaymentForm dinheiro = paymentForms(*m_logon).value(0);
         ClosingInput in = closingOf5(dinheiro);
         in.consumptionTotal = 31.75;
@@ -172,7 +173,7 @@ private slots:
         TLogon other(*otherDb);
         other.IncluirConsumo(u"0005"_s, u"REFRI"_s, u"9"_s, 5, 1);
 
-        QVERIFY_THROWS_EXCEPTION(ClosingError, closeAccount(*m_logon, in));
+        QVERIFY_THROWS_EXCEPTION(Refusal, closeAccount(*m_logon, in));
         QCOMPARE(count(u"select count(*) from estfic"_s), 0);
         QCOMPARE(count(u"select count(*) from financeiro"_s), 0);
         QCOMPARE(count(u"select count(*) from consumo where quarto = '0005'"_s), 3);
@@ -185,7 +186,7 @@ private slots:
     void closingWritesExitsAndPayment()
     {
         occupyRoom5();
-        QCOMPARE(m_logon->AbrirCaixa(10), u"OK"_s);
+        QCOMPARE(m_logon->AbrirCaixa(10, session().operatorName), u"OK"_s);
         const int caixa = m_logon->VerEmpresa().integer(0, u"CAIXA"_s);
         m_db->exec(u"insert into formapaga (id, nome) values (120, 'CARTAO DE CREDITO PARCELADO EM 3 VEZES')"_s);
         const QList<PaymentForm> forms = paymentForms(*m_logon);

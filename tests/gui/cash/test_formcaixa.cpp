@@ -115,7 +115,7 @@ private slots:
 
     void closingMode()
     {
-        QVERIFY(openCash(*m_logon, 30).ok);
+        QVERIFY(openCash(*m_logon, 30, session().operatorName) > 0);
         const CashState before = readCashState(*m_logon);
         TFormCaixa w(*m_logon);
         w.show();
@@ -152,7 +152,7 @@ private slots:
             TFormCaixa w(*m_logon);
             w.show();
             QVERIFY(!w.closingMode());
-            QVERIFY(openCash(otherLogon, 10).ok);
+            QVERIFY(openCash(otherLogon, 10, session().operatorName) > 0);
             QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn3"_s), Qt::LeftButton);
             QCOMPARE(m_messages.size(), 1);
             QVERIFY2(m_messages[0].contains(u"outro terminal"_s), qPrintable(m_messages[0]));
@@ -164,7 +164,7 @@ private slots:
             TFormCaixa w(*m_logon);
             w.show();
             QVERIFY(w.closingMode());
-            QVERIFY(closeCash(otherLogon, w.shownNumber()).ok);
+            closeCash(otherLogon, w.shownNumber());
             QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn3"_s), Qt::LeftButton);
             QCOMPARE(m_messages.size(), 1);
             QVERIFY2(m_messages[0].contains(u"já foi fechado em outro terminal"_s), qPrintable(m_messages[0]));
