@@ -246,6 +246,8 @@ int Database::exec(const QString &sql, const Params &params)
     };
     if (!q.exec() || q.lastError().isValid())
         throw fail(q.lastError());
+    if (m_hook)
+        m_hook(Step::StatementRan);
     // Definitions have no row count (the driver complains when asked).
     static const QRegularExpression ddl(u"^\\s*(CREATE|ALTER|DROP|SET|RECREATE|COMMENT|GRANT|REVOKE)\\b"_s,
                                         QRegularExpression::CaseInsensitiveOption);
@@ -286,9 +288,9 @@ void Database::commit()
         db.rollback();
         throw DbError(u"A gravação foi cancelada por um erro anterior."_s, {}, {});
     }
-    if (m_commitHook) {
+    if (m_hook) {
         try {
-            m_commitHook(CommitStep::Before);
+            m_hook(Step::BeforeCommit);
         } catch (...) {
             db.rollback();
             throw;
@@ -304,9 +306,9 @@ void Database::commit()
             err.markOutcomeUnknown();
         throw err;
     }
-    if (m_commitHook) {
+    if (m_hook) {
         try {
-            m_commitHook(CommitStep::After);
+            m_hook(Step::AfterCommit);
         } catch (DbError &e) {
             e.markOutcomeUnknown();
             throw;

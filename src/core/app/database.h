@@ -99,13 +99,15 @@ public:
     // and benchmarks that count round trips).
     qint64 statementCount() const { return m_statements; }
 
-    // Test seam: called at the outermost commit, just before it is sent
-    // (Before) and just after the server accepted it (After). A DbError
-    // thrown from After is reported as a connection lost after the server
-    // committed: the commit then ends in an outcome-unknown DbError.
-    enum class CommitStep { Before, After };
-    using CommitHook = std::function<void(CommitStep)>;
-    void setCommitHook(CommitHook hook) { m_commitHook = std::move(hook); }
+    // Test seam for cutting the connection at a chosen moment: called
+    // after a statement of exec() ran and before its row count is asked
+    // (StatementRan), and at the outermost commit just before it is sent
+    // (BeforeCommit) and just after the server accepted it (AfterCommit).
+    // A DbError thrown from AfterCommit is reported as a connection lost
+    // after the server committed: an outcome-unknown DbError.
+    enum class Step { StatementRan, BeforeCommit, AfterCommit };
+    using TestHook = std::function<void(Step)>;
+    void setTestHook(TestHook hook) { m_hook = std::move(hook); }
 
 private:
     friend class Transaction;
@@ -119,7 +121,7 @@ private:
     bool m_failed = false;
     int m_opens = 0;
     qint64 m_statements = 0;
-    CommitHook m_commitHook;
+    TestHook m_hook;
 };
 
 // One unit of work: everything done on the database between construction
