@@ -87,12 +87,10 @@ void TFormSetupRede::BitBtn1Click()
         m_edit->setText(u"127.0.0.1"_s);
     QString error;
     if (!writeSettingsFile(m_iniPath, m_edit->text(), &error)) {
-        Mensagem(u"ATENÇÃO"_s, error, u"1"_s, this);
+        informar(error, this);
         return; // the window stays open, the program goes on
     }
-    Mensagem(u"ATENÇÃO"_s,
-             u"** IP do Servidor Gravado com sucesso...\r\n** O sistema precisa ser reiniciado para reconhecer o novo IP"_s,
-             u"1"_s, this);
+    informar(u"** IP do Servidor Gravado com sucesso...\r\n** O sistema precisa ser reiniciado para reconhecer o novo IP"_s, this);
     m_saved = true;
     accept();
 }

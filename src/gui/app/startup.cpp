@@ -49,7 +49,7 @@ ConnectOutcome openLocal(Database &db, const QString &localPath, QString *failur
         const QString text = failureText(localPath, e);
         if (failure)
             *failure = text;
-        Mensagem(u"ATENÇÃO"_s, text, u"1"_s);
+        informar(text);
         return ConnectOutcome::Failed;
     }
 }

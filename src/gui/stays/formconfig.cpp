@@ -120,7 +120,7 @@ void TFormConfig::FormCreate()
     try {
         c = loadBillingConfig(m_logon);
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+        informar(e.userMessage(), this);
     }
     select(m_periodo, c.periodoMinimo);
     select(m_opcao, c.opcao);
@@ -144,10 +144,10 @@ void TFormConfig::BitBtn3Click()
     try {
         saveBillingConfig(m_logon, c);
     } catch (const std::invalid_argument &e) {
-        Mensagem(u"ATENÇÃO"_s, QString::fromStdString(e.what()), u"1"_s, this);
+        informar(QString::fromStdString(e.what()), this);
         return;
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, u"As configurações não foram gravadas.\n"_s + e.userMessage(), u"1"_s, this);
+        informar(u"As configurações não foram gravadas.\n"_s + e.userMessage(), this);
         return;
     }
     accept();
