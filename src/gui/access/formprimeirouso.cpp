@@ -94,11 +94,11 @@ void TFormPrimeiroUso::BitBtn1Click()
     d.password2 = m_fields.value(u"password2"_s)->text();
     d.demo = m_demo->isChecked();
 
-    QString field;
-    const QString problem = validateFirstRun(d, &field);
-    if (!problem.isEmpty()) {
-        informar(problem, this);
-        if (QLineEdit *e = m_fields.value(field))
+    try {
+        validateFirstRun(d);
+    } catch (const FirstRunRefusal &r) {
+        informar(r.message(), this);
+        if (QLineEdit *e = m_fields.value(r.field()))
             e->setFocus();
         return;
     }

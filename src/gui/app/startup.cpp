@@ -38,7 +38,7 @@ QString failureText(const QString &file, const DbError &e)
     return text;
 }
 
-ConnectOutcome openLocal(Database &db, const QString &localPath, QString *failure)
+ConnectOutcome openLocal(Database &db, const QString &localPath)
 {
     try {
         QDir().mkpath(QFileInfo(localPath).absolutePath());
@@ -46,23 +46,20 @@ ConnectOutcome openLocal(Database &db, const QString &localPath, QString *failur
         db.open(localPath);
         return ConnectOutcome::Opened;
     } catch (const DbError &e) {
-        const QString text = failureText(localPath, e);
-        if (failure)
-            *failure = text;
-        informar(text);
+        informar(failureText(localPath, e));
         return ConnectOutcome::Failed;
     }
 }
 
 } // namespace
 
-ConnectOutcome openConnection(Database &db, const QString &home, int serverTimeoutMs, QString *failure)
+ConnectOutcome openConnection(Database &db, const QString &home, int serverTimeoutMs)
 {
     Session &s = session();
     s.serverAddress = readServerAddress(settingsFilePath(home));
     const QString localPath = localDatabasePath(home);
     if (trimCtl(s.serverAddress).isEmpty())
-        return openLocal(db, localPath, failure);
+        return openLocal(db, localPath);
 
     const QString location = databaseLocation(s.serverAddress, localPath);
     // A server that accepts and never answers must not freeze the window:
@@ -95,7 +92,7 @@ ConnectOutcome openConnection(Database &db, const QString &home, int serverTimeo
     Prompts::execWindow(&erro);
     if (erro.choice() != TFormErro::Conectar)
         return ConnectOutcome::Aborted;
-    return openLocal(db, localPath, failure);
+    return openLocal(db, localPath);
 }
 
 void setUpPortuguese(QApplication &app)
@@ -132,8 +129,7 @@ int runVellamar(QApplication &app, const QStringList &arguments)
     if (!QFile::exists(probe) && QFile::exists(QDir(QCoreApplication::applicationDirPath()).filePath(probe)))
         QDir::setCurrent(QCoreApplication::applicationDirPath());
     Database db;
-    QString failure;
-    switch (openConnection(db, s.home, 15000, &failure)) {
+    switch (openConnection(db, s.home, 15000)) {
     case ConnectOutcome::Opened:
         break;
     case ConnectOutcome::Aborted:

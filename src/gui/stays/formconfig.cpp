@@ -2,6 +2,7 @@
 
 #include "core/app/database.h"
 #include "core/app/logon.h"
+#include "core/app/refusal.h"
 #include "core/stays/billingconfig.h"
 #include "gui/app/prompts.h"
 
@@ -143,8 +144,8 @@ void TFormConfig::BitBtn3Click()
     c.impressora = impressora();
     try {
         saveBillingConfig(m_logon, c);
-    } catch (const std::invalid_argument &e) {
-        informar(QString::fromStdString(e.what()), this);
+    } catch (const Refusal &e) {
+        informar(e.message(), this);
         return;
     } catch (const DbError &e) {
         informar(u"As configurações não foram gravadas.\n"_s + e.userMessage(), this);

@@ -140,7 +140,7 @@ private slots:
         QFETCH(QString, written);
         test::TempHome home;
         if (!stored.isEmpty())
-            QVERIFY(writeSettingsFile(home.settingsFile(), stored, nullptr));
+            writeSettingsFile(home.settingsFile(), stored);
         QStringList messages;
         Prompts::setHandler([&](const PromptRequest &r) -> std::optional<QString> {
             messages << r.text;

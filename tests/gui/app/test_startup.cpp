@@ -76,12 +76,10 @@ private slots:
             return u"S"_s;
         });
         Database db;
-        QString failure;
-        QCOMPARE(openConnection(db, home.path(), 15000, &failure), ConnectOutcome::Failed);
+        QCOMPARE(openConnection(db, home.path(), 15000), ConnectOutcome::Failed);
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages.at(0).contains(u"DBVellamar.FDB"_s));
         QVERIFY(messages.at(0).contains(u"Não foi possível abrir"_s));
-        QCOMPARE(failure, messages.at(0));
     }
 
     void serverMode()
@@ -89,7 +87,7 @@ private slots:
         VELLAMAR_REQUIRE_SERVER();
         test::TempHome home;
         { auto made = test::freshDatabase(home, test::testServer()); }
-        QVERIFY(writeSettingsFile(home.settingsFile(), u"127.0.0.1"_s, nullptr));
+        writeSettingsFile(home.settingsFile(), u"127.0.0.1"_s);
         Database db;
         QCOMPARE(openConnection(db, home.path()), ConnectOutcome::Opened);
         QCOMPARE(session().serverAddress, u"127.0.0.1"_s);
@@ -110,7 +108,7 @@ private slots:
         QFETCH(int, outcome);
         test::TempHome home;
         // Nothing listens on this loopback port: refused at once.
-        QVERIFY(writeSettingsFile(home.settingsFile(), u"127.0.0.1/3059"_s, nullptr));
+        writeSettingsFile(home.settingsFile(), u"127.0.0.1/3059"_s);
         ErroAnswer answer{button, {}};
         Prompts::setHandler(answer.handler());
         Database db;
@@ -155,7 +153,7 @@ private slots:
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         test::TempHome home;
-        QVERIFY(writeSettingsFile(home.settingsFile(), u"127.0.0.1/%1"_s.arg(silent.serverPort()), nullptr));
+        writeSettingsFile(home.settingsFile(), u"127.0.0.1/%1"_s.arg(silent.serverPort()));
         ErroAnswer answer{u"Button2"_s, {}};
         Prompts::setHandler(answer.handler());
         Database db;
