@@ -246,8 +246,10 @@ int Database::exec(const QString &sql, const Params &params)
     };
     if (!q.exec() || q.lastError().isValid())
         throw fail(q.lastError());
-    if (m_hook)
-        m_hook(Step::StatementRan);
+    if (m_hook) {
+        const TestHook hook = m_hook; // a copy: the hook may replace itself
+        hook(Step::StatementRan);
+    }
     // Definitions have no row count (the driver complains when asked).
     static const QRegularExpression ddl(u"^\\s*(CREATE|ALTER|DROP|SET|RECREATE|COMMENT|GRANT|REVOKE)\\b"_s,
                                         QRegularExpression::CaseInsensitiveOption);
@@ -290,7 +292,8 @@ void Database::commit()
     }
     if (m_hook) {
         try {
-            m_hook(Step::BeforeCommit);
+            const TestHook hook = m_hook;
+            hook(Step::BeforeCommit);
         } catch (...) {
             db.rollback();
             throw;
@@ -308,7 +311,8 @@ void Database::commit()
     }
     if (m_hook) {
         try {
-            m_hook(Step::AfterCommit);
+            const TestHook hook = m_hook;
+            hook(Step::AfterCommit);
         } catch (DbError &e) {
             e.markOutcomeUnknown();
             throw;
