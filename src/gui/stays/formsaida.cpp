@@ -177,7 +177,7 @@ bool TFormSaida::load(const QDateTime &now)
 {
     try {
         m_view = stays::loadCheckOut(m_logon, m_code, m_nome, now);
-    } catch (const stays::CheckOutError &e) {
+    } catch (const Refusal &e) {
         informar(e.message(), this);
         return false;
     } catch (const DbError &e) {
@@ -261,7 +261,7 @@ bool TFormSaida::settleNote()
 {
     try {
         m_nota = stays::settleNote(m_logon, m_code, m_nota);
-    } catch (const stays::CheckOutError &e) {
+    } catch (const Refusal &e) {
         informar(e.message(), this);
         return false;
     } catch (const DbError &e) {

@@ -5,6 +5,7 @@
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "core/cash/cash.h"
+#include "core/stays/checkout.h"
 #include "core/stays/closing.h"
 #include "support/testdb.h"
 
@@ -305,6 +306,37 @@ private slots:
         QCOMPARE(count(u"select caixa from financeiro"_s), numero);
         QCOMPARE(count(u"select count(*) from estfic"_s), 2);
         QCOMPARE(count(u"select bloqueado from quartos where codigo = '0005'"_s), 2);
+    }
+
+    void eightWorkstationsNumberOneStay_data() { columns(); }
+    void eightWorkstationsNumberOneStay()
+    {
+        // The exit coupon printed on eight workstations at once: one number
+        // for the stay, and every workstation is told it.
+        prepare();
+        m_db->exec(u"update quartos set bloqueado = 1, nota = 0 where codigo = '0005'"_s);
+        QList<int> numbers(8);
+        QList<std::function<Told(TLogon &)>> jobs;
+        for (int i = 0; i < 8; ++i) {
+            jobs << [&numbers, i](TLogon &logon) {
+                Told t;
+                try {
+                    numbers[i] = settleNote(logon, u"0005"_s, 0);
+                    t.closed = true;
+                } catch (const Refusal &r) {
+                    t.message = r.message();
+                } catch (const DbError &e) {
+                    t.message = u"DbError: "_s + e.userMessage();
+                }
+                return t;
+            };
+        }
+        for (const Told &t : together(jobs))
+            QVERIFY2(t.closed, qPrintable(t.message));
+        const int stored = count(u"select nota from quartos where codigo = '0005'"_s);
+        QVERIFY(stored > 0);
+        for (int n : numbers)
+            QCOMPARE(n, stored);
     }
 
     void eightRoomsClosedAtOnce_data() { columns(); }

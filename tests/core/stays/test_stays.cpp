@@ -302,10 +302,10 @@ private slots:
         try {
             loadCheckOut(*m_logon, u"0005"_s, u"CINCO"_s, QDateTime::currentDateTime());
             QFAIL("an empty entry date was priced");
-        } catch (const CheckOutError &e) {
+        } catch (const Refusal &e) {
             QVERIFY(e.message().contains(u"data ou hora de entrada"_s));
         }
-        QVERIFY_THROWS_EXCEPTION(CheckOutError,
+        QVERIFY_THROWS_EXCEPTION(Refusal,
                                  loadCheckOut(*m_logon, u"9999"_s, QString(), QDateTime::currentDateTime()));
     }
 
@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(count(u"select nota from quartos where codigo = '0005'"_s), first);
         // A room closed meanwhile gets no number.
         m_db->exec(u"update quartos set bloqueado = 2, nota = 0 where codigo = '0005'"_s);
-        QVERIFY_THROWS_EXCEPTION(CheckOutError, settleNote(*m_logon, u"0005"_s, first));
+        QVERIFY_THROWS_EXCEPTION(Refusal, settleNote(*m_logon, u"0005"_s, first));
         QCOMPARE(count(u"select nota from quartos where codigo = '0005'"_s), 0);
         QCOMPARE(noteText(12), u"0012"_s);
         QCOMPARE(noteText(12345), u"12345"_s);
