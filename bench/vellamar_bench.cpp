@@ -124,7 +124,7 @@ void prepare()
             "i = i + 1; end end"_s);
     db.exec(u"insert into formapaga (id, nome) values (1, 'DINHEIRO')"_s);
     QString error;
-    if (env->logon->AbrirCaixa(100) != u"OK"_s)
+    if (env->logon->AbrirCaixa(100, session().operatorName) != u"OK"_s)
         std::fprintf(stderr, "cash did not open\n");
     occupy(CheckOutRoom);
     fillConsumption(CheckOutRoom, 100);

@@ -23,7 +23,7 @@ struct Field
 
 } // namespace
 
-QString validateFirstRun(const FirstRunData &d, QString *fieldName)
+void validateFirstRun(const FirstRunData &d)
 {
     const Field fields[] = {
         {&d.house, "house", u"o nome do estabelecimento"_s, 40, true},
@@ -33,33 +33,26 @@ QString validateFirstRun(const FirstRunData &d, QString *fieldName)
         {&d.user, "user", u"o nome do usuário"_s, 15, true},
         {&d.password, "password", u"a senha"_s, 10, true},
     };
-    auto fail = [&](const char *field, const QString &text) {
-        if (fieldName)
-            *fieldName = QString::fromLatin1(field);
-        return text;
+    auto fail = [](const char *field, const QString &text) {
+        throw FirstRunRefusal(text, QString::fromLatin1(field));
     };
     for (const Field &f : fields) {
         const QString v = trimCtl(*f.value);
         if (f.required && v.isEmpty())
-            return fail(f.name, u"Obrigatório informar %1."_s.arg(f.label));
+            fail(f.name, u"Obrigatório informar %1."_s.arg(f.label));
         if (v.size() > f.max)
-            return fail(f.name, u"O campo %1 aceita no máximo %2 caracteres."_s.arg(f.label).arg(f.max));
+            fail(f.name, u"O campo %1 aceita no máximo %2 caracteres."_s.arg(f.label).arg(f.max));
     }
     static const QRegularExpression uf(u"^[A-Z]{2}$"_s);
     if (!uf.match(trimCtl(d.state).toUpper()).hasMatch())
-        return fail("state", u"O estado (UF) deve ter duas letras, por exemplo SP."_s);
+        fail("state", u"O estado (UF) deve ter duas letras, por exemplo SP."_s);
     if (trimCtl(d.password).toUpper() != trimCtl(d.password2).toUpper())
-        return fail("password2", u"As duas senhas digitadas não são iguais."_s);
-    if (fieldName)
-        fieldName->clear();
-    return {};
+        fail("password2", u"As duas senhas digitadas não são iguais."_s);
 }
 
 QStringList writeFirstRun(Database &db, const FirstRunData &data)
 {
-    const QString problem = validateFirstRun(data);
-    if (!problem.isEmpty())
-        throw std::invalid_argument(problem.toStdString());
+    validateFirstRun(data);
 
     QStringList done;
     Transaction tx(db);

@@ -3,6 +3,8 @@
 // optionally with demonstration data.
 #pragma once
 
+#include "core/app/refusal.h"
+
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -23,10 +25,22 @@ struct FirstRunData
     bool demo = false; // load demonstration data
 };
 
-// The first thing wrong with the data, in Portuguese, or empty when it can
-// be written. fieldName (when given) gets the control to focus:
-// "house", "address", "city", "state", "user", "password", "password2".
-QString validateFirstRun(const FirstRunData &data, QString *fieldName = nullptr);
+// A first-run value refused: message() says what is wrong, field() names
+// the control to focus ("house", "address", "city", "state", "user",
+// "password", "password2").
+class FirstRunRefusal : public Refusal
+{
+public:
+    FirstRunRefusal(QString message, QString field) : Refusal(std::move(message)), m_field(std::move(field)) {}
+    const QString &field() const { return m_field; }
+
+private:
+    QString m_field;
+};
+
+// Throws FirstRunRefusal for the first thing wrong with the data; returns
+// when it can be written.
+void validateFirstRun(const FirstRunData &data);
 
 // Thrown when the database already has a user: nothing is written.
 class UsersExist : public std::runtime_error
@@ -38,8 +52,7 @@ public:
 // Writes the house row, the first user (level 0) and, when asked, the
 // demonstration data, all in one transaction. Names are stored the way the
 // login will see them typed (upper case). Returns what was done, one line
-// per step. Throws UsersExist, std::invalid_argument (validation, with the
-// Portuguese message) or DbError.
+// per step. Throws UsersExist, FirstRunRefusal (validation) or DbError.
 QStringList writeFirstRun(Database &db, const FirstRunData &data);
 
 // Loads the demonstration data (categories, rooms, payment forms, product

@@ -66,9 +66,10 @@ int runSetup(const QStringList &arguments, QTextStream &out, QTextStream &err)
     data.password = parser.value(u"password"_s);
     data.password2 = data.password;
     data.demo = parser.isSet(u"demo"_s);
-    const QString problem = validateFirstRun(data);
-    if (!problem.isEmpty()) {
-        err << u"Erro: "_s << problem << Qt::endl;
+    try {
+        validateFirstRun(data);
+    } catch (const FirstRunRefusal &r) {
+        err << u"Erro: "_s << r.message() << Qt::endl;
         return setupexit::BadArguments;
     }
 
@@ -92,7 +93,9 @@ int runSetup(const QStringList &arguments, QTextStream &out, QTextStream &err)
         Database db;
         db.open(location);
         try {
-            runUpgrade(db);
+            const UpgradeReport upgrade = runUpgrade(db);
+            if (const QString missing = upgrade.incomplete(); !missing.isEmpty())
+                err << u"Aviso: atualização do banco de dados incompleta: "_s << missing << Qt::endl;
         } catch (const UpgradeError &e) {
             err << u"Erro: "_s << e.message() << Qt::endl;
             return setupexit::DatabaseFailure;

@@ -1,5 +1,7 @@
 #include "core/app/database.h"
 
+#include "core/app/firebird.h"
+
 #include <QAtomicInt>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -33,7 +35,12 @@ bool DbError::isUpdateConflict() const
 
 bool DbError::isConnectionLost() const
 {
-    return m_code == u"-902"_s && (m_engine.contains(u"connection"_s) || m_engine.contains(u"network"_s));
+    if (m_code == u"-902"_s && (m_engine.contains(u"connection"_s) || m_engine.contains(u"network"_s)))
+        return true;
+    return m_engine.contains(u"Error reading data from the connection"_s)
+        || m_engine.contains(u"Error writing data to the connection"_s)
+        || m_engine.contains(u"connection shutdown"_s) || m_engine.contains(u"connection lost"_s)
+        || m_engine.contains(u"Connection is not open"_s);
 }
 
 QString describeEngineError(const QString &engineText, const QString &code)
@@ -80,6 +87,23 @@ DbError makeError(const QSqlError &e, const QString &statement)
     return DbError(describeEngineError(engine, code), engine, code, statement);
 }
 
+// The driver gives up without an error of its own when its connection is
+// already closed: say so rather than report an empty failure.
+DbError failureOf(const QSqlDatabase &db, const QSqlError &e, const QString &statement)
+{
+    if (!e.isValid() && !db.isOpen())
+        return DbError(describeEngineError(u"Connection is not open"_s, {}),
+                       u"Connection is not open"_s, {}, statement);
+    return makeError(e, statement);
+}
+
+bool needsRowCount(const QString &sql)
+{
+    static const QRegularExpression dml(u"^\\s*(UPDATE|DELETE|INSERT|MERGE)\\b"_s,
+                                        QRegularExpression::CaseInsensitiveOption);
+    return dml.match(sql).hasMatch();
+}
+
 QString nextConnectionName()
 {
     static QAtomicInt counter;
@@ -124,8 +148,23 @@ void Database::open(const QString &location)
     m_location = location;
     m_depth = 0;
     m_failed = false;
+    ++m_opens;
     if (!db.open())
         throw makeError(db.lastError(), {});
+}
+
+void Database::reconnect(int timeoutMs)
+{
+    const QString location = m_location;
+    close();
+    const ProbeResult probe = probeDatabase(location, timeoutMs);
+    if (!probe.ok) {
+        const QString engine = probe.timedOut ? u"timed out"_s : probe.engineText;
+        QString user = probe.timedOut ? u"O servidor de banco de dados não respondeu."_s
+                                      : describeEngineError(engine, {});
+        throw DbError(user, engine, {});
+    }
+    open(location);
 }
 
 void Database::close()
@@ -156,10 +195,10 @@ ResultSet Database::select(const QString &sql, const Params &params)
         q.setForwardOnly(true);
         ++m_statements;
         if (!q.prepare(sql))
-            throw makeError(q.lastError(), sql);
+            throw failureOf(db, q.lastError(), sql);
         bindAll(q, params);
         if (!q.exec())
-            throw makeError(q.lastError(), sql);
+            throw failureOf(db, q.lastError(), sql);
         const QSqlRecord rec = q.record();
         const int n = rec.count();
         columns.reserve(n);
@@ -194,14 +233,36 @@ int Database::exec(const QString &sql, const Params &params)
     QSqlQuery q(db);
     ++m_statements;
     if (!q.prepare(sql))
-        throw makeError(q.lastError(), sql);
+        throw failureOf(db, q.lastError(), sql);
     bindAll(q, params);
-    if (!q.exec())
-        throw makeError(q.lastError(), sql);
+    // Outside a transaction the driver commits each statement itself and
+    // does not report a failed commit through exec(): its error is only
+    // left behind, so it is read here too.
+    auto fail = [&](const QSqlError &e) {
+        DbError err = failureOf(db, e, sql);
+        if (m_depth == 0 && err.isConnectionLost())
+            err.markOutcomeUnknown();
+        return err;
+    };
+    if (!q.exec() || q.lastError().isValid())
+        throw fail(q.lastError());
+    if (m_hook) {
+        const TestHook hook = m_hook; // a copy: the hook may replace itself
+        hook(Step::StatementRan);
+    }
     // Definitions have no row count (the driver complains when asked).
     static const QRegularExpression ddl(u"^\\s*(CREATE|ALTER|DROP|SET|RECREATE|COMMENT|GRANT|REVOKE)\\b"_s,
                                         QRegularExpression::CaseInsensitiveOption);
-    const int affected = ddl.match(sql).hasMatch() ? 0 : q.numRowsAffected();
+    int affected = ddl.match(sql).hasMatch() ? 0 : q.numRowsAffected();
+    if (affected < 0) {
+        // The count is asked of the server: a lost connection shows here.
+        if (q.lastError().isValid())
+            throw fail(q.lastError());
+        if (needsRowCount(sql))
+            throw DbError(u"O banco de dados não informou quantos registros foram alterados."_s,
+                          u"no row count"_s, {}, sql);
+        affected = 0;
+    }
     q.finish();
     return affected;
 }
@@ -214,7 +275,7 @@ void Database::begin()
     QSqlDatabase db = handle();
     if (!db.transaction()) {
         m_depth = 0;
-        throw makeError(db.lastError(), u"BEGIN"_s);
+        throw failureOf(db, db.lastError(), u"BEGIN"_s);
     }
 }
 
@@ -229,10 +290,33 @@ void Database::commit()
         db.rollback();
         throw DbError(u"A gravação foi cancelada por um erro anterior."_s, {}, {});
     }
+    if (m_hook) {
+        try {
+            const TestHook hook = m_hook;
+            hook(Step::BeforeCommit);
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+    }
     if (!db.commit()) {
         const QSqlError e = db.lastError();
         db.rollback();
-        throw makeError(e, u"COMMIT"_s);
+        DbError err = failureOf(db, e, u"COMMIT"_s);
+        // The request may have reached the server and been carried out
+        // before the answer was lost.
+        if (err.isConnectionLost())
+            err.markOutcomeUnknown();
+        throw err;
+    }
+    if (m_hook) {
+        try {
+            const TestHook hook = m_hook;
+            hook(Step::AfterCommit);
+        } catch (DbError &e) {
+            e.markOutcomeUnknown();
+            throw;
+        }
     }
 }
 

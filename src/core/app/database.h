@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 
 namespace vellamar {
@@ -28,11 +29,18 @@ public:
     bool isUpdateConflict() const;
     bool isConnectionLost() const;
 
+    // The connection was lost while the work was being committed: the
+    // server may have written it or not. The caller must read back what
+    // the database holds before telling the operator anything either way.
+    bool isOutcomeUnknown() const { return m_outcomeUnknown; }
+    void markOutcomeUnknown() { m_outcomeUnknown = true; }
+
 private:
     QString m_user;
     QString m_engine;
     QString m_code;
     QString m_statement;
+    bool m_outcomeUnknown = false;
 };
 
 struct Param
@@ -62,6 +70,15 @@ public:
     // Throws DbError.
     void open(const QString &location);
     void close();
+    // Opens the same location again after the connection was lost. The
+    // database is tried first on a worker thread for at most timeoutMs, so
+    // a server that does not answer cannot hold the caller for minutes.
+    // Throws DbError when it cannot be reached.
+    void reconnect(int timeoutMs = 3000);
+    // How many times this connection has been opened: whoever keeps state
+    // on the connection (event subscriptions) compares it to notice that
+    // the connection was replaced.
+    int openCount() const { return m_opens; }
     bool isOpen() const;
     QString location() const { return m_location; }
     QString connectionName() const { return m_name; }
@@ -72,6 +89,8 @@ public:
     // First column of the first row, or an invalid QVariant when no row.
     QVariant scalar(const QString &sql, const Params &params = {});
     // Runs a statement that returns no rows; gives the rows it touched.
+    // A statement that failed, or whose row count the engine could not
+    // give, throws DbError: a count below zero is never returned.
     int exec(const QString &sql, const Params &params = {});
 
     bool inTransaction() const { return m_depth > 0; }
@@ -79,6 +98,16 @@ public:
     // Number of statements run since the connection was opened (for tests
     // and benchmarks that count round trips).
     qint64 statementCount() const { return m_statements; }
+
+    // Test seam for cutting the connection at a chosen moment: called
+    // after a statement of exec() ran and before its row count is asked
+    // (StatementRan), and at the outermost commit just before it is sent
+    // (BeforeCommit) and just after the server accepted it (AfterCommit).
+    // A DbError thrown from AfterCommit is reported as a connection lost
+    // after the server committed: an outcome-unknown DbError.
+    enum class Step { StatementRan, BeforeCommit, AfterCommit };
+    using TestHook = std::function<void(Step)>;
+    void setTestHook(TestHook hook) { m_hook = std::move(hook); }
 
 private:
     friend class Transaction;
@@ -90,7 +119,9 @@ private:
     QString m_location;
     int m_depth = 0;
     bool m_failed = false;
+    int m_opens = 0;
     qint64 m_statements = 0;
+    TestHook m_hook;
 };
 
 // One unit of work: everything done on the database between construction

@@ -1,5 +1,6 @@
 #include "core/app/home.h"
 
+#include "core/app/refusal.h"
 #include "core/app/text.h"
 
 #include <QDir>
@@ -74,28 +75,23 @@ QString databaseLocation(const QString &serverAddress, const QString &localPath)
     return serverAddress + QLatin1Char(':') + localPath;
 }
 
-bool writeSettingsFile(const QString &iniPath, const QString &line, QString *error)
+void writeSettingsFile(const QString &iniPath, const QString &line)
 {
     QSaveFile f(iniPath);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = u"Não foi possível gravar o arquivo %1: %2"_s.arg(QDir::toNativeSeparators(iniPath),
-                                                                    f.errorString());
-        return false;
-    }
+    auto refuse = [&] {
+        throw Refusal(u"Não foi possível gravar o arquivo %1: %2"_s.arg(QDir::toNativeSeparators(iniPath),
+                                                                      f.errorString()));
+    };
+    if (!f.open(QIODevice::WriteOnly))
+        refuse();
     f.write(line.toLocal8Bit());
 #ifdef Q_OS_WIN
     f.write("\r\n");
 #else
     f.write("\n");
 #endif
-    if (!f.commit()) {
-        if (error)
-            *error = u"Não foi possível gravar o arquivo %1: %2"_s.arg(QDir::toNativeSeparators(iniPath),
-                                                                    f.errorString());
-        return false;
-    }
-    return true;
+    if (!f.commit())
+        refuse();
 }
 
 } // namespace vellamar

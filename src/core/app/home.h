@@ -27,8 +27,8 @@ QString readServerAddress(const QString &iniPath);
 // The database string: the local file, or address + ":" + the same path.
 QString databaseLocation(const QString &serverAddress, const QString &localPath);
 
-// Overwrites the settings file with exactly one line. False (and a
-// Portuguese reason in *error) when the file cannot be written.
-bool writeSettingsFile(const QString &iniPath, const QString &line, QString *error);
+// Overwrites the settings file with exactly one line. Throws Refusal, with
+// the reason, when the file cannot be written.
+void writeSettingsFile(const QString &iniPath, const QString &line);
 
 } // namespace vellamar

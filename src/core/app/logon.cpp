@@ -1,12 +1,12 @@
 #include "core/app/logon.h"
 
+#include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -187,48 +187,63 @@ ResultSet TLogon::ListarfINANCEIRO(const QString &busca)
     return f.result();
 }
 
-QString TLogon::AbrirCaixa(double valor)
+int TLogon::AbrirNovoCaixa(double valor, const QString &operador)
+{
+    // A workstation that changed the company row at the same moment makes
+    // ours conflict: begin again from a fresh read, which then sees its
+    // work (an open cash is refused below).
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction tx(m_db);
+            // Only a closed cash can be opened. The company row is locked in
+            // this transaction before a number is drawn, so a workstation
+            // that opened it meanwhile wins and no number is wasted here.
+            const ResultSet e = m_db.select(u"select CAIXA from EMPRESA with lock"_s);
+            if (e.isEmpty())
+                throw Refusal(u"a tabela EMPRESA não tem a linha da empresa."_s);
+            if (e.integer(0, u"CAIXA"_s) != 0)
+                throw Refusal(u"o caixa já está aberto (número %1), aberto por outro terminal."_s
+                                  .arg(fourDigits(e.integer(0, u"CAIXA"_s))));
+
+            SharedQuery &a = q("Atualiza");
+            const QString genSql = u"SELECT GEN_ID(CAIXA, 1) AS TESTE FROM RDB$DATABASE"_s;
+            a.setStatement(genSql);
+            const int numero = variantInt(m_db.scalar(genSql));
+
+            const QString upd = u"UPDATE EMPRESA SET CAIXA = :RET, DATA = :DATA, HORA = :HORA, VALOR = :VALOR "
+                                "WHERE CAIXA IS NULL OR CAIXA = 0"_s;
+            a.setStatement(upd);
+            const QDateTime now = QDateTime::currentDateTime();
+            const int changed = m_db.exec(upd, {{"RET", numero},
+                                                {"DATA", now.date()},
+                                                {"HORA", QTime(now.time().hour(), now.time().minute(), now.time().second())},
+                                                {"VALOR", valor}});
+            if (changed < 1)
+                throw Refusal(u"o caixa foi aberto por outro terminal ao mesmo tempo."_s);
+
+            SharedQuery &c = q("Caixa");
+            const QString ins = u"INSERT INTO CAIXA (ID, DATA, ATEND, VALOR) VALUES (:ID, :DATA, :ATEND, :VALOR)"_s;
+            c.setStatement(ins);
+            m_db.exec(ins, {{"ID", numero}, {"DATA", now}, {"ATEND", operador.left(15)}, {"VALOR", valor}});
+            tx.commit();
+            return numero;
+        } catch (const DbError &e) {
+            if (!e.isUpdateConflict() || m_db.inTransaction())
+                throw;
+            if (attempt >= 3)
+                throw Refusal(u"o caixa foi aberto por outro terminal ao mesmo tempo."_s);
+        }
+    }
+}
+
+QString TLogon::AbrirCaixa(double valor, const QString &operador)
 {
     try {
-        Transaction tx(m_db);
-        // Only a closed cash can be opened. The company row is locked in
-        // this transaction before a number is drawn, so a workstation that
-        // opened it meanwhile wins and no number is wasted here.
-        const ResultSet e = m_db.select(u"select CAIXA from EMPRESA with lock"_s);
-        if (e.isEmpty())
-            return u"ERRO: a tabela EMPRESA não tem a linha da empresa."_s;
-        if (e.integer(0, u"CAIXA"_s) != 0)
-            return u"ERRO: o caixa já está aberto (número %1), aberto por outro terminal."_s
-                .arg(fourDigits(e.integer(0, u"CAIXA"_s)));
-
-        SharedQuery &a = q("Atualiza");
-        const QString genSql = u"SELECT GEN_ID(CAIXA, 1) AS TESTE FROM RDB$DATABASE"_s;
-        a.setStatement(genSql);
-        const int numero = variantInt(m_db.scalar(genSql));
-
-        const QString upd = u"UPDATE EMPRESA SET CAIXA = :RET, DATA = :DATA, HORA = :HORA, VALOR = :VALOR "
-                            "WHERE CAIXA IS NULL OR CAIXA = 0"_s;
-        a.setStatement(upd);
-        const QDateTime now = QDateTime::currentDateTime();
-        const int changed = m_db.exec(upd, {{"RET", numero},
-                                            {"DATA", now.date()},
-                                            {"HORA", QTime(now.time().hour(), now.time().minute(), now.time().second())},
-                                            {"VALOR", valor}});
-        if (changed < 1)
-            return u"ERRO: o caixa foi aberto por outro terminal ao mesmo tempo."_s;
-
-        SharedQuery &c = q("Caixa");
-        const QString ins = u"INSERT INTO CAIXA (ID, DATA, ATEND, VALOR) VALUES (:ID, :DATA, :ATEND, :VALOR)"_s;
-        c.setStatement(ins);
-        m_db.exec(ins, {{"ID", numero},
-                        {"DATA", now},
-                        {"ATEND", session().operatorName.left(15)},
-                        {"VALOR", valor}});
-        tx.commit();
+        AbrirNovoCaixa(valor, operador);
         return u"OK"_s;
+    } catch (const Refusal &r) {
+        return u"ERRO: "_s + r.message();
     } catch (const DbError &e) {
-        if (e.isUpdateConflict())
-            return u"ERRO: o caixa foi aberto por outro terminal ao mesmo tempo."_s;
         // The operator reads the Portuguese reason; the engine's own words
         // follow for whoever has to fix the database.
         return u"ERRO: "_s + e.userMessage()
@@ -259,7 +274,12 @@ int TLogon::GeraNota()
 void TLogon::GravarFinanceiro(const QString &historico, const QString &nota, const QString &atendente,
                               const QString &permanencia, double valor)
 {
-    const int caixa = VerEmpresa().integer(0, u"CAIXA"_s);
+    GravarFinanceiro(historico, nota, atendente, permanencia, valor, VerEmpresa().integer(0, u"CAIXA"_s));
+}
+
+void TLogon::GravarFinanceiro(const QString &historico, const QString &nota, const QString &atendente,
+                              const QString &permanencia, double valor, int caixa)
+{
     bool ok = false;
     int notaNum = trimCtl(nota).toInt(&ok);
     if (!ok)
@@ -285,7 +305,7 @@ void TLogon::IncluirConsumo(const QString &quarto, const QString &nome, const QS
     bool ok = false;
     const int cod = trimCtl(codigo).toInt(&ok);
     if (!ok)
-        throw std::invalid_argument("product code is not an integer");
+        throw Refusal(u"O código do produto \"%1\" não é um número."_s.arg(trimCtl(codigo)));
     SharedQuery &a = q("Atualiza");
     const QString sql = u"INSERT INTO CONSUMO\n  (ID, QUARTO, CODIGO, QUANT, VALOR, NOME)\nVALUES\n"
                         "  (GEN_ID(CONSUMO,1), :QUARTO, :CODIGO, :QUANT, :VALOR, :NOME)"_s;

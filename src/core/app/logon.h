@@ -46,7 +46,7 @@ public:
     Database &db() { return m_db; }
 
     // The shared query of that name (case-insensitive); unknown names give
-    // Atualiza, as the runner does.
+    // Atualiza.
     SharedQuery &query(const QString &name);
 
     // Look-ups.
@@ -70,16 +70,24 @@ public:
     ResultSet ListarfINANCEIRO(const QString &busca);
 
     // Writes.
-    // Opens a new cash movement: "OK", or "ERRO: " + the reason. Writes
-    // nothing when the cash is already open (another workstation).
-    QString AbrirCaixa(double valor);
+    // Opens a new cash movement in the operator's name and gives its
+    // number. Throws Refusal when the cash is already open (another
+    // workstation) and DbError when the database fails; nothing is written
+    // then.
+    int AbrirNovoCaixa(double valor, const QString &operador);
+    // AbrirNovoCaixa told as text: "OK", or "ERRO: " + the reason.
+    QString AbrirCaixa(double valor, const QString &operador);
     void FecharCaixa();
     int GeraNota();
     // Writes one financial record. Throws DbError when the insert fails, so
     // a closing in progress is rolled back rather than losing the payment.
     void GravarFinanceiro(const QString &historico, const QString &nota, const QString &atendente,
                           const QString &permanencia, double valor);
-    // codigo must hold an integer; throws std::invalid_argument otherwise.
+    // The same record in the cash movement given (one already read, and
+    // held, by the caller's transaction).
+    void GravarFinanceiro(const QString &historico, const QString &nota, const QString &atendente,
+                          const QString &permanencia, double valor, int caixa);
+    // codigo must hold an integer; throws Refusal otherwise.
     void IncluirConsumo(const QString &quarto, const QString &nome, const QString &codigo,
                         double valor, double quant);
     void limpaConsumo(const QString &quarto);

@@ -206,6 +206,15 @@ void alignKeyGenerator(Database &db, const QString &generator, QStringList &defi
 
 } // namespace
 
+QString UpgradeReport::incomplete() const
+{
+    QStringList parts;
+    if (columnStepsStopped)
+        parts << columnStepsError;
+    parts << problems;
+    return parts.join(u"; "_s);
+}
+
 UpgradeReport runUpgrade(Database &db)
 {
     UpgradeReport report;

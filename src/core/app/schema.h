@@ -33,6 +33,10 @@ struct UpgradeReport
     // Objects that could not be added (name: engine text); the program
     // still starts, and says so.
     QStringList problems;
+
+    // What was left undone, for whoever looks after the database; empty
+    // when the upgrade is complete.
+    QString incomplete() const;
 };
 
 class UpgradeError : public std::runtime_error

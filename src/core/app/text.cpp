@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
-#include <stdexcept>
+#include "core/app/refusal.h"
 
 namespace vellamar {
 
@@ -92,7 +92,7 @@ QString DataSQL(const QString &ddmmyy)
 {
     const QDate d = parseShortDate(ddmmyy);
     if (!d.isValid())
-        throw std::invalid_argument("not a date");
+        throw Refusal(QStringLiteral("\"%1\" não é uma data válida (dd/mm/aa).").arg(ddmmyy));
     return QStringLiteral("'%1/%2/%3'")
         .arg(d.month(), 2, 10, QLatin1Char('0'))
         .arg(d.day(), 2, 10, QLatin1Char('0'))

@@ -21,8 +21,8 @@ QString trimCtl(const QString &text);
 // The number with exactly three decimals and a point: 2 -> "2.000".
 QString ValorSQL(double x);
 
-// "dd/mm/yy" text -> "'mm/dd/yyyy'". Throws std::invalid_argument when the
-// text is not a date.
+// "dd/mm/yy" text -> "'mm/dd/yyyy'". Throws Refusal when the text is not a
+// date.
 QString DataSQL(const QString &ddmmyy);
 
 // Parses "dd/mm/yy" (two-digit year within 50 years of today) or

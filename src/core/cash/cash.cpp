@@ -2,6 +2,7 @@
 
 #include "core/app/database.h"
 #include "core/app/logon.h"
+#include "core/app/refusal.h"
 #include "core/app/text.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,41 +37,70 @@ double parseAmount(const QString &text)
     return ok ? v : 0.0;
 }
 
-CashResult openCash(TLogon &logon, double amount)
+int openCash(TLogon &logon, double amount, const QString &operador)
 {
-    const QString answer = logon.AbrirCaixa(amount);
-    if (answer == u"OK"_s)
-        return {true, {}};
-    QString reason = answer;
-    if (reason.startsWith(u"ERRO: "_s))
-        reason = reason.mid(6);
-    return {false, u"O caixa não foi aberto.\n"_s + reason};
+    try {
+        return logon.AbrirNovoCaixa(amount, operador);
+    } catch (const Refusal &r) {
+        throw Refusal(u"O caixa não foi aberto.\n"_s + r.message());
+    }
 }
 
-
-CashResult closeCash(TLogon &logon, int shownNumber)
+void closeCash(TLogon &logon, int shownNumber)
 {
     Database &db = logon.db();
-    try {
-        Transaction tx(db);
-        const ResultSet e = db.select(u"select CAIXA from EMPRESA with lock"_s);
-        const int now = e.integer(0, u"CAIXA"_s);
-        if (now == 0)
-            return {false, u"O caixa número %1 já foi fechado em outro terminal. Nada foi alterado."_s.arg(
-                               fourDigits(shownNumber))};
-        if (now != shownNumber)
-            return {false, u"O caixa número %1 já foi fechado em outro terminal, e o caixa aberto agora é o "
-                            "número %2. Nada foi alterado."_s.arg(fourDigits(shownNumber),
-                                                                 fourDigits(now))};
-        logon.FecharCaixa();
-        tx.commit();
-        return {true, {}};
-    } catch (const DbError &e) {
-        if (e.isUpdateConflict())
-            return {false, u"O caixa foi alterado por outro terminal ao mesmo tempo. Nada foi alterado; "
-                            "tente novamente."_s};
-        return {false, u"O caixa não foi fechado.\n"_s + e.userMessage()};
+    // A payment or another workstation holding the company row makes ours
+    // conflict once it commits: read again from a fresh start, which then
+    // holds what it wrote (a payment lands in this movement before it
+    // closes; a closing elsewhere is told below).
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction tx(db);
+            const ResultSet e = db.select(u"select CAIXA from EMPRESA with lock"_s);
+            const int now = e.integer(0, u"CAIXA"_s);
+            if (now == 0)
+                throw Refusal(u"O caixa número %1 já foi fechado em outro terminal. Nada foi alterado."_s.arg(
+                    fourDigits(shownNumber)));
+            if (now != shownNumber)
+                throw Refusal(u"O caixa número %1 já foi fechado em outro terminal, e o caixa aberto agora é o "
+                              "número %2. Nada foi alterado."_s.arg(fourDigits(shownNumber), fourDigits(now)));
+            logon.FecharCaixa();
+            tx.commit();
+            return;
+        } catch (const DbError &e) {
+            if (!e.isUpdateConflict() || db.inTransaction())
+                throw;
+            if (attempt >= 5)
+                throw Refusal(u"O caixa foi alterado por outro terminal ao mesmo tempo. Nada foi alterado; "
+                              "tente novamente."_s);
+        }
     }
+}
+
+InDoubtWrite cashInDoubt(TLogon &logon, bool opening, int shownNumber)
+{
+    InDoubtWrite w;
+    if (opening) {
+        w.unknown = outcomeUnknownText(u"a abertura do caixa foi gravada"_s);
+        w.stillDown = u"Quando a conexão voltar, confira o estado do caixa antes de abri-lo de novo."_s;
+        w.readBack = [&logon] {
+            const CashState s = readCashState(logon);
+            if (s.isOpen())
+                return ReadBack{true, u"O caixa está aberto: movimento número %1."_s.arg(fourDigits(s.numero))};
+            return ReadBack{false, u"O caixa não foi aberto: continua fechado."_s};
+        };
+    } else {
+        w.unknown = outcomeUnknownText(u"o fechamento do caixa foi gravado"_s);
+        w.stillDown = u"Quando a conexão voltar, confira o estado do caixa antes de fechá-lo de novo."_s;
+        w.readBack = [&logon, shownNumber] {
+            const CashState s = readCashState(logon);
+            if (s.numero != shownNumber)
+                return ReadBack{true, u"O caixa número %1 foi fechado."_s.arg(fourDigits(shownNumber))};
+            return ReadBack{false, u"O caixa número %1 não foi fechado: continua aberto."_s.arg(
+                                       fourDigits(shownNumber))};
+        };
+    }
+    return w;
 }
 
 } // namespace vellamar

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 
+#include "core/app/indoubt.h"
+
 namespace vellamar {
 
 class TLogon;
@@ -30,19 +32,19 @@ bool acceptAmountKey(const QString &currentText, QChar key);
 // empty entry, a lone comma).
 double parseAmount(const QString &text);
 
-struct CashResult
-{
-    bool ok = false;
-    QString message; // Portuguese, for the operator, when !ok
-};
-
-// Opens a new movement (AbrirCaixa). Refused, with the reason, when the
-// cash was opened meanwhile on another workstation or the database refused.
-CashResult openCash(TLogon &logon, double amount);
+// Opens a new movement in the operator's name and gives its number.
+// Throws Refusal, with the reason, when the cash was opened meanwhile on
+// another workstation, and DbError when the database fails.
+int openCash(TLogon &logon, double amount, const QString &operador);
 
 // Closes the movement numbered shownNumber, the one the window showed.
-// Refused with the reason when it was already closed (or closed and
+// Throws Refusal with the reason when it was already closed (or closed and
 // another one opened) on another workstation: nothing is written then.
-CashResult closeCash(TLogon &logon, int shownNumber);
+// DbError when the database fails.
+void closeCash(TLogon &logon, int shownNumber);
+
+// After an opening (opening true) or a closing of movement shownNumber
+// whose outcome is unknown: reads back what the database holds.
+InDoubtWrite cashInDoubt(TLogon &logon, bool opening, int shownNumber);
 
 } // namespace vellamar

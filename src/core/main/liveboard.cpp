@@ -114,6 +114,7 @@ bool LiveBoard::subscribe()
         ok = driver->subscribeToNotification(event) && ok;
     }
     m_subscribed = ok;
+    m_subscribedOpen = m_db.openCount();
     return ok;
 }
 
@@ -151,6 +152,14 @@ void LiveBoard::checkConnection()
 {
     if (m_lost) {
         reconnect();
+        return;
+    }
+    if (m_db.isOpen() && m_db.openCount() != m_subscribedOpen) {
+        // A window reopened the connection after losing it: the events
+        // were on the old attachment. Subscribe on the new one and reload.
+        subscribe();
+        emit roomsChanged();
+        emit cashChanged();
         return;
     }
     try {

@@ -82,6 +82,7 @@ private:
     bool m_lost = false;
     bool m_probing = false;
     int m_probeTimeoutMs = 3000;
+    int m_subscribedOpen = 0; // the connection's openCount() when subscribed
     QTimer m_rooms;
     QTimer m_cash;
     QTimer m_heartbeat;

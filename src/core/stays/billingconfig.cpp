@@ -4,7 +4,7 @@
 #include "core/app/logon.h"
 #include "core/app/text.h"
 
-#include <stdexcept>
+#include "core/app/refusal.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,15 +39,14 @@ void saveBillingConfig(TLogon &logon, const BillingConfig &c)
 {
     auto check = [](int v, int count, const QString &group) {
         if (v < 0 || v >= count)
-            throw std::invalid_argument(u"Escolha uma opção em \"%1\"."_s.arg(group).toStdString());
+            throw Refusal(u"Escolha uma opção em \"%1\"."_s.arg(group));
     };
     check(c.periodoMinimo, 6, u"Período minimo"_s);
     check(c.tolerancia, 3, u"Tolerância"_s);
     check(c.opcao, 2, u"Opção Relatório"_s);
     check(c.tipo, 2, u"Tipo Cupom"_s);
     if (c.impressora.size() > PrinterNameMax)
-        throw std::invalid_argument(
-            u"O nome da impressora tem mais de %1 caracteres. Nada foi gravado."_s.arg(PrinterNameMax).toStdString());
+        throw Refusal(u"O nome da impressora tem mais de %1 caracteres. Nada foi gravado."_s.arg(PrinterNameMax));
 
     Database &db = logon.db();
     Transaction t(db);

@@ -30,8 +30,8 @@ BillingConfig loadBillingConfig(TLogon &logon);
 
 // Writes the five settings into every company row, both statements in one
 // transaction: either everything is saved or nothing. Throws DbError, or
-// std::invalid_argument (Portuguese text) when a value is out of range or
-// the printer name is longer than 50 characters.
+// Refusal when a value is out of range or the printer name is longer than
+// 50 characters.
 void saveBillingConfig(TLogon &logon, const BillingConfig &config);
 
 } // namespace vellamar

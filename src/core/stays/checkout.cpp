@@ -33,14 +33,14 @@ CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nom
     p.setResult(logon.db().select(sql, {{"codigo", code}}));
     const ResultSet &room = p.result();
     if (room.isEmpty())
-        throw CheckOutError(u"Apartamento %1 não encontrado no cadastro de quartos."_s.arg(code));
+        throw Refusal(u"Apartamento %1 não encontrado no cadastro de quartos."_s.arg(code));
 
     const QVariant d = room.value(0, u"INICIADATA"_s);
     const QVariant t = room.value(0, u"INICIAHORA"_s);
     v.entryDate = d.isNull() ? QDate() : d.toDate();
     v.entryTime = t.isNull() ? QTime() : t.toTime();
     if (!v.entryDate.isValid() || !v.entryTime.isValid())
-        throw CheckOutError(u"O apartamento %1 não tem data ou hora de entrada válida.\n"
+        throw Refusal(u"O apartamento %1 não tem data ou hora de entrada válida.\n"
                             "Não é possível calcular a estadia."_s.arg(code));
     v.entryTime = QTime(v.entryTime.hour(), v.entryTime.minute(), v.entryTime.second());
     v.nota = room.integer(0, u"NOTA"_s);
@@ -81,16 +81,24 @@ double grandTotal(double stayTotal, double consumptionTotal)
     return roundCents(stayTotal + consumptionTotal);
 }
 
-int settleNote(TLogon &logon, const QString &code, int known)
+namespace {
+
+int settleNoteOnce(TLogon &logon, const QString &code, int known)
 {
     Database &db = logon.db();
+    // A stay that has its number already keeps it: nothing to write, and
+    // nothing to lock (every lock taken is a change the others wait for).
+    const ResultSet now = db.select(u"select NOTA, BLOQUEADO from QUARTOS where CODIGO = :codigo"_s,
+                                    {{"codigo", code}});
+    if (!now.isEmpty() && now.integer(0, u"BLOQUEADO"_s) == 1 && now.integer(0, u"NOTA"_s) != 0)
+        return now.integer(0, u"NOTA"_s);
     Transaction tx(db);
     // The room row is locked first, so two workstations printing the same
     // room end up with one number.
     const ResultSet room = db.select(u"select NOTA, BLOQUEADO from QUARTOS where CODIGO = :codigo with lock"_s,
                                      {{"codigo", code}});
     if (room.isEmpty() || room.integer(0, u"BLOQUEADO"_s) != 1)
-        throw CheckOutError(u"O apartamento %1 não está mais ocupado: a conta já foi fechada "
+        throw Refusal(u"O apartamento %1 não está mais ocupado: a conta já foi fechada "
                             "(talvez em outro terminal)."_s.arg(code));
     // Another workstation may have given the room its number since.
     int nota = room.integer(0, u"NOTA"_s);
@@ -103,10 +111,27 @@ int settleNote(TLogon &logon, const QString &code, int known)
     const QString sql = u"update quartos set nota = :nota where codigo = :codigo and BLOQUEADO = 1"_s;
     a.setStatement(sql);
     if (db.exec(sql, {{"nota", nota}, {"codigo", code}}) < 1)
-        throw CheckOutError(u"O apartamento %1 não está mais ocupado: a conta já foi fechada "
+        throw Refusal(u"O apartamento %1 não está mais ocupado: a conta já foi fechada "
                             "(talvez em outro terminal)."_s.arg(code));
     tx.commit();
     return nota;
+}
+
+} // namespace
+
+int settleNote(TLogon &logon, const QString &code, int known)
+{
+    // The lock waited for another workstation's work on the room; once it
+    // commits, this transaction's older snapshot conflicts. Read again
+    // from a fresh one, which holds the number it gave (or the closing).
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return settleNoteOnce(logon, code, known);
+        } catch (const DbError &e) {
+            if (!e.isUpdateConflict() || logon.db().inTransaction() || attempt >= 10)
+                throw;
+        }
+    }
 }
 
 QString noteText(int nota)

@@ -3,6 +3,8 @@
 // account record the exit coupon prints, and the stay's note number.
 #pragma once
 
+#include "core/app/refusal.h"
+
 #include "core/app/resultset.h"
 #include "core/stays/staycharge.h"
 
@@ -16,18 +18,6 @@ class TLogon;
 }
 
 namespace vellamar::stays {
-
-// A check-out that cannot be shown; message() is for the operator.
-class CheckOutError : public std::runtime_error
-{
-public:
-    explicit CheckOutError(QString message)
-        : std::runtime_error(message.toStdString()), m_message(std::move(message)) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 // CDSConta: the one-row account record of a check-out.
 struct AccountRecord
@@ -67,7 +57,7 @@ struct CheckOutView
 };
 
 // Reads the room, the house's billing settings and the category's rates and
-// prices the stay up to now. Throws CheckOutError when the room is gone or
+// prices the stay up to now. Throws Refusal when the room is gone or
 // its entry date or time is empty, and DbError on database failures.
 CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nome, const QDateTime &now);
 
@@ -76,7 +66,7 @@ double grandTotal(double stayTotal, double consumptionTotal);
 
 // The stay's note number: the one the room already has, or a new one drawn
 // and written on the room. A room keeps one number until its account is
-// closed, however often the coupon is printed. Throws CheckOutError when the
+// closed, however often the coupon is printed. Throws Refusal when the
 // room is no longer occupied.
 int settleNote(TLogon &logon, const QString &code, int known);
 

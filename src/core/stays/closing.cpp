@@ -1,7 +1,9 @@
 #include "core/stays/closing.h"
 
 #include "core/app/logon.h"
+#include "core/app/refusal.h"
 #include "core/app/text.h"
+#include "core/stays/roomstate.h"
 
 #include <QDate>
 #include <cmath>
@@ -69,7 +71,35 @@ QString stockHistory(const QString &noteText, const QString &payment)
     return (u"Nota:"_s + noteText + u" "_s + payment).left(50);
 }
 
-ClosingResult closeAccount(TLogon &logon, const ClosingInput &in)
+namespace {
+
+// Locks the room's row and tells whether it is occupied; a second closing
+// of the same stay waits here until the first has ended.
+void claimOccupiedRoom(Database &db, const QString &code)
+{
+    const ResultSet room = db.select(u"select BLOQUEADO from QUARTOS where CODIGO = :codigo with lock"_s,
+                                     {{"codigo", code}});
+    if (room.isEmpty())
+        throw Refusal(u"Apartamento %1 não encontrado no cadastro de quartos. Nada foi gravado."_s.arg(code));
+    if (roomState(room.value(0, 0)) != Ocupado)
+        throw Refusal(u"O apartamento %1 não está mais ocupado: a conta já foi fechada em outro terminal. "
+                      "Nada foi gravado."_s.arg(code));
+}
+
+// Locks the company row and gives the open cash movement.
+int lockOpenCash(Database &db)
+{
+    const ResultSet e = db.select(u"select CAIXA from EMPRESA with lock"_s);
+    if (e.isEmpty())
+        throw Refusal(u"A tabela EMPRESA não tem a linha da empresa. Nada foi gravado."_s);
+    const int caixa = e.integer(0, u"CAIXA"_s);
+    if (caixa == 0)
+        throw Refusal(u"O caixa está fechado (fechado em outro terminal). Abra o caixa e feche a conta "
+                      "novamente; nada foi gravado."_s);
+    return caixa;
+}
+
+ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
 {
     Database &db = logon.db();
     ClosingResult result;
@@ -77,26 +107,20 @@ ClosingResult closeAccount(TLogon &logon, const ClosingInput &in)
     const int nota = trimCtl(in.noteText).toInt(&ok);
 
     Transaction tx(db);
-    // Claim the room first: a second closing of the same stay (another
-    // workstation, or a window left open) finds it no longer occupied.
-    SharedQuery &a = logon.query(u"Atualiza"_s);
-    const QString room = u"update QUARTOS set BLOQUEADO = 2, NOTA = 0 where codigo = :codigo and BLOQUEADO = 1"_s;
-    a.setStatement(room);
-    if (db.exec(room, {{"codigo", in.code}}) < 1)
-        throw ClosingError(u"O apartamento %1 não está mais ocupado: a conta já foi fechada "
-                           "(talvez em outro terminal). Nada foi gravado."_s.arg(in.code));
+    claimOccupiedRoom(db, in.code);
+    const int caixa = lockOpenCash(db);
 
-    const int caixa = logon.VerEmpresa().integer(0, u"CAIXA"_s);
     const ResultSet lines = logon.VerConsumo(in.code);
     if (in.consumptionTotal) {
         double sum = 0.0;
         for (int r = 0; r < lines.rowCount(); ++r)
             sum += lines.number(r, u"QUANT"_s) * lines.number(r, u"VALOR"_s);
         if (std::abs(roundCents(sum) - roundCents(*in.consumptionTotal)) > 0.004)
-            throw ClosingError(u"O consumo do apartamento %1 foi alterado enquanto a conta estava aberta "
-                               "(total agora %2). Confira a conta novamente; nada foi gravado."_s
-                                   .arg(in.code, money(roundCents(sum))));
+            throw Refusal(u"O consumo do apartamento %1 foi alterado enquanto a conta estava aberta "
+                          "(total agora %2). Confira a conta novamente; nada foi gravado."_s
+                              .arg(in.code, money(roundCents(sum))));
     }
+    SharedQuery &a = logon.query(u"Atualiza"_s);
     const QString exitSql = u"insert into EstFic (id,codigo,valor,data,historico,NFISCAL,caixa, saida) "
                             "values (GEN_ID(ESTFIC,1), :codigo, :valor, :data, :historico, :nfiscal, :caixa, :saida)"_s;
     const QString history = stockHistory(in.noteText, in.form.text);
@@ -114,13 +138,59 @@ ClosingResult closeAccount(TLogon &logon, const ClosingInput &in)
     }
 
     logon.GravarFinanceiro(financialHistory(in.noteText, in.code, in.form.text), in.noteText,
-                           in.operatorName.left(15), in.stayText.left(38), roundCents(in.amount));
+                           in.operatorName.left(15), in.stayText.left(38), roundCents(in.amount), caixa);
+    const QString room = u"update QUARTOS set BLOQUEADO = 2, NOTA = 0 where codigo = :codigo"_s;
+    a.setStatement(room);
+    db.exec(room, {{"codigo", in.code}});
     logon.limpaConsumo(in.code);
     tx.commit();
 
     result.cdPagto = in.form.id;
     result.pagamento = in.form.text;
     return result;
+}
+
+} // namespace
+
+ClosingResult closeAccount(TLogon &logon, const ClosingInput &in)
+{
+    // A closing that waited for another workstation's lock on the room or
+    // the company row conflicts once that work commits (this transaction's
+    // snapshot is older). It then starts again from a fresh snapshot, which
+    // holds the other's work: the room closed, the cash closed, or only a
+    // payment of another room that had the company row for a moment.
+    constexpr int attempts = 10;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return closeAccountOnce(logon, in);
+        } catch (const DbError &e) {
+            if (!e.isUpdateConflict() || logon.db().inTransaction() || attempt >= attempts)
+                throw;
+        }
+    }
+}
+
+InDoubtWrite closingInDoubt(TLogon &logon, const ClosingInput &in)
+{
+    InDoubtWrite w;
+    w.unknown = outcomeUnknownText(u"a conta do apartamento %1 foi fechada"_s.arg(in.code));
+    w.stillDown = u"Quando a conexão voltar, confira no quadro se o apartamento %1 saiu de OCUPADO antes "
+                  "de fechar a conta de novo."_s.arg(in.code);
+    const QString history = financialHistory(in.noteText, in.code, in.form.text);
+    bool ok = false;
+    const int nota = trimCtl(in.noteText).toInt(&ok);
+    w.readBack = [&logon, in, history, nota = ok ? nota : 0] {
+        // The closing is one transaction: its payment record is there
+        // exactly when everything else is.
+        const QVariant n = logon.db().scalar(
+            u"select count(*) from FINANCEIRO where HISTORICO = :historico and NOTA = :nota"_s,
+            {{"historico", history}, {"nota", nota}});
+        if (variantInt(n) > 0)
+            return ReadBack{true, u"A conta do apartamento %1 foi fechada e o pagamento foi gravado."_s.arg(in.code)};
+        return ReadBack{false, u"A conta do apartamento %1 não foi fechada: nada foi gravado. "
+                               "Confirme o pagamento de novo."_s.arg(in.code)};
+    };
+    return w;
 }
 
 } // namespace vellamar::stays

@@ -4,8 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include "core/app/indoubt.h"
+
 #include <optional>
-#include <stdexcept>
 
 namespace vellamar {
 class TLogon;
@@ -27,18 +28,6 @@ QList<PaymentForm> paymentForms(TLogon &logon);
 // box shows, else an entry whose text or number matches what was typed.
 std::optional<PaymentForm> resolvePaymentForm(const QList<PaymentForm> &forms, const QString &shown,
                                               int index);
-
-// A closing refused before anything was written; message() is for the operator.
-class ClosingError : public std::runtime_error
-{
-public:
-    explicit ClosingError(QString message)
-        : std::runtime_error(message.toStdString()), m_message(std::move(message)) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 struct ClosingInput
 {
@@ -69,9 +58,22 @@ QString stockHistory(const QString &noteText, const QString &payment);
 
 // Ends the stay in one transaction: one stock exit per consumption line,
 // the financial record in the open cash movement, the room to cleaning with
-// note 0, its consumption deleted. Throws ClosingError when the room is no
-// longer occupied (closed on another workstation) and DbError on any
-// database failure; either way nothing is written.
+// note 0, its consumption deleted.
+//
+// The room's row is locked first, so closings of one stay on several
+// workstations run one after the other: the later ones find it closed.
+// Then the company row is locked and the cash movement read under that
+// lock stamps the payment and the stock exits; closing the cash takes the
+// same lock, so it waits for a payment in flight, or the payment waits for
+// it and is refused.
+//
+// Throws Refusal when the room is no longer occupied (closed on another
+// workstation), the cash is closed or the consumption changed meanwhile,
+// and DbError on any database failure; either way nothing is written.
 ClosingResult closeAccount(TLogon &logon, const ClosingInput &in);
+
+// After a closing whose outcome is unknown: reads back whether the
+// database holds its payment.
+InDoubtWrite closingInDoubt(TLogon &logon, const ClosingInput &in);
 
 } // namespace vellamar::stays

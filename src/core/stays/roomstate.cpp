@@ -58,6 +58,25 @@ CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, con
     }
 }
 
+InDoubtWrite checkInInDoubt(TLogon &logon, const QString &code, const QDate &date, const QTime &time)
+{
+    InDoubtWrite w;
+    w.unknown = outcomeUnknownText(u"o check-in do apartamento %1 foi gravado"_s.arg(code));
+    w.stillDown = u"Quando a conexão voltar, confira no quadro o apartamento %1 antes de repetir o check-in."_s
+                      .arg(code);
+    const QTime whole(time.hour(), time.minute(), time.second());
+    w.readBack = [&logon, code, date, whole] {
+        const ResultSet room = logon.db().select(
+            u"select BLOQUEADO, INICIADATA, INICIAHORA from QUARTOS where CODIGO = :codigo"_s, {{"codigo", code}});
+        const bool recorded = !room.isEmpty() && roomState(room.value(0, u"BLOQUEADO"_s)) == Ocupado
+            && room.value(0, u"INICIADATA"_s).toDate() == date && room.value(0, u"INICIAHORA"_s).toTime() == whole;
+        if (recorded)
+            return ReadBack{true, u"O check-in do apartamento %1 foi gravado."_s.arg(code)};
+        return ReadBack{false, u"O check-in do apartamento %1 não foi gravado."_s.arg(code)};
+    };
+    return w;
+}
+
 QString checkInRefusal(const CheckInResult &result, const QString &code)
 {
     if (result.outcome == CheckInResult::NotFound)

@@ -1,6 +1,8 @@
 // Starting a stay in a free room and releasing a room after cleaning.
 #pragma once
 
+#include "core/app/indoubt.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -30,6 +32,10 @@ struct CheckInResult
 // workstation took it meanwhile, or no room has that code, nothing is
 // written and no note number is drawn. Throws DbError on other failures.
 CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, const QTime &time);
+
+// After a check-in whose outcome is unknown: reads back whether the room
+// is occupied since that very date and time.
+InDoubtWrite checkInInDoubt(TLogon &logon, const QString &code, const QDate &date, const QTime &time);
 
 // The operator's text for a check-in that did not happen.
 QString checkInRefusal(const CheckInResult &result, const QString &code);

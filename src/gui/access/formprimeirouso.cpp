@@ -94,33 +94,29 @@ void TFormPrimeiroUso::BitBtn1Click()
     d.password2 = m_fields.value(u"password2"_s)->text();
     d.demo = m_demo->isChecked();
 
-    QString field;
-    const QString problem = validateFirstRun(d, &field);
-    if (!problem.isEmpty()) {
-        Mensagem(u"ATENÇÃO"_s, problem, u"1"_s, this);
-        if (QLineEdit *e = m_fields.value(field))
+    try {
+        validateFirstRun(d);
+    } catch (const FirstRunRefusal &r) {
+        informar(r.message(), this);
+        if (QLineEdit *e = m_fields.value(r.field()))
             e->setFocus();
         return;
     }
     try {
         writeFirstRun(m_db, d);
     } catch (const UsersExist &) {
-        Mensagem(u"ATENÇÃO"_s,
-                 u"Outro terminal já criou o primeiro usuário deste banco de dados. Nada foi alterado aqui; "
-                 "entre com um usuário já cadastrado."_s,
-                 u"1"_s, this);
+        informar(u"Outro terminal já criou o primeiro usuário deste banco de dados. Nada foi alterado aqui; "
+                 "entre com um usuário já cadastrado."_s, this);
         m_written = true;
         accept();
         return;
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, u"A configuração não foi gravada.\n"_s + e.userMessage(), u"1"_s, this);
+        informar(u"A configuração não foi gravada.\n"_s + e.userMessage(), this);
         return;
     }
     m_written = true;
-    Mensagem(u"ATENÇÃO"_s,
-             u"Configuração gravada com sucesso.\nEntre agora com o usuário %1 e a senha informada."_s.arg(
-                 d.user.trimmed().toUpper()),
-             u"1"_s, this);
+    informar(u"Configuração gravada com sucesso.\nEntre agora com o usuário %1 e a senha informada."_s.arg(
+                 d.user.trimmed().toUpper()), this);
     accept();
 }
 

@@ -123,7 +123,7 @@ void TFormProtecao::SpeedButton1Click()
     try {
         outcome = m_gate.confirm(m_logon, m_edit2->text(), m_edit1->text(), &match);
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+        informar(e.userMessage(), this);
         return;
     }
     if (outcome == LoginGate::Success) {
@@ -133,11 +133,11 @@ void TFormProtecao::SpeedButton1Click()
         accept();
         return;
     }
-    Mensagem(u"ATENÇÃO"_s, u"Usuário ou Senha -> Está Incorreta"_s, u"1"_s, this);
+    informar(u"Usuário ou Senha -> Está Incorreta"_s, this);
     m_edit2->setFocus();
     if (outcome == LoginGate::Exhausted) {
         QApplication::beep();
-        Mensagem(u"ATENÇÃO"_s, u"Número de tentativas esgotadas."_s, u"1"_s, this);
+        informar(u"Número de tentativas esgotadas."_s, this);
         m_exhausted = true;
         reject();
     }

@@ -1,6 +1,7 @@
 #include "gui/app/formsetuprede.h"
 
 #include "core/app/home.h"
+#include "core/app/refusal.h"
 #include "gui/app/prompts.h"
 
 #include <QGroupBox>
@@ -85,14 +86,13 @@ void TFormSetupRede::BitBtn1Click()
 {
     if (m_servidor->isChecked())
         m_edit->setText(u"127.0.0.1"_s);
-    QString error;
-    if (!writeSettingsFile(m_iniPath, m_edit->text(), &error)) {
-        Mensagem(u"ATENÇÃO"_s, error, u"1"_s, this);
+    try {
+        writeSettingsFile(m_iniPath, m_edit->text());
+    } catch (const Refusal &r) {
+        informar(r.message(), this);
         return; // the window stays open, the program goes on
     }
-    Mensagem(u"ATENÇÃO"_s,
-             u"** IP do Servidor Gravado com sucesso...\r\n** O sistema precisa ser reiniciado para reconhecer o novo IP"_s,
-             u"1"_s, this);
+    informar(u"** IP do Servidor Gravado com sucesso...\r\n** O sistema precisa ser reiniciado para reconhecer o novo IP"_s, this);
     m_saved = true;
     accept();
 }

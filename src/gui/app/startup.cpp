@@ -38,7 +38,7 @@ QString failureText(const QString &file, const DbError &e)
     return text;
 }
 
-ConnectOutcome openLocal(Database &db, const QString &localPath, QString *failure)
+ConnectOutcome openLocal(Database &db, const QString &localPath)
 {
     try {
         QDir().mkpath(QFileInfo(localPath).absolutePath());
@@ -50,23 +50,20 @@ ConnectOutcome openLocal(Database &db, const QString &localPath, QString *failur
         // file ends up here; the next one must end the program, not wait on
         // the message.
         quitOnTerminationSignals();
-        const QString text = failureText(localPath, e);
-        if (failure)
-            *failure = text;
-        Mensagem(u"ATENÇÃO"_s, text, u"1"_s);
+        informar(failureText(localPath, e));
         return ConnectOutcome::Failed;
     }
 }
 
 } // namespace
 
-ConnectOutcome openConnection(Database &db, const QString &home, int serverTimeoutMs, QString *failure)
+ConnectOutcome openConnection(Database &db, const QString &home, int serverTimeoutMs)
 {
     Session &s = session();
     s.serverAddress = readServerAddress(settingsFilePath(home));
     const QString localPath = localDatabasePath(home);
     if (trimCtl(s.serverAddress).isEmpty())
-        return openLocal(db, localPath, failure);
+        return openLocal(db, localPath);
 
     const QString location = databaseLocation(s.serverAddress, localPath);
     // A server that accepts and never answers must not freeze the window:
@@ -99,7 +96,7 @@ ConnectOutcome openConnection(Database &db, const QString &home, int serverTimeo
     Prompts::execWindow(&erro);
     if (erro.choice() != TFormErro::Conectar)
         return ConnectOutcome::Aborted;
-    return openLocal(db, localPath, failure);
+    return openLocal(db, localPath);
 }
 
 void setUpPortuguese(QApplication &app)
@@ -137,8 +134,7 @@ int runVellamar(QApplication &app, const QStringList &arguments)
     if (!QFile::exists(probe) && QFile::exists(QDir(QCoreApplication::applicationDirPath()).filePath(probe)))
         QDir::setCurrent(QCoreApplication::applicationDirPath());
     Database db;
-    QString failure;
-    switch (openConnection(db, s.home, 15000, &failure)) {
+    switch (openConnection(db, s.home, 15000)) {
     case ConnectOutcome::Opened:
         break;
     case ConnectOutcome::Aborted:

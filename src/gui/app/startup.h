@@ -17,9 +17,8 @@ enum class ConnectOutcome { Opened, Aborted, Failed };
 // Opens the one connection: the server named in the settings file when it
 // passes the checks (with TFormErro and the fallback to the local file when
 // it cannot be reached), else the local file, created on first use.
-// On Failed, *failure holds the message already shown to the operator.
-ConnectOutcome openConnection(Database &db, const QString &home, int serverTimeoutMs = 15000,
-                              QString *failure = nullptr);
+// On Failed the operator has already been told why.
+ConnectOutcome openConnection(Database &db, const QString &home, int serverTimeoutMs = 15000);
 
 // The whole program; returns the exit code.
 int runVellamar(QApplication &app, const QStringList &arguments);

@@ -2,8 +2,11 @@
 
 #include "core/app/database.h"
 #include "core/app/logon.h"
+#include "core/app/refusal.h"
+#include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/cash/cash.h"
+#include "gui/app/indoubtnotice.h"
 #include "gui/app/prompts.h"
 
 #include <QGridLayout>
@@ -99,7 +102,7 @@ void TFormCaixa::FormShow()
     try {
         s = readCashState(m_logon);
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+        informar(e.userMessage(), this);
         QTimer::singleShot(0, this, &QDialog::reject);
         m_bitBtn3->setEnabled(false);
         return;
@@ -148,14 +151,27 @@ void TFormCaixa::BitBtn3Click()
 {
     if (!m_shown)
         FormShow();
-    CashResult r;
-    if (m_closing) {
-        r = closeCash(m_logon, m_numero);
-    } else {
-        r = openCash(m_logon, parseAmount(m_edit1->text()));
+    try {
+        if (m_closing)
+            closeCash(m_logon, m_numero);
+        else
+            openCash(m_logon, parseAmount(m_edit1->text()), session().operatorName);
+    } catch (const Refusal &r) {
+        informar(r.message(), this);
+    } catch (const DbError &e) {
+        if (e.isOutcomeUnknown()) {
+            avisarResultadoIncerto(m_logon.db(), cashInDoubt(m_logon, !m_closing, m_numero), this);
+        } else {
+            // Opening shows the engine's own words too, for whoever has to
+            // fix the database.
+            const QString engine = e.engineText().isEmpty() || m_closing
+                ? QString()
+                : u" ("_s + e.engineText() + u")"_s;
+            informar((m_closing ? u"O caixa não foi fechado.\n"_s : u"O caixa não foi aberto.\n"_s)
+                         + e.userMessage() + engine,
+                     this);
+        }
     }
-    if (!r.ok)
-        Mensagem(u"ATENÇÃO"_s, r.message, u"1"_s, this);
     accept();
 }
 

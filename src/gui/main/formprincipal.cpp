@@ -159,9 +159,13 @@ bool TFormPrincipal::startUp()
         m_ribbon->setCurrentTab(0);
     // 2. Schema upgrade.
     try {
-        runUpgrade(m_logon.db());
+        const UpgradeReport upgrade = runUpgrade(m_logon.db());
+        // The program runs without what it could not add; whoever looks
+        // after the database reads why on the status bar.
+        if (const QString missing = upgrade.incomplete(); !missing.isEmpty())
+            m_connection->setText(u"Atualização do banco de dados incompleta: "_s + missing);
     } catch (const UpgradeError &e) {
-        Mensagem(u"ATENÇÃO"_s, e.message(), u"1"_s, this);
+        informar(e.message(), this);
         m_exitCode = 3;
         return false;
     }
@@ -180,7 +184,7 @@ bool TFormPrincipal::startUp()
             }
         }
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+        informar(e.userMessage(), this);
         m_exitCode = 2;
         return false;
     }
@@ -225,12 +229,8 @@ void TFormPrincipal::startLiveBoard()
     const int hb = liveHeartbeatMs() > 0 ? liveHeartbeatMs() : (serverMode ? 3000 : 5000);
     m_live->setHeartbeatMs(hb);
     connect(m_live, &LiveBoard::roomsChanged, this, &TFormPrincipal::onRoomsChangedElsewhere);
-    connect(m_live, &LiveBoard::cashChanged, this, [this] {
-        try {
-            MostraCaixa();
-        } catch (...) {
-        }
-    });
+    // MostraCaixa tells a database failure on the status bar itself.
+    connect(m_live, &LiveBoard::cashChanged, this, &TFormPrincipal::MostraCaixa);
     connect(m_live, &LiveBoard::connectionLost, this, [this](const QString &message) {
         m_connection->setText(message);
         m_connection->setToolTip(message);
@@ -309,7 +309,7 @@ void TFormPrincipal::MontaQuartos()
     } catch (const DbError &e) {
         m_board->show();
         m_aguarde->hide();
-        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+        informar(e.userMessage(), this);
     }
 }
 
@@ -323,7 +323,7 @@ void TFormPrincipal::AtualizaQuartos()
             }
         }
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+        informar(e.userMessage(), this);
     }
 }
 
@@ -350,7 +350,16 @@ void TFormPrincipal::MostraCaixa()
 
 void TFormPrincipal::QuartoClick(int tag, const QString &storedCode)
 {
-    ++m_busy;
+    {
+        BusyGuard busy(m_busy);
+        abrirQuarto(tag, storedCode);
+    }
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+}
+
+void TFormPrincipal::abrirQuarto(int tag, const QString &storedCode)
+{
     try {
         const ClickedRoom room = readClickedRoom(m_logon, tag, storedCode);
         // The line may be behind another workstation: read the cash again
@@ -359,10 +368,10 @@ void TFormPrincipal::QuartoClick(int tag, const QString &storedCode)
         const TileAction action = decideTileClick(cashLineSaysClosed(statusLine()), room.bloqueado);
         switch (action) {
         case TileAction::RefuseCashClosed:
-            Mensagem(u"ATENÇÃO"_s, cashClosedMessage(), u"1"_s, this);
+            informar(cashClosedMessage(), this);
             break;
         case TileAction::RefuseMaintenance:
-            Mensagem(u"ATENÇÃO"_s, maintenanceMessage(), u"1"_s, this);
+            informar(maintenanceMessage(), this);
             break;
         case TileAction::CheckOut:
         case TileAction::Cleaning:
@@ -381,11 +390,8 @@ void TFormPrincipal::QuartoClick(int tag, const QString &storedCode)
         }
         }
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+        informar(e.userMessage(), this);
     }
-    --m_busy;
-    if (m_pendingRooms)
-        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
 }
 
 void TFormPrincipal::closeEvent(QCloseEvent *event)

@@ -83,6 +83,8 @@ private:
     void FormShow();
     void startLiveBoard();
     void onRoomsChangedElsewhere();
+    // The tile click's work, done while the board counts itself busy.
+    void abrirQuarto(int tag, const QString &storedCode);
     void placeAguarde();
     void updateKeyboardPanel();
     void notAvailable(const QString &caption);

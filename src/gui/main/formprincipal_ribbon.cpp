@@ -164,19 +164,20 @@ QToolButton *TFormPrincipal::command(const QString &name) const
 
 void TFormPrincipal::notAvailable(const QString &caption)
 {
-    Mensagem(u"ATENÇÃO"_s, u"%1: %2."_s.arg(caption, soonText()), u"1"_s, this);
+    informar(u"%1: %2."_s.arg(caption, soonText()), this);
 }
 
 void TFormPrincipal::dxBarLargeButton1Click()
 {
-    ++m_busy;
     {
-        TFormCaixa caixa(m_logon, this);
-        Prompts::execWindow(&caixa);
+        BusyGuard busy(m_busy);
+        {
+            TFormCaixa caixa(m_logon, this);
+            Prompts::execWindow(&caixa);
+        }
+        // Rewritten whether or not anything changed.
+        MostraCaixa();
     }
-    // Rewritten whether or not anything changed.
-    MostraCaixa();
-    --m_busy;
     if (m_pendingRooms)
         QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
 }
@@ -184,13 +185,12 @@ void TFormPrincipal::dxBarLargeButton1Click()
 void TFormPrincipal::dxBarLargeButton26Click()
 {
     bool saved = false;
-    ++m_busy;
     {
+        BusyGuard busy(m_busy);
         TFormSetupRede rede(settingsFilePath(session().home), this);
         Prompts::execWindow(&rede);
         saved = rede.saved();
     }
-    --m_busy;
     // A new server address takes effect at the next start.
     if (saved) {
         close();
@@ -202,9 +202,10 @@ void TFormPrincipal::dxBarLargeButton26Click()
 
 void TFormPrincipal::dxBarLargeButton28Click()
 {
-    ++m_busy;
-    openFormConfig(m_logon, this);
-    --m_busy;
+    {
+        BusyGuard busy(m_busy);
+        openFormConfig(m_logon, this);
+    }
     if (m_pendingRooms)
         QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
 }

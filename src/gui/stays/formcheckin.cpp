@@ -1,7 +1,9 @@
 #include "gui/stays/formcheckin.h"
 
 #include "core/app/database.h"
+#include "core/app/logon.h"
 #include "core/stays/roomstate.h"
+#include "gui/app/indoubtnotice.h"
 #include "gui/app/prompts.h"
 #include "gui/stays/staywidgets.h"
 
@@ -74,13 +76,20 @@ void TFormCheckIn::BitBtn3Click()
     try {
         const stays::CheckInResult r = stays::checkIn(m_logon, m_code, m_moment.date(), m_moment.time());
         if (r.outcome != stays::CheckInResult::Done) {
-            Mensagem(u"ATENÇÃO"_s, stays::checkInRefusal(r, m_code), u"1"_s, this);
+            informar(stays::checkInRefusal(r, m_code), this);
             reject();
             return;
         }
         accept();
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, u"O check-in não foi gravado.\n"_s + e.userMessage(), u"1"_s, this);
+        if (!e.isOutcomeUnknown()) {
+            informar(u"O check-in não foi gravado.\n"_s + e.userMessage(), this);
+            return;
+        }
+        const Settled s = avisarResultadoIncerto(
+            m_logon.db(), stays::checkInInDoubt(m_logon, m_code, m_moment.date(), m_moment.time()), this);
+        if (s.recorded)
+            accept();
     }
 }
 

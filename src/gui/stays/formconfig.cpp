@@ -2,6 +2,7 @@
 
 #include "core/app/database.h"
 #include "core/app/logon.h"
+#include "core/app/refusal.h"
 #include "core/stays/billingconfig.h"
 #include "gui/app/prompts.h"
 
@@ -120,7 +121,7 @@ void TFormConfig::FormCreate()
     try {
         c = loadBillingConfig(m_logon);
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+        informar(e.userMessage(), this);
     }
     select(m_periodo, c.periodoMinimo);
     select(m_opcao, c.opcao);
@@ -143,11 +144,11 @@ void TFormConfig::BitBtn3Click()
     c.impressora = impressora();
     try {
         saveBillingConfig(m_logon, c);
-    } catch (const std::invalid_argument &e) {
-        Mensagem(u"ATENÇÃO"_s, QString::fromStdString(e.what()), u"1"_s, this);
+    } catch (const Refusal &e) {
+        informar(e.message(), this);
         return;
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, u"As configurações não foram gravadas.\n"_s + e.userMessage(), u"1"_s, this);
+        informar(u"As configurações não foram gravadas.\n"_s + e.userMessage(), this);
         return;
     }
     accept();

@@ -1,8 +1,11 @@
 #include "gui/stays/formfecharconta.h"
 
 #include "core/app/database.h"
+#include "core/app/logon.h"
+#include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
+#include "gui/app/indoubtnotice.h"
 #include "gui/app/prompts.h"
 #include "gui/stays/staywidgets.h"
 
@@ -75,7 +78,7 @@ void TFormFecharConta::FormShow()
         m_forms = stays::paymentForms(m_logon);
     } catch (const DbError &e) {
         m_forms.clear();
-        Mensagem(u"ATENÇÃO"_s, u"Não foi possível ler as formas de pagamento.\n"_s + e.userMessage(), u"1"_s, this);
+        informar(u"Não foi possível ler as formas de pagamento.\n"_s + e.userMessage(), this);
     }
     for (const stays::PaymentForm &f : m_forms)
         m_combo->addItem(f.text, f.id);
@@ -86,13 +89,13 @@ void TFormFecharConta::FormShow()
 void TFormFecharConta::BitBtn3Click()
 {
     if (m_forms.isEmpty()) {
-        Mensagem(u"ATENÇÃO"_s, u"Nenhuma forma de pagamento cadastrada.\n"
-                               "Cadastre as formas de pagamento antes de fechar a conta."_s, u"1"_s, this);
+        informar(u"Nenhuma forma de pagamento cadastrada.\n"
+                 "Cadastre as formas de pagamento antes de fechar a conta."_s, this);
         return;
     }
     const auto form = stays::resolvePaymentForm(m_forms, m_combo->currentText(), m_combo->currentIndex());
     if (!form) {
-        Mensagem(u"ATENÇÃO"_s, u"Escolha uma forma de pagamento da lista."_s, u"1"_s, this);
+        informar(u"Escolha uma forma de pagamento da lista."_s, this);
         return;
     }
     stays::ClosingInput in;
@@ -103,19 +106,28 @@ void TFormFecharConta::BitBtn3Click()
     in.consumptionTotal = m_consumptionTotal;
     in.form = *form;
     in.operatorName = session().operatorName;
-    try {
-        const stays::ClosingResult r = stays::closeAccount(m_logon, in);
+    auto closed = [this](int cdPagto, const QString &pagamento) {
         if (m_record) {
-            m_record->cdPagto = r.cdPagto;
-            m_record->pagamento = r.pagamento;
+            m_record->cdPagto = cdPagto;
+            m_record->pagamento = pagamento;
         }
         m_closed = true;
         accept();
-    } catch (const stays::ClosingError &e) {
-        Mensagem(u"ATENÇÃO"_s, e.message(), u"1"_s, this);
+    };
+    try {
+        const stays::ClosingResult r = stays::closeAccount(m_logon, in);
+        closed(r.cdPagto, r.pagamento);
+    } catch (const Refusal &e) {
+        informar(e.message(), this);
         reject();
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, u"A conta não foi fechada e nada foi gravado.\n"_s + e.userMessage(), u"1"_s, this);
+        if (!e.isOutcomeUnknown()) {
+            informar(u"A conta não foi fechada e nada foi gravado.\n"_s + e.userMessage(), this);
+            return;
+        }
+        const Settled s = avisarResultadoIncerto(m_logon.db(), stays::closingInDoubt(m_logon, in), this);
+        if (s.recorded)
+            closed(in.form.id, in.form.text);
     }
 }
 

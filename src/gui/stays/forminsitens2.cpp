@@ -129,7 +129,7 @@ void TFormInsItens2::Edit1Exit()
             return;
         }
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+        informar(e.userMessage(), this);
     }
     // Unknown code: start again from an empty code.
     m_product.reset();
@@ -155,7 +155,7 @@ void TFormInsItens2::SpeedButton1Click()
             m_valor->setText(money(0));
         }
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, e.userMessage(), u"1"_s, this);
+        informar(e.userMessage(), this);
     }
     m_code->setFocus();
 }
@@ -167,14 +167,14 @@ void TFormInsItens2::BitBtn1Click()
     const auto entry = stays::parseConsumptionEntry(code, m_quant->text(), m_valor->text());
     // Only a product found for the code shown may be charged.
     if (!entry || !m_product || m_product->codigo != entry->codigo) {
-        Mensagem(u"ATENÇÃO"_s, stays::consumptionEntryError(), u"1"_s, this);
+        informar(stays::consumptionEntryError(), this);
         return;
     }
     try {
         stays::addConsumption(m_logon, m_room, m_nome->text(), *entry);
         accept();
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, u"O consumo não foi gravado.\n"_s + e.userMessage(), u"1"_s, this);
+        informar(u"O consumo não foi gravado.\n"_s + e.userMessage(), this);
     }
 }
 

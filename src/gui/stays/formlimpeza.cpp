@@ -46,14 +46,13 @@ void TFormLimpeza::BitBtn3Click()
 {
     try {
         if (!stays::releaseRoom(m_logon, m_code)) {
-            Mensagem(u"ATENÇÃO"_s, u"Apartamento %1 não encontrado no cadastro de quartos."_s.arg(m_code),
-                     u"1"_s, this);
+            informar(u"Apartamento %1 não encontrado no cadastro de quartos."_s.arg(m_code), this);
             reject();
             return;
         }
         accept();
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, u"O quarto não foi liberado.\n"_s + e.userMessage(), u"1"_s, this);
+        informar(u"O quarto não foi liberado.\n"_s + e.userMessage(), this);
     }
 }
 

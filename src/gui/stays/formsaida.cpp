@@ -177,11 +177,11 @@ bool TFormSaida::load(const QDateTime &now)
 {
     try {
         m_view = stays::loadCheckOut(m_logon, m_code, m_nome, now);
-    } catch (const stays::CheckOutError &e) {
-        Mensagem(u"ATENÇÃO"_s, e.message(), u"1"_s, this);
+    } catch (const Refusal &e) {
+        informar(e.message(), this);
         return false;
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, u"Não foi possível abrir a conta do apartamento.\n"_s + e.userMessage(), u"1"_s, this);
+        informar(u"Não foi possível abrir a conta do apartamento.\n"_s + e.userMessage(), this);
         return false;
     }
     m_nota = m_view.nota;
@@ -210,7 +210,7 @@ void TFormSaida::BitBtn2Click()
     try {
         m_consumption = stays::loadConsumption(m_logon, m_code);
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, u"Não foi possível ler o consumo.\n"_s + e.userMessage(), u"1"_s, this);
+        informar(u"Não foi possível ler o consumo.\n"_s + e.userMessage(), this);
         return;
     }
     const ResultSet &rs = m_consumption.lines;
@@ -238,12 +238,12 @@ void TFormSaida::DBGrid1CellClick(int row, int column)
     const QTableWidgetItem *item = m_grid->item(row, 0);
     if (!item)
         return;
-    if (Mensagem(u"ATENÇÃO"_s, u"Deseja excluir este registro?"_s, u"2"_s, this) != u"S"_s)
+    if (!perguntar(u"Deseja excluir este registro?"_s, this))
         return;
     try {
         stays::deleteConsumptionLine(m_logon, item->data(Qt::UserRole).toInt());
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, u"O item não foi excluído.\n"_s + e.userMessage(), u"1"_s, this);
+        informar(u"O item não foi excluído.\n"_s + e.userMessage(), this);
     }
     BitBtn2Click();
 }
@@ -261,12 +261,11 @@ bool TFormSaida::settleNote()
 {
     try {
         m_nota = stays::settleNote(m_logon, m_code, m_nota);
-    } catch (const stays::CheckOutError &e) {
-        Mensagem(u"ATENÇÃO"_s, e.message(), u"1"_s, this);
+    } catch (const Refusal &e) {
+        informar(e.message(), this);
         return false;
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, u"Não foi possível gravar o número de controle.\n"_s + e.userMessage(), u"1"_s,
-                 this);
+        informar(u"Não foi possível gravar o número de controle.\n"_s + e.userMessage(), this);
         return false;
     }
     m_view.record.total = total();
@@ -292,13 +291,13 @@ void TFormSaida::BitBtn1Click()
         settings = report::outputSettings(empresa);
         data = couponData(empresa);
     } catch (const DbError &e) {
-        Mensagem(u"ATENÇÃO"_s, u"Não foi possível preparar o cupom.\n"_s + e.userMessage(), u"1"_s, this);
+        informar(u"Não foi possível preparar o cupom.\n"_s + e.userMessage(), this);
         return;
     }
     QString error;
     if (!report::putOutRoll(settings, u"CheckOutCupom_receipt_80mm.fr3"_s, u"CheckOutCupom_receipt_58mm.fr3"_s,
                             data, this, &error))
-        Mensagem(u"ATENÇÃO"_s, error, u"1"_s, this);
+        informar(error, this);
 }
 
 void TFormSaida::BitBtn3Click()

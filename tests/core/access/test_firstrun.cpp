@@ -84,8 +84,12 @@ private slots:
                 d.password2 = value;
         }
         QString where;
-        const QString problem = validateFirstRun(d, &where);
-        QCOMPARE(problem.isEmpty(), badField.isEmpty());
+        try {
+            validateFirstRun(d);
+        } catch (const FirstRunRefusal &r) {
+            QVERIFY(!r.message().isEmpty());
+            where = r.field();
+        }
         QCOMPARE(where, badField);
     }
 

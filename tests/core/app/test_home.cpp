@@ -1,6 +1,7 @@
 // Settings file: which first lines give server mode and how the database
 // string is built.
 #include "core/app/home.h"
+#include "core/app/refusal.h"
 #include "support/testdb.h"
 
 #include <QFile>
@@ -50,8 +51,7 @@ private slots:
     void writesOneLine()
     {
         test::TempHome home;
-        QString error;
-        QVERIFY(writeSettingsFile(home.settingsFile(), u" 10.1.1.1"_s, &error));
+        writeSettingsFile(home.settingsFile(), u" 10.1.1.1"_s);
         QFile f(home.settingsFile());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray all = f.readAll();
@@ -62,9 +62,12 @@ private slots:
     void writeFailureIsReported()
     {
         test::TempHome home;
-        QString error;
-        QVERIFY(!writeSettingsFile(home.path() + u"/no/such/folder/SetupRede.Ini"_s, u"127.0.0.1"_s, &error));
-        QVERIFY(error.contains(u"Não foi possível gravar"_s));
+        try {
+            writeSettingsFile(home.path() + u"/no/such/folder/SetupRede.Ini"_s, u"127.0.0.1"_s);
+            QFAIL("wrote into a folder that does not exist");
+        } catch (const Refusal &r) {
+            QVERIFY(r.message().contains(u"Não foi possível gravar"_s));
+        }
     }
 
     void homeResolution()

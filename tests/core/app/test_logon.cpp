@@ -1,5 +1,6 @@
 // The data module's routines on a real database.
 #include "core/app/logon.h"
+#include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "support/dbfixture.h"
 
@@ -76,7 +77,7 @@ private slots:
 
     void cashOpensOnceUntilClosed()
     {
-        QCOMPARE(m_logon->AbrirCaixa(50), u"OK"_s);
+        QCOMPARE(m_logon->AbrirCaixa(50, session().operatorName), u"OK"_s);
         ResultSet e = m_logon->VerEmpresa();
         const int first = e.integer(0, u"CAIXA"_s);
         QVERIFY(first > 0);
@@ -84,7 +85,7 @@ private slots:
         QVERIFY(!e.isNull(0, u"DATA"_s));
 
         // A second opening without closing: refused, nothing written.
-        const QString second = m_logon->AbrirCaixa(10);
+        const QString second = m_logon->AbrirCaixa(10, session().operatorName);
         QVERIFY2(second.startsWith(u"ERRO: "_s), qPrintable(second));
         QCOMPARE(m_db->select(u"select * from caixa"_s).rowCount(), 1);
         QCOMPARE(m_logon->VerEmpresa().integer(0, u"CAIXA"_s), first);
@@ -100,7 +101,7 @@ private slots:
         QVERIFY(e.isNull(0, u"HORA"_s));
         QCOMPARE(m_db->select(u"select * from caixa"_s).rowCount(), 1); // the movement stays
 
-        QCOMPARE(m_logon->AbrirCaixa(0), u"OK"_s);
+        QCOMPARE(m_logon->AbrirCaixa(0, session().operatorName), u"OK"_s);
         QCOMPARE(m_logon->VerEmpresa().integer(0, u"CAIXA"_s), first + 1);
         QCOMPARE(m_logon->ListarCaixa().integer(0, u"ID"_s), first + 1); // newest first
     }
@@ -108,7 +109,7 @@ private slots:
     void cashWithoutGeneratorChangesNothing()
     {
         m_db->exec(u"drop generator caixa"_s);
-        const QString r = m_logon->AbrirCaixa(50);
+        const QString r = m_logon->AbrirCaixa(50, session().operatorName);
         QVERIFY2(r.startsWith(u"ERRO: "_s) && r.size() > 6, qPrintable(r));
         QCOMPARE(m_logon->VerEmpresa().integer(0, u"CAIXA"_s), 0);
         QCOMPARE(m_db->select(u"select * from caixa"_s).rowCount(), 0);
@@ -118,13 +119,13 @@ private slots:
     {
         auto otherDb = secondConnection(*m_db);
         TLogon other(*otherDb);
-        const QString a = m_logon->AbrirCaixa(10);
-        const QString b = other.AbrirCaixa(20);
+        const QString a = m_logon->AbrirCaixa(10, session().operatorName);
+        const QString b = other.AbrirCaixa(20, session().operatorName);
         QCOMPARE(int(a == u"OK"_s) + int(b == u"OK"_s), 1);
         QCOMPARE(m_db->select(u"select * from caixa"_s).rowCount(), 1);
         // Closed on the workstation that opened it, the cash opens on the other.
         m_logon->FecharCaixa();
-        QCOMPARE(other.AbrirCaixa(5), u"OK"_s);
+        QCOMPARE(other.AbrirCaixa(5, session().operatorName), u"OK"_s);
     }
 
     void noteNumbersAreConsecutive()
@@ -136,7 +137,7 @@ private slots:
 
     void financialRecords()
     {
-        QCOMPARE(m_logon->AbrirCaixa(0), u"OK"_s);
+        QCOMPARE(m_logon->AbrirCaixa(0, session().operatorName), u"OK"_s);
         const int caixa = m_logon->VerEmpresa().integer(0, u"CAIXA"_s);
         m_logon->GravarFinanceiro(u"N:12 APTO:0001"_s, u"abc"_s, u"MARIA"_s, u"02:10 h"_s, 75.5);
         m_logon->GravarFinanceiro(u"N:13 APTO:0002"_s, u"13"_s, u"MARIA"_s, u"01:00 h"_s, 30);
@@ -159,7 +160,7 @@ private slots:
         m_logon->IncluirConsumo(u"0001"_s, u"CERVEJA"_s, u"12"_s, 7.5, 2);
         m_logon->IncluirConsumo(u"0001"_s, u"ÁGUA"_s, u" 3 "_s, 3.456, 1);
         m_logon->IncluirConsumo(u"0002"_s, u"REFRI"_s, u"4"_s, 5, 1);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+        QVERIFY_THROWS_EXCEPTION(Refusal,
                                  m_logon->IncluirConsumo(u"0001"_s, u"X"_s, u"12a"_s, 1, 1));
         ResultSet c = m_logon->VerConsumo(u"0001"_s);
         QCOMPARE(c.rowCount(), 2);

@@ -1,4 +1,5 @@
 #include "core/app/text.h"
+#include "core/app/refusal.h"
 
 #include <QTest>
 #include <stdexcept>
@@ -44,8 +45,8 @@ private slots:
 
     void dataSqlRejectsNonDates()
     {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, DataSQL(u"31/02/26"_s));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, DataSQL(u"hoje"_s));
+        QVERIFY_THROWS_EXCEPTION(Refusal, DataSQL(u"31/02/26"_s));
+        QVERIFY_THROWS_EXCEPTION(Refusal, DataSQL(u"hoje"_s));
     }
 
     void alinha_data()

@@ -1,6 +1,7 @@
 // The cash movement: amount entry rules, opening and closing on a real
 // database, and two workstations at once.
 #include "core/app/logon.h"
+#include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/cash/cash.h"
@@ -13,6 +14,22 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace vellamar;
 using namespace vellamar::test;
+
+namespace {
+
+// The refusal's text, or an empty text when fn went through.
+template<typename Fn>
+QString refusalOf(Fn fn)
+{
+    try {
+        fn();
+    } catch (const Refusal &r) {
+        return r.message();
+    }
+    return {};
+}
+
+} // namespace
 
 class TestCash : public QObject
 {
@@ -92,8 +109,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(double, valor);
         const int before = m_db->scalar(u"select gen_id(caixa, 0) from rdb$database"_s).toInt();
-        const CashResult r = openCash(*m_logon, parseAmount(typed));
-        QVERIFY2(r.ok, qPrintable(r.message));
+        openCash(*m_logon, parseAmount(typed), session().operatorName);
         const CashState s = readCashState(*m_logon);
         QCOMPARE(s.numero, before + 1);
         QCOMPARE(s.valor, valor);
@@ -107,11 +123,11 @@ private slots:
 
     void closeKeepsMovementAndNumbersFollow()
     {
-        QVERIFY(openCash(*m_logon, 30).ok);
+        QVERIFY(openCash(*m_logon, 30, session().operatorName) > 0);
         const CashState first = readCashState(*m_logon);
         const ResultSet rowBefore = m_db->select(u"select * from caixa"_s);
 
-        QVERIFY(closeCash(*m_logon, first.numero).ok);
+        closeCash(*m_logon, first.numero);
         const ResultSet e = m_db->select(u"select caixa, data, hora, valor from empresa"_s);
         QCOMPARE(e.integer(0, u"CAIXA"_s), 0);
         QVERIFY(e.isNull(0, u"DATA"_s));
@@ -121,7 +137,7 @@ private slots:
         QCOMPARE(rowAfter.rowCount(), 1);
         QCOMPARE(rowAfter.row(0), rowBefore.row(0));
 
-        QVERIFY(openCash(*m_logon, 0).ok);
+        QVERIFY(openCash(*m_logon, 0, session().operatorName) > 0);
         QCOMPARE(readCashState(*m_logon).numero, first.numero + 1);
         QCOMPARE(count(u"caixa"_s), 2);
     }
@@ -132,25 +148,22 @@ private slots:
         TLogon otherLogon(*other);
 
         // Opening: the window here still shows "closed", the other opened.
-        QVERIFY(openCash(otherLogon, 10).ok);
-        const CashResult again = openCash(*m_logon, 20);
-        QVERIFY(!again.ok);
-        QVERIFY2(again.message.contains(u"outro terminal"_s), qPrintable(again.message));
+        QVERIFY(openCash(otherLogon, 10, session().operatorName) > 0);
+        const QString again = refusalOf([&] { openCash(*m_logon, 20, session().operatorName); });
+        QVERIFY2(again.contains(u"outro terminal"_s), qPrintable(again));
         QCOMPARE(count(u"caixa"_s), 1);
         const int numero = readCashState(*m_logon).numero;
 
         // Closing what the other already closed: said, nothing written.
-        QVERIFY(closeCash(otherLogon, numero).ok);
-        const CashResult closed = closeCash(*m_logon, numero);
-        QVERIFY(!closed.ok);
-        QVERIFY2(closed.message.contains(u"já foi fechado"_s), qPrintable(closed.message));
+        closeCash(otherLogon, numero);
+        const QString closed = refusalOf([&] { closeCash(*m_logon, numero); });
+        QVERIFY2(closed.contains(u"já foi fechado"_s), qPrintable(closed));
 
         // Closed and opened again elsewhere: the new movement stays open.
-        QVERIFY(openCash(otherLogon, 5).ok);
+        QVERIFY(openCash(otherLogon, 5, session().operatorName) > 0);
         const int newer = readCashState(otherLogon).numero;
-        const CashResult stale = closeCash(*m_logon, numero);
-        QVERIFY(!stale.ok);
-        QVERIFY(stale.message.contains(QString::number(newer).rightJustified(4, u'0')));
+        const QString stale = refusalOf([&] { closeCash(*m_logon, numero); });
+        QVERIFY(stale.contains(QString::number(newer).rightJustified(4, u'0')));
         QCOMPARE(readCashState(*m_logon).numero, newer);
     }
 
@@ -170,7 +183,7 @@ private slots:
                     TLogon logon(db);
                     ready.release();
                     go.acquire();
-                    answers[i] = logon.AbrirCaixa(10 + i);
+                    answers[i] = logon.AbrirCaixa(10 + i, session().operatorName);
                 });
                 threads.last()->start();
             }
@@ -185,7 +198,7 @@ private slots:
             QCOMPARE(count(u"caixa"_s), round + 1);
             const int numero = readCashState(*m_logon).numero;
             QCOMPARE(m_db->scalar(u"select max(id) from caixa"_s).toInt(), numero);
-            QVERIFY(closeCash(*m_logon, numero).ok);
+            closeCash(*m_logon, numero);
         }
     }
 };

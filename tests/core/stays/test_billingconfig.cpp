@@ -4,7 +4,7 @@
 #include "support/dbfixture.h"
 
 #include <QTest>
-#include <stdexcept>
+#include "core/app/refusal.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace vellamar;
@@ -116,8 +116,8 @@ private slots:
         try {
             saveBillingConfig(*logon, config);
             QFAIL("saved a bad configuration");
-        } catch (const std::invalid_argument &e) {
-            QVERIFY2(QString::fromStdString(e.what()).contains(reason), e.what());
+        } catch (const Refusal &e) {
+            QVERIFY2(e.message().contains(reason), e.what());
         }
         QCOMPARE(stored(), before);
     }

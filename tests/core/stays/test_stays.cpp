@@ -1,5 +1,6 @@
 // Check-in, consumption, check-out and closing on a real database.
 #include "core/app/logon.h"
+#include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/stays/checkout.h"
@@ -127,7 +128,7 @@ private slots:
     void closingFailureWritesNothing()
     {
         occupyRoom5();
-        QCOMPARE(m_logon->AbrirCaixa(10), u"OK"_s);
+        QCOMPARE(m_logon->AbrirCaixa(10, session().operatorName), u"OK"_s);
         m_db->exec(u"create exception FALHA_FINANCEIRO 'financeiro indisponivel'"_s);
         m_db->exec(u"create trigger FALHA_FIN for financeiro before insert as begin exception FALHA_FINANCEIRO; end"_s);
         const PaymentForm dinheiro = paymentForms(*m_logon).value(0);
@@ -152,7 +153,7 @@ private slots:
         QCOMPARE(count(u"select count(*) from consumo"_s), 0);
 
         // A second closing of the same stay is refused and writes nothing.
-        QVERIFY_THROWS_EXCEPTION(ClosingError, closeAccount(*m_logon, closingOf5(dinheiro)));
+        QVERIFY_THROWS_EXCEPTION(Refusal, closeAccount(*m_logon, closingOf5(dinheiro)));
         QCOMPARE(count(u"select count(*) from estfic"_s), 2);
         QCOMPARE(count(u"select count(*) from financeiro"_s), 1);
     }
@@ -162,7 +163,7 @@ private slots:
         // The operator saw 6,50 x 2 + 12,50 x 1,5 = 31,75; another
         // workstation adds a line before the payment is confirmed.
         occupyRoom5();
-        QCOMPARE(m_logon->AbrirCaixa(10), u"OK"_s);
+        QCOMPARE(m_logon->AbrirCaixa(10, session().operatorName), u"OK"_s);
         const PaymentForm dinheiro = paymentForms(*m_logon).value(0);
         ClosingInput in = closingOf5(dinheiro);
         in.consumptionTotal = 31.75;
@@ -170,7 +171,7 @@ private slots:
         TLogon other(*otherDb);
         other.IncluirConsumo(u"0005"_s, u"REFRI"_s, u"9"_s, 5, 1);
 
-        QVERIFY_THROWS_EXCEPTION(ClosingError, closeAccount(*m_logon, in));
+        QVERIFY_THROWS_EXCEPTION(Refusal, closeAccount(*m_logon, in));
         QCOMPARE(count(u"select count(*) from estfic"_s), 0);
         QCOMPARE(count(u"select count(*) from financeiro"_s), 0);
         QCOMPARE(count(u"select count(*) from consumo where quarto = '0005'"_s), 3);
@@ -183,7 +184,7 @@ private slots:
     void closingWritesExitsAndPayment()
     {
         occupyRoom5();
-        QCOMPARE(m_logon->AbrirCaixa(10), u"OK"_s);
+        QCOMPARE(m_logon->AbrirCaixa(10, session().operatorName), u"OK"_s);
         const int caixa = m_logon->VerEmpresa().integer(0, u"CAIXA"_s);
         m_db->exec(u"insert into formapaga (id, nome) values (120, 'CARTAO DE CREDITO PARCELADO EM 3 VEZES')"_s);
         const QList<PaymentForm> forms = paymentForms(*m_logon);
@@ -299,10 +300,10 @@ private slots:
         try {
             loadCheckOut(*m_logon, u"0005"_s, u"CINCO"_s, QDateTime::currentDateTime());
             QFAIL("an empty entry date was priced");
-        } catch (const CheckOutError &e) {
+        } catch (const Refusal &e) {
             QVERIFY(e.message().contains(u"data ou hora de entrada"_s));
         }
-        QVERIFY_THROWS_EXCEPTION(CheckOutError,
+        QVERIFY_THROWS_EXCEPTION(Refusal,
                                  loadCheckOut(*m_logon, u"9999"_s, QString(), QDateTime::currentDateTime()));
     }
 
@@ -316,7 +317,7 @@ private slots:
         QCOMPARE(count(u"select nota from quartos where codigo = '0005'"_s), first);
         // A room closed meanwhile gets no number.
         m_db->exec(u"update quartos set bloqueado = 2, nota = 0 where codigo = '0005'"_s);
-        QVERIFY_THROWS_EXCEPTION(CheckOutError, settleNote(*m_logon, u"0005"_s, first));
+        QVERIFY_THROWS_EXCEPTION(Refusal, settleNote(*m_logon, u"0005"_s, first));
         QCOMPARE(count(u"select nota from quartos where codigo = '0005'"_s), 0);
         QCOMPARE(noteText(12), u"0012"_s);
         QCOMPARE(noteText(12345), u"12345"_s);

@@ -144,7 +144,7 @@ private slots:
         QFETCH(QString, written);
         test::TempHome home;
         if (!stored.isEmpty())
-            QVERIFY(writeSettingsFile(home.settingsFile(), stored, nullptr));
+            writeSettingsFile(home.settingsFile(), stored);
         test::PromptAnswers prompts;
         TFormSetupRede w(home.settingsFile());
         const test::WindowDriver d(&w);

@@ -61,13 +61,11 @@ private slots:
         f.close();
         test::PromptAnswers prompts;
         Database db;
-        QString failure;
-        QCOMPARE(openConnection(db, home.path(), 15000, &failure), ConnectOutcome::Failed);
+        QCOMPARE(openConnection(db, home.path(), 15000), ConnectOutcome::Failed);
         const QStringList messages = prompts.messages();
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages.at(0).contains(u"DBVellamar.FDB"_s));
         QVERIFY(messages.at(0).contains(u"Não foi possível abrir"_s));
-        QCOMPARE(failure, messages.at(0));
     }
 
     void serverMode()
@@ -75,7 +73,7 @@ private slots:
         VELLAMAR_REQUIRE_SERVER();
         test::TempHome home;
         { auto made = test::freshDatabase(home, test::testServer()); }
-        QVERIFY(writeSettingsFile(home.settingsFile(), u"127.0.0.1"_s, nullptr));
+        writeSettingsFile(home.settingsFile(), u"127.0.0.1"_s);
         Database db;
         QCOMPARE(openConnection(db, home.path()), ConnectOutcome::Opened);
         QCOMPARE(session().serverAddress, u"127.0.0.1"_s);
@@ -96,7 +94,7 @@ private slots:
         QFETCH(int, outcome);
         test::TempHome home;
         // Nothing listens on this loopback port: refused at once.
-        QVERIFY(writeSettingsFile(home.settingsFile(), u"127.0.0.1/3059"_s, nullptr));
+        writeSettingsFile(home.settingsFile(), u"127.0.0.1/3059"_s);
         test::PromptAnswers prompts;
         QString shown;
         answerErro(prompts, button, &shown);
@@ -148,7 +146,7 @@ private slots:
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         test::TempHome home;
-        QVERIFY(writeSettingsFile(home.settingsFile(), u"127.0.0.1/%1"_s.arg(silent.serverPort()), nullptr));
+        writeSettingsFile(home.settingsFile(), u"127.0.0.1/%1"_s.arg(silent.serverPort()));
         test::PromptAnswers prompts;
         QString shown;
         answerErro(prompts, u"Button2"_s, &shown);

@@ -109,7 +109,7 @@ private slots:
 
     void closingMode()
     {
-        QVERIFY(openCash(*m_logon, 30).ok);
+        QVERIFY(openCash(*m_logon, 30, session().operatorName) > 0);
         const CashState before = readCashState(*m_logon);
         TFormCaixa w(*m_logon);
         WindowDriver d(&w);
@@ -146,7 +146,7 @@ private slots:
             TFormCaixa w(*m_logon);
             w.show();
             QVERIFY(!w.closingMode());
-            QVERIFY(openCash(otherLogon, 10).ok);
+            QVERIFY(openCash(otherLogon, 10, session().operatorName) > 0);
             WindowDriver(&w).click(u"BitBtn3"_s);
             const QStringList messages = m_prompts->messages();
             QCOMPARE(messages.size(), 1);
@@ -159,7 +159,7 @@ private slots:
             TFormCaixa w(*m_logon);
             w.show();
             QVERIFY(w.closingMode());
-            QVERIFY(closeCash(otherLogon, w.shownNumber()).ok);
+            closeCash(otherLogon, w.shownNumber());
             WindowDriver(&w).click(u"BitBtn3"_s);
             const QStringList messages = m_prompts->messages();
             QCOMPARE(messages.size(), 1);

@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(status->height(), 83);
         QCOMPARE(status->text(), u" CAIXA FECHADO         NUMERO: 0000     OPERADOR: "_s);
         QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::red));
-        QVERIFY(openCash(*m_logon, 0).ok);
+        QVERIFY(openCash(*m_logon, 0, session().operatorName) > 0);
         w->MostraCaixa();
         const int numero = readCashState(*m_logon).numero;
         QCOMPARE(status->text(), u" CAIXA ABERTO         NUMERO: "_s + FormataCodigo(QString::number(numero))
@@ -258,7 +258,7 @@ private slots:
         QFETCH(int, action);
         QFETCH(QString, code);
         if (cashOpen)
-            QVERIFY(openCash(*m_logon, 0).ok);
+            QVERIFY(openCash(*m_logon, 0, session().operatorName) > 0);
         auto w = shownWindow();
         QList<Opened> opened;
         w->setRoomWindowOpener([&](TileAction a, const QString &c, const QString &n) {
@@ -285,7 +285,7 @@ private slots:
 
     void codeLabelDoesNotClick()
     {
-        QVERIFY(openCash(*m_logon, 0).ok);
+        QVERIFY(openCash(*m_logon, 0, session().operatorName) > 0);
         auto w = shownWindow();
         int opened = 0;
         w->setRoomWindowOpener([&](TileAction, const QString &, const QString &) { ++opened; });
@@ -307,7 +307,7 @@ private slots:
         other->exec(u"update quartos set bloqueado = 1 where codigo = '0001'"_s);
         QTRY_COMPARE_WITH_TIMEOUT(picture(*w, u"IMG0001"_s)->property("picture").toInt(), int(PicOcupado), 2000);
 
-        QVERIFY(openCash(otherLogon, 0).ok);
+        QVERIFY(openCash(otherLogon, 0, session().operatorName) > 0);
         QTRY_VERIFY_WITH_TIMEOUT(w->statusLine().startsWith(u" CAIXA ABERTO"_s), 2000);
 
         // A room added elsewhere: the board is built again with it.

@@ -67,7 +67,7 @@ private slots:
 
     void wholeStayFromTheBoard()
     {
-        QCOMPARE(m_logon->AbrirCaixa(50), u"OK"_s);
+        QCOMPARE(m_logon->AbrirCaixa(50, session().operatorName), u"OK"_s);
         const int caixa = m_logon->VerEmpresa().integer(0, u"CAIXA"_s);
         TFormPrincipal principal(*m_logon);
         principal.MostraCaixa();
@@ -313,7 +313,7 @@ private slots:
 
     void checkOutOfARoomWithoutEntryTime()
     {
-        QCOMPARE(m_logon->AbrirCaixa(50), u"OK"_s);
+        QCOMPARE(m_logon->AbrirCaixa(50, session().operatorName), u"OK"_s);
         m_db->exec(u"update quartos set bloqueado = 1, nota = 3, iniciadata = current_date, iniciahora = null where codigo = '0005'"_s);
         TFormPrincipal principal(*m_logon);
         principal.MostraCaixa();
