@@ -189,6 +189,8 @@ RoomStore::Saved RoomStore::save(const RoomEntry &entry)
     // The first look decides whether the operator adds or changes a room;
     // a room of that code added elsewhere meanwhile refuses the addition.
     const std::optional<Record> found = findByCode(code);
+    if (found && entry.novo)
+        throw Refusal(u"Já existe um apartamento com o código %1. Nada foi gravado."_s.arg(code));
     // The base schema holds one GERAID row; an older database may not.
     if (!found && variantInt(db().scalar(u"SELECT COUNT(*) FROM GERAID"_s)) == 0)
         db().exec(u"INSERT INTO GERAID (ID) VALUES (1)"_s);

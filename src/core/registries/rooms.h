@@ -33,6 +33,10 @@ struct RoomEntry
     QString nome;
     QVariant categoria;    // category ID; null or 0: none
     bool manutencao = false; // "Em Manutenção" ticked
+    // The operator is adding this room: a room of that code found at
+    // saving (added elsewhere meanwhile) refuses the save instead of being
+    // changed.
+    bool novo = false;
 };
 
 class RoomStore

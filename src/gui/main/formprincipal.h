@@ -91,6 +91,8 @@ private:
     void dxBarLargeButton26Click(); // "Configura Rede (IP Servidor)"
     void dxBarLargeButton28Click(); // "Configuração de Tempo e Cobrança"
     void dxBarLargeButton14Click(); // "Tipos de Pagamentos"
+    void dxBarLargeButton6Click();  // "Cadastro Quarto"
+    void dxBarLargeButton7Click();  // "Tipos de Quartos"
 
     TLogon &m_logon;
     int m_exitCode = 0;

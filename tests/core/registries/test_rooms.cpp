@@ -158,6 +158,16 @@ private slots:
         QVERIFY(!again.created);
         QCOMPARE(again.key, a.key);
         QCOMPARE(rooms(db), (QStringList{u"0003 STANDARD 2 3"_s, u"0012 SUITE AGUA 2 0"_s}));
+        // Unless the operator meant to add it: then it is refused.
+        RoomEntry adding = room(u"12"_s, u"outra"_s);
+        adding.novo = true;
+        try {
+            store.save(adding);
+            QFAIL("an added room took the place of another");
+        } catch (const Refusal &r) {
+            QCOMPARE(r.message(), u"Já existe um apartamento com o código 0012. Nada foi gravado."_s);
+        }
+        QCOMPARE(rooms(db), (QStringList{u"0003 STANDARD 2 3"_s, u"0012 SUITE AGUA 2 0"_s}));
 
         // The grid's rows carry the category's name, cut to 15 characters.
         const ResultSet rows = store.rows();
