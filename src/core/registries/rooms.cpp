@@ -125,6 +125,13 @@ void RoomStore::beforeWrite(Database &d, Record &values, const QVariant &key, bo
 {
     const QString code = values.value(u"CODIGO"_s).toString();
     const bool manutencao = variantInt(values.value(u"BLOQUEADO"_s)) == stays::Manutencao;
+    // A room must not point at a category that is gone: its stays would be
+    // charged nothing.
+    const int categoria = variantInt(values.value(u"CATEGORIA"_s));
+    if (categoria > 0
+        && variantInt(d.scalar(u"SELECT COUNT(*) FROM CATEGORIA WHERE ID = :id"_s, {{"id", categoria}})) == 0)
+        throw Refusal(u"A categoria escolhida não existe mais (foi excluída em outro terminal). Escolha outra. "
+                      "Nada foi gravado."_s);
     if (isNew) {
         // Every workstation adding a room takes the same lock first, so the
         // look for the code below sees any room another one has just added:

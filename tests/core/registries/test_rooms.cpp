@@ -204,6 +204,9 @@ private slots:
             QTest::addRow("%s: description of 41", m)
                 << server << u"12"_s << QString(41, u'x')
                 << u"\"Descrição\" aceita no máximo 40 caracteres (foram digitados 41). Nada foi gravado."_s;
+            QTest::addRow("%s: category gone", m)
+                << server << u"12"_s << u"A"_s
+                << u"A categoria escolhida não existe mais (foi excluída em outro terminal)."_s;
         }
     }
     void roomRefusals()
@@ -214,7 +217,7 @@ private slots:
         OPEN_DATABASE();
         RoomStore store(db);
         try {
-            store.save(room(codigo, nome));
+            store.save(room(codigo, nome, 99)); // no category 99
             QFAIL("saved");
         } catch (const Refusal &r) {
             QVERIFY2(r.message().contains(message), qPrintable(r.message()));
