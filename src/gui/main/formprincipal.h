@@ -96,6 +96,8 @@ private:
     void dxBarLargeButton12Click(); // "Grupo Produtos"
     void dxBarLargeButton10Click(); // "Cadastro Fornecedor"
     void dxBarLargeButton9Click();  // "Cadastro Empresa"
+    void dxBarLargeButton6Click();  // "Cadastro Quarto"
+    void dxBarLargeButton7Click();  // "Tipos de Quartos"
 
     TLogon &m_logon;
     int m_exitCode = 0;

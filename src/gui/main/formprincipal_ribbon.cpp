@@ -10,7 +10,9 @@
 #include "gui/cash/formcaixa.h"
 #include "gui/main/artwork.h"
 #include "gui/main/ribbon.h"
+#include "gui/registries/formcategoria.h"
 #include "gui/registries/formformapaga.h"
+#include "gui/registries/formquartos.h"
 #include "gui/stays/formconfig.h"
 
 #include <QApplication>
@@ -64,8 +66,8 @@ void TFormPrincipal::buildRibbon()
         {"Cadastro",
          {{"", {}},
           {"Dependências",
-           {{"dxBarLargeButton6", "Cadastro Quarto", "quarto", nullptr},
-            {"dxBarLargeButton7", "Tipos de Quartos", "quarto", nullptr}}},
+           {{"dxBarLargeButton6", "Cadastro Quarto", "quarto", &TFormPrincipal::dxBarLargeButton6Click},
+            {"dxBarLargeButton7", "Tipos de Quartos", "quarto", &TFormPrincipal::dxBarLargeButton7Click}}},
           {"Cadastros",
            {{"dxBarLargeButton16", "Cadastro Clientes", "cadastro", nullptr},
             {"dxBarLargeButton10", "Cadastro Fornecedor", "cadastro", &TFormPrincipal::dxBarLargeButton10Click},
@@ -219,6 +221,36 @@ void TFormPrincipal::dxBarLargeButton14Click()
     }
     if (m_pendingRooms)
         QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+}
+
+void TFormPrincipal::dxBarLargeButton6Click()
+{
+    {
+        BusyGuard busy(m_busy);
+        TFormQuartos window(m_logon, this);
+        Prompts::execWindow(&window);
+    }
+    // Rooms added, removed or moved to another category: the board is
+    // built again, whether or not anything changed.
+    m_pendingRooms = false;
+    MontaQuartos();
+}
+
+void TFormPrincipal::dxBarLargeButton7Click()
+{
+    {
+        BusyGuard busy(m_busy);
+        TFormCategoria window(m_logon, this);
+        Prompts::execWindow(&window);
+    }
+    // A category renamed changes the board's headings.
+    m_pendingRooms = false;
+    MontaQuartos();
+}
+
+void TFormPrincipal::dxBarLargeButton8Click()
+{
+    notAvailable(u"Tipo Convenios"_s);
 }
 
 void TFormPrincipal::dxBarLargeButton31Click()

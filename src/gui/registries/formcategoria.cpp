@@ -1,0 +1,47 @@
+#include "gui/registries/formcategoria.h"
+
+#include "core/app/database.h"
+#include "core/app/logon.h"
+#include "core/registries/categories.h"
+#include "gui/app/prompts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+TFormCategoria::TFormCategoria(TLogon &logon, QWidget *parent)
+    : RegistryWindow(logon.db(), registries::categoriesTable(), u"Cadastro Categorias de Hospedagem"_s, parent),
+      m_logon(logon)
+{
+    setObjectName(u"TFormCategoria"_s);
+    setDeleteQuestion(u"Deseja Excluir Esse Registro  ?"_s);
+    resize(600, 500);
+    load();
+}
+
+void TFormCategoria::FormShow()
+{
+    registries::PriceCaptions captions;
+    try {
+        captions = registries::priceCaptions(m_logon);
+    } catch (const DbError &e) {
+        captions = registries::priceCaptions(0);
+        informar(u"Não foi possível ler a forma de cobrança; os valores são mostrados por hora.\n"_s + e.userMessage(),
+                 this);
+    }
+    caption(u"VALOR"_s)->setText(captions.base);
+    caption(u"ADCIONAL"_s)->setText(captions.extra);
+    editor(u"VALOR"_s)->setToolTip(captions.base);
+    editor(u"ADCIONAL"_s)->setToolTip(captions.extra);
+}
+
+void TFormCategoria::showEvent(QShowEvent *event)
+{
+    FormShow();
+    RegistryWindow::showEvent(event);
+}
+
+} // namespace vellamar::gui

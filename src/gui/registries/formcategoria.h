@@ -1,0 +1,31 @@
+// TFormCategoria: the room categories ("Cadastro Categorias de Hospedagem")
+// with the two rates a stay is charged from. The captions of the prices
+// follow the billing mode each time the window is shown (per day or per
+// hour); the prices take digits and one comma only. A category that rooms
+// use is not deleted.
+#pragma once
+
+#include "gui/registries/registrywindow.h"
+
+namespace vellamar {
+class TLogon;
+}
+
+namespace vellamar::gui {
+
+class TFormCategoria : public RegistryWindow
+{
+    Q_OBJECT
+public:
+    explicit TFormCategoria(TLogon &logon, QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+
+    TLogon &m_logon;
+};
+
+} // namespace vellamar::gui
