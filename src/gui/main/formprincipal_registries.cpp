@@ -4,7 +4,10 @@
 
 #include "core/app/logon.h"
 #include "gui/app/prompts.h"
+#include "gui/registries/formcategoria.h"
 #include "gui/registries/formempresa.h"
+#include "gui/registries/formformapaga.h"
+#include "gui/registries/formquartos.h"
 #include "gui/registries/formforne.h"
 #include "gui/registries/formtiporeserva.h"
 #include "gui/registries/formtipos.h"
@@ -18,6 +21,30 @@ template <class Window> static void openRegistryWindow(TLogon &logon, TFormPrinc
     BusyGuard guard(busy);
     Window window(logon, principal);
     Prompts::execWindow(&window);
+}
+
+// "Cadastro Quarto": rooms added, removed or moved to another category; the
+// board is built again, whether or not anything changed.
+void TFormPrincipal::dxBarLargeButton6Click()
+{
+    openRegistryWindow<TFormQuartos>(m_logon, this, m_busy);
+    m_pendingRooms = false;
+    MontaQuartos();
+}
+
+// "Tipos de Quartos": a category renamed changes the board's headings.
+void TFormPrincipal::dxBarLargeButton7Click()
+{
+    openRegistryWindow<TFormCategoria>(m_logon, this, m_busy);
+    m_pendingRooms = false;
+    MontaQuartos();
+}
+
+void TFormPrincipal::dxBarLargeButton14Click()
+{
+    openRegistryWindow<TFormFormaPaga>(m_logon, this, m_busy);
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
 }
 
 void TFormPrincipal::dxBarLargeButton12Click()

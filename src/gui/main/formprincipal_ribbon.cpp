@@ -10,9 +10,6 @@
 #include "gui/cash/formcaixa.h"
 #include "gui/main/artwork.h"
 #include "gui/main/ribbon.h"
-#include "gui/registries/formcategoria.h"
-#include "gui/registries/formformapaga.h"
-#include "gui/registries/formquartos.h"
 #include "gui/stays/formconfig.h"
 
 #include <QApplication>
@@ -210,47 +207,6 @@ void TFormPrincipal::dxBarLargeButton28Click()
     }
     if (m_pendingRooms)
         QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
-}
-
-void TFormPrincipal::dxBarLargeButton14Click()
-{
-    {
-        BusyGuard busy(m_busy);
-        TFormFormaPaga window(m_logon, this);
-        Prompts::execWindow(&window);
-    }
-    if (m_pendingRooms)
-        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
-}
-
-void TFormPrincipal::dxBarLargeButton6Click()
-{
-    {
-        BusyGuard busy(m_busy);
-        TFormQuartos window(m_logon, this);
-        Prompts::execWindow(&window);
-    }
-    // Rooms added, removed or moved to another category: the board is
-    // built again, whether or not anything changed.
-    m_pendingRooms = false;
-    MontaQuartos();
-}
-
-void TFormPrincipal::dxBarLargeButton7Click()
-{
-    {
-        BusyGuard busy(m_busy);
-        TFormCategoria window(m_logon, this);
-        Prompts::execWindow(&window);
-    }
-    // A category renamed changes the board's headings.
-    m_pendingRooms = false;
-    MontaQuartos();
-}
-
-void TFormPrincipal::dxBarLargeButton8Click()
-{
-    notAvailable(u"Tipo Convenios"_s);
 }
 
 void TFormPrincipal::dxBarLargeButton31Click()
