@@ -91,6 +91,8 @@ private:
     void dxBarLargeButton26Click(); // "Configura Rede (IP Servidor)"
     void dxBarLargeButton28Click(); // "Configuração de Tempo e Cobrança"
     void dxBarLargeButton14Click(); // "Tipos de Pagamentos"
+    void dxBarLargeButton16Click(); // "Cadastro Clientes"
+    void dxBarLargeButton20Click(); // "Cadastro Usúario"
 
     TLogon &m_logon;
     int m_exitCode = 0;

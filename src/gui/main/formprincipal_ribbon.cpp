@@ -10,6 +10,8 @@
 #include "gui/cash/formcaixa.h"
 #include "gui/main/artwork.h"
 #include "gui/main/ribbon.h"
+#include "gui/access/formmansen.h"
+#include "gui/registries/formcliente.h"
 #include "gui/registries/formformapaga.h"
 #include "gui/stays/formconfig.h"
 
@@ -67,9 +69,9 @@ void TFormPrincipal::buildRibbon()
            {{"dxBarLargeButton6", "Cadastro Quarto", "quarto", nullptr},
             {"dxBarLargeButton7", "Tipos de Quartos", "quarto", nullptr}}},
           {"Cadastros",
-           {{"dxBarLargeButton16", "Cadastro Clientes", "cadastro", nullptr},
+           {{"dxBarLargeButton16", "Cadastro Clientes", "cadastro", &TFormPrincipal::dxBarLargeButton16Click},
             {"dxBarLargeButton10", "Cadastro Fornecedor", "cadastro", nullptr},
-            {"dxBarLargeButton20", "Cadastro Usúario", "cadastro", nullptr},
+            {"dxBarLargeButton20", "Cadastro Usúario", "cadastro", &TFormPrincipal::dxBarLargeButton20Click},
             {"dxBarLargeButton9", "Cadastro Empresa", "cadastro", nullptr},
             {"dxBarLargeButton14", "Tipos de Pagamentos", "caixa", &TFormPrincipal::dxBarLargeButton14Click},
             {"dxBarLargeButton13", "Sair do Sistema", "sair", sair}}}}},
@@ -213,6 +215,28 @@ void TFormPrincipal::dxBarLargeButton14Click()
     {
         BusyGuard busy(m_busy);
         TFormFormaPaga window(m_logon, this);
+        Prompts::execWindow(&window);
+    }
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+}
+
+void TFormPrincipal::dxBarLargeButton16Click()
+{
+    {
+        BusyGuard busy(m_busy);
+        TFormCliente window(m_logon, this);
+        Prompts::execWindow(&window);
+    }
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+}
+
+void TFormPrincipal::dxBarLargeButton20Click()
+{
+    {
+        BusyGuard busy(m_busy);
+        TFormManSen window(m_logon.db(), session().operatorName, this);
         Prompts::execWindow(&window);
     }
     if (m_pendingRooms)
