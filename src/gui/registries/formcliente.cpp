@@ -9,6 +9,8 @@
 
 #include <QBoxLayout>
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -49,7 +51,7 @@ TFormCliente::TFormCliente(Database &db, QWidget *parent)
     arrange();
     m_cpf = qobject_cast<QLineEdit *>(editor(u"CNPJ"_s));
     m_cpf->installEventFilter(this);
-    resize(620, 660);
+    resize(620, 580);
     load();
 }
 
@@ -74,6 +76,36 @@ void TFormCliente::arrange()
             bottom->insertWidget(0, retornar);
         }
     }
+    // The fields in rows: name; address; number, city and state; CEP and
+    // nationality; mobile and telephone; e-mail; CPF and RG.
+    const QList<QStringList> rows = {{u"ID"_s},
+                                     {u"NOME"_s},
+                                     {u"ENDERECO"_s},
+                                     {u"NUMERO"_s, u"CIDADE"_s, u"ESTADO"_s},
+                                     {u"CEP"_s, u"NACIONALIDADE"_s},
+                                     {u"FONE"_s, u"FAX"_s},
+                                     {u"EMAIL"_s},
+                                     {u"CNPJ"_s, u"ESTADUAL"_s}};
+    QGridLayout *form = formLayout();
+    for (const QStringList &row : rows) {
+        for (const QString &column : row) {
+            form->removeWidget(caption(column));
+            form->removeWidget(editor(column));
+        }
+    }
+    constexpr int lastColumn = 5; // three caption/entry pairs at most
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        for (int i = 0; i < row.size(); ++i) {
+            const int span = i == row.size() - 1 ? lastColumn - 2 * i : 1;
+            form->addWidget(caption(row.at(i)), r, 2 * i);
+            form->addWidget(editor(row.at(i)), r, 2 * i + 1, 1, span);
+        }
+    }
+    form->setColumnStretch(1, 2);
+    form->setColumnStretch(3, 3);
+    form->setColumnStretch(5, 1);
+
     // "Novo " starts in the CPF field: the look-up comes first.
     connect(novo, &QToolButton::clicked, this, [this] {
         if (isNew())

@@ -190,6 +190,34 @@ private slots:
         QVERIFY(m_prompts->messages().isEmpty());
     }
 
+    void movingWithTypedChanges_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("Sim saves") << u"S"_s << QStringList{u"1 ADM NOVA 1"_s, u"2 ZE Z 0"_s};
+        QTest::newRow("Não drops") << u"N"_s << QStringList{u"1 ADM X 0"_s, u"2 ZE Z 0"_s};
+    }
+    void movingWithTypedChanges()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, after);
+        insertUser(1, "ADM", "X", 0);
+        insertUser(2, "ZE", "Z", 0);
+        TFormManSen w(*m_db, u"ZE"_s);
+        showAndFocus(w);
+        const WindowDriver d(&w);
+        auto *senha = d.find<QLineEdit>(u"DBEdit2"_s);
+        senha->selectAll();
+        QTest::keyClicks(senha, u"nova"_s);
+        d.click(u"RadioGroup1Caixa"_s);
+        m_prompts->answer(answer);
+        clickRow(d.find<QTableView>(u"DBGrid1"_s), 1);
+        QCOMPARE(m_prompts->messages(), QStringList{u"Salvar as alterações do usuário ADM?"_s});
+        QCOMPARE(stored(), after);
+        QCOMPARE(d.text(u"DBEdit1"_s), u"ZE"_s);
+        QVERIFY(!w.isDirty());
+    }
+
     void refusals()
     {
         insertUser(1, "ADM", "X", QVariant()); // null: full access
