@@ -98,6 +98,8 @@ private:
     void dxBarLargeButton9Click();  // "Cadastro Empresa"
     void dxBarLargeButton6Click();  // "Cadastro Quarto"
     void dxBarLargeButton7Click();  // "Tipos de Quartos"
+    void dxBarLargeButton16Click(); // "Cadastro Clientes"
+    void dxBarLargeButton20Click(); // "Cadastro Usúario"
 
     TLogon &m_logon;
     int m_exitCode = 0;

@@ -3,8 +3,11 @@
 #include "gui/main/formprincipal.h"
 
 #include "core/app/logon.h"
+#include "core/app/session.h"
+#include "gui/access/formmansen.h"
 #include "gui/app/prompts.h"
 #include "gui/registries/formcategoria.h"
+#include "gui/registries/formcliente.h"
 #include "gui/registries/formempresa.h"
 #include "gui/registries/formformapaga.h"
 #include "gui/registries/formquartos.h"
@@ -43,6 +46,25 @@ void TFormPrincipal::dxBarLargeButton7Click()
 void TFormPrincipal::dxBarLargeButton14Click()
 {
     openRegistryWindow<TFormFormaPaga>(m_logon, this, m_busy);
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+}
+
+void TFormPrincipal::dxBarLargeButton16Click()
+{
+    openRegistryWindow<TFormCliente>(m_logon, this, m_busy);
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+}
+
+// "Cadastro Usúario": the operator who is logged in may not be deleted.
+void TFormPrincipal::dxBarLargeButton20Click()
+{
+    {
+        BusyGuard guard(m_busy);
+        TFormManSen window(m_logon.db(), session().operatorName, this);
+        Prompts::execWindow(&window);
+    }
     if (m_pendingRooms)
         QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
 }

@@ -1,0 +1,167 @@
+#include "core/access/users.h"
+
+#include "core/access/login.h"
+#include "core/app/database.h"
+#include "core/app/refusal.h"
+#include "core/app/text.h"
+
+#include <QThread>
+
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar {
+
+namespace {
+
+registries::Field textField(const char *column, const char *caption, int maxLength, const char *gridTitle,
+                            const char *objectName)
+{
+    registries::Field f;
+    f.column = QString::fromLatin1(column);
+    f.caption = QString::fromUtf8(caption);
+    f.maxLength = maxLength;
+    f.letterCase = registries::LetterCase::Upper;
+    f.gridTitle = QString::fromUtf8(gridTitle);
+    f.objectName = QString::fromLatin1(objectName);
+    f.required = true;
+    return f;
+}
+
+constexpr int kNameLength = 15;
+constexpr int kPasswordLength = 10;
+
+// The name or password as written: letters a-z raised, outer blanks gone
+// (the login compares them so); refused when blank or too long.
+QString checkedText(const QString &typed, const QString &caption, int maxLength)
+{
+    const QString t = trimCtl(upperAZ(typed));
+    if (t.isEmpty())
+        throw Refusal(u"Preencha \"%1\". Nada foi gravado."_s.arg(caption));
+    if (t.size() > maxLength)
+        throw Refusal(u"\"%1\" aceita no máximo %2 caracteres (foram digitados %3). Nada foi gravado."_s.arg(
+            caption, QString::number(maxLength), QString::number(t.size())));
+    return t;
+}
+
+int checkedLevel(int level)
+{
+    if (level != kFullAccess && level != kCashOnly)
+        throw std::invalid_argument("users: level must be 0 or 1");
+    return level;
+}
+
+} // namespace
+
+const registries::TableSpec &usersTable()
+{
+    static const registries::TableSpec spec = [] {
+        registries::TableSpec t;
+        t.table = u"QUILLON"_s;
+        t.key = u"ID"_s;
+        t.generator = u"SENHA"_s;
+        t.order = u"ID"_s;
+        registries::Field senha = textField("SENHA", "Senha", kPasswordLength, "", "DBEdit2");
+        registries::Field sistema;
+        sistema.column = u"SISTEMA"_s;
+        sistema.caption = u"Tipo de Acesso"_s;
+        sistema.kind = registries::FieldKind::Integer;
+        sistema.gridTitle = u"CRIPTY"_s;
+        t.fields = {textField("NOME", "Nome", kNameLength, "NOME", "DBEdit1"), senha, sistema};
+        return t;
+    }();
+    return spec;
+}
+
+UserAccounts::UserAccounts(Database &db, QString operatorName) : m_db(db), m_operator(std::move(operatorName)) {}
+
+ResultSet UserAccounts::all() const
+{
+    return m_db.select(u"SELECT ID, NOME, SENHA, SISTEMA FROM QUILLON ORDER BY ID"_s);
+}
+
+template <class Work> void UserAccounts::serialised(Work work)
+{
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction tx(m_db);
+            // Every user write first changes this one row: a second
+            // workstation waits here until the first one has committed,
+            // then (its snapshot being older) clashes and starts again,
+            // now seeing what the first one wrote.
+            m_db.exec(u"UPDATE GERAID SET ID = ID"_s);
+            work();
+            tx.commit();
+            return;
+        } catch (const DbError &e) {
+            if (!e.isUpdateConflict() || m_db.inTransaction() || attempt == attempts)
+                throw;
+            QThread::msleep(20 * attempt);
+        }
+    }
+}
+
+int UserAccounts::otherFullAccessUsers(int id)
+{
+    return variantInt(m_db.scalar(u"SELECT COUNT(*) FROM QUILLON WHERE ID <> :id AND COALESCE(SISTEMA, 0) <> 1 "
+                                  "AND TRIM(COALESCE(NOME, '')) <> ''"_s,
+                                  {{"id", id}}));
+}
+
+int UserAccounts::add(const QString &name, const QString &password, int level)
+{
+    const QString nome = checkedText(name, u"Nome"_s, kNameLength);
+    const QString senha = checkedText(password, u"Senha"_s, kPasswordLength);
+    checkedLevel(level);
+    int id = 0;
+    serialised([&] {
+        const ResultSet users = m_db.select(u"SELECT NOME FROM QUILLON"_s);
+        for (int r = 0; r < users.rowCount(); ++r) {
+            if (loginKey(users.text(r, u"NOME"_s)) == loginKey(nome))
+                throw Refusal(u"Já existe um usuário com o nome %1. Nada foi gravado."_s.arg(nome));
+        }
+        id = variantInt(m_db.scalar(u"SELECT GEN_ID(SENHA, 1) FROM RDB$DATABASE"_s));
+        m_db.exec(u"INSERT INTO QUILLON (ID, NOME, SENHA, MASTER, SISTEMA) VALUES (:ID, :NOME, :SENHA, 'N', :SISTEMA)"_s,
+                  {{"ID", id}, {"NOME", nome}, {"SENHA", senha}, {"SISTEMA", level}});
+    });
+    return id;
+}
+
+void UserAccounts::change(int id, const QString &password, int level)
+{
+    const QString senha = checkedText(password, u"Senha"_s, kPasswordLength);
+    checkedLevel(level);
+    serialised([&] {
+        const ResultSet row = m_db.select(u"SELECT NOME, SISTEMA FROM QUILLON WHERE ID = :id"_s, {{"id", id}});
+        if (row.isEmpty())
+            throw Refusal(u"Este usuário foi excluído em outro terminal. Nada foi gravado."_s);
+        const bool hadFullAccess = row.integer(0, u"SISTEMA"_s) != kCashOnly;
+        if (hadFullAccess && level == kCashOnly && otherFullAccessUsers(id) == 0)
+            throw Refusal(u"%1 é o último usuário com acesso total ao sistema e não pode passar a "
+                          "\"Somente funções de caixa\". Nada foi gravado."_s.arg(trimCtl(row.text(0, u"NOME"_s))));
+        m_db.exec(u"UPDATE QUILLON SET SENHA = :SENHA, MASTER = 'N', SISTEMA = :SISTEMA WHERE ID = :ID"_s,
+                  {{"SENHA", senha}, {"SISTEMA", level}, {"ID", id}});
+    });
+}
+
+bool UserAccounts::remove(int id)
+{
+    bool removed = false;
+    serialised([&] {
+        const ResultSet row = m_db.select(u"SELECT NOME, SISTEMA FROM QUILLON WHERE ID = :id"_s, {{"id", id}});
+        if (row.isEmpty())
+            return;
+        const QString nome = row.text(0, u"NOME"_s);
+        if (!trimCtl(m_operator).isEmpty() && loginKey(nome) == loginKey(m_operator))
+            throw Refusal(u"%1 é o usuário que está usando o sistema e não pode ser excluído."_s.arg(trimCtl(nome)));
+        if (row.integer(0, u"SISTEMA"_s) != kCashOnly && !trimCtl(nome).isEmpty() && otherFullAccessUsers(id) == 0)
+            throw Refusal(u"%1 é o último usuário com acesso total ao sistema e não pode ser excluído."_s.arg(
+                trimCtl(nome)));
+        removed = m_db.exec(u"DELETE FROM QUILLON WHERE ID = :id"_s, {{"id", id}}) > 0;
+    });
+    return removed;
+}
+
+} // namespace vellamar

@@ -1,0 +1,80 @@
+// TFormManSen: the users who may log in ("Cadastro Usuario do Sistema").
+// A bar with "&Novo", "&Excluir" and "&Retornar"; the name (typed only for
+// a new user), the masked password, the level group "Tipo de Acesso"; the
+// grid of users (NOME, and SISTEMA titled "CRIPTY") and "&Confirmar".
+//
+// A user is written only by "&Confirmar", whole (name and password), so
+// "&Novo" then "&Retornar" leaves nothing behind. Refusals (a name taken,
+// a blank field, the user logged in, the last user with full access) are
+// told and nothing is written.
+#pragma once
+
+#include "core/access/users.h"
+#include "core/registries/recordmodel.h"
+#include "core/registries/recordstore.h"
+#include "gui/app/titledwindow.h"
+
+#include <memory>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+namespace vellamar::gui {
+
+class TFormManSen : public TitledWindow
+{
+    Q_OBJECT
+public:
+    // operatorName: the user logged in at this workstation (not deletable).
+    TFormManSen(Database &db, const QString &operatorName, QWidget *parent = nullptr);
+    ~TFormManSen() override;
+
+    void BitBtn3Click(); // "&Novo"
+    bool BitBtn5Click(); // "&Confirmar": true when written (or nothing to write)
+    void BitBtn2Click(); // "&Excluir"
+
+    // A new user is being typed (not written yet).
+    bool isNew() const { return m_new; }
+    // The name, password or level differ from what was shown.
+    bool isDirty() const;
+    // The level the group shows: 0 full access, 1 cash functions only.
+    int chosenLevel() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void reloadAt(const QVariant &key);
+    void showCurrent();
+    void showLevel(int level);
+    void syncGrid();
+    void onGridRow(int row);
+    void fitColumns();
+
+    UserAccounts m_accounts;
+    registries::RecordStore m_store;
+    std::unique_ptr<registries::RecordTableModel> m_model;
+    std::unique_ptr<registries::RecordCursor> m_cursor;
+    bool m_new = false;
+    bool m_syncing = false;
+    QString m_shownName;
+    QString m_shownPassword;
+    int m_shownLevel = 0;
+
+    QPushButton *m_novo = nullptr;     // BitBtn3
+    QPushButton *m_excluir = nullptr;  // BitBtn2
+    QPushButton *m_retornar = nullptr; // BitBtn1
+    QPushButton *m_confirmar = nullptr; // BitBtn5
+    QLineEdit *m_nome = nullptr;       // DBEdit1
+    QLineEdit *m_senha = nullptr;      // DBEdit2
+    QGroupBox *m_nivel = nullptr;      // RadioGroup1
+    QRadioButton *m_total = nullptr;
+    QRadioButton *m_caixa = nullptr;
+    QTableView *m_grid = nullptr;      // DBGrid1
+};
+
+} // namespace vellamar::gui

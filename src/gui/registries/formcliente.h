@@ -1,0 +1,55 @@
+// TFormCliente: the guests ("Cadastro de Hospedes") on the registry base:
+// "Novo ", "Pesquisa" (by name, 78 at most), "Exluir", the navigator,
+// "Retornar" and "Confirmar e Salvar"; the guest's fields in their entry
+// order.
+//
+// Leaving the CPF field looks the CPF up: typing the CPF of another guest
+// moves to that guest. What was typed into the guest shown is not dropped
+// silently: the operator is asked whether to save it first. A CPF keeps its
+// leading zeros, and a guest stored without them is still found. An
+// 11-digit CPF whose check digits are wrong is warned about and may be kept
+// (foreign documents are not checked).
+#pragma once
+
+#include "gui/registries/registrywindow.h"
+
+class QLineEdit;
+
+namespace vellamar {
+class TLogon;
+}
+
+namespace vellamar::gui {
+
+class TFormCliente : public RegistryWindow
+{
+    Q_OBJECT
+public:
+    explicit TFormCliente(TLogon &logon, QWidget *parent = nullptr);
+    TFormCliente(Database &db, QWidget *parent = nullptr);
+
+    // Leaving the CPF field: the look-up and the check of the digits.
+    // False when the operator is kept in the field (or the save asked for
+    // failed).
+    bool DBEdit18Exit();
+
+protected:
+    void validate(registries::Record &values, bool isNew) override;
+    void recordShown(const registries::Record &values) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void arrange();
+    // Puts the entries back to the guest as last shown (drops what was typed).
+    void restoreShown();
+    // Asks about wrong check digits of cpf unless already accepted or
+    // stored so; false when the operator wants to correct it.
+    bool cpfAccepted(const QString &cpf);
+
+    QLineEdit *m_cpf = nullptr;
+    registries::Record m_shown;  // the guest as last shown in the entries
+    QString m_acceptedCpf;       // a CPF with wrong digits the operator kept
+    bool m_inExit = false;
+};
+
+} // namespace vellamar::gui

@@ -1,0 +1,296 @@
+// The users' window driven by object name on a real database: its shape,
+// "&Novo" then "&Retornar" (or "&Confirmar" with blank fields) leaving no
+// user that an empty login would open, the level stored as 0/1 and shown,
+// names refused when taken, the user logged in and the last user with full
+// access kept, and the ribbon command.
+#include "core/access/login.h"
+#include "core/app/logon.h"
+#include "core/app/session.h"
+#include "gui/access/formmansen.h"
+#include "gui/main/formprincipal.h"
+#include "support/dbfixture.h"
+#include "support/windowdriver.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace vellamar;
+using namespace vellamar::gui;
+using namespace vellamar::test;
+
+class TestFormManSen : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
+    std::unique_ptr<PromptAnswers> m_prompts;
+
+    void insertUser(int id, const char *nome, const char *senha, const QVariant &sistema)
+    {
+        m_db->exec(u"INSERT INTO QUILLON (ID, NOME, SENHA, MASTER, SISTEMA) VALUES (:id, :n, :s, 'N', :l)"_s,
+                   {{"id", id}, {"n", QString::fromLatin1(nome)}, {"s", QString::fromLatin1(senha)}, {"l", sistema}});
+        m_db->exec(u"SET GENERATOR SENHA TO %1"_s.arg(id));
+    }
+    QStringList stored()
+    {
+        QStringList out;
+        const ResultSet rs = m_db->select(u"SELECT ID, NOME, SENHA, SISTEMA FROM QUILLON ORDER BY ID"_s);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << u"%1 %2 %3 %4"_s.arg(rs.text(r, u"ID"_s), rs.text(r, u"NOME"_s), rs.text(r, u"SENHA"_s),
+                                         rs.isNull(r, u"SISTEMA"_s) ? u"null"_s : rs.text(r, u"SISTEMA"_s));
+        return out;
+    }
+    bool emptyLoginOpens()
+    {
+        LoginGate gate;
+        return gate.confirm(m_fx->logon, QString(), QString(), nullptr) == LoginGate::Success;
+    }
+    static void showAndFocus(QWidget &w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+    static void clickRow(QTableView *grid, int row)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+    }
+
+private slots:
+    void init()
+    {
+        m_fx = std::make_unique<LogonFixture>();
+        m_db = m_fx->db.get();
+        m_prompts = std::make_unique<PromptAnswers>();
+    }
+    void cleanup()
+    {
+        m_prompts.reset();
+        m_fx.reset();
+    }
+
+    void shape()
+    {
+        insertUser(1, "ADM", "X", 0);
+        insertUser(2, "CAIXA", "Y", 1);
+        TFormManSen w(*m_db, u"ADM"_s);
+        showAndFocus(w);
+        const WindowDriver d(&w);
+        QCOMPARE(w.windowTitle(), u"Cadastro Usuario do Sistema"_s);
+        const std::pair<const char *, const char *> buttons[] = {
+            {"BitBtn3", "&Novo"}, {"BitBtn2", "&Excluir"}, {"BitBtn1", "&Retornar"}, {"BitBtn5", "&Confirmar"},
+            {"RadioGroup1Total", "Acesso total ao sistema"}, {"RadioGroup1Caixa", "Somente funções de caixa"}};
+        for (const auto &[name, caption] : buttons)
+            QCOMPARE(d.find<QAbstractButton>(QString::fromLatin1(name))->text(), QString::fromUtf8(caption));
+        QCOMPARE(d.find<QGroupBox>(u"RadioGroup1"_s)->title(), u"Tipo de Acesso"_s);
+        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        QCOMPARE(grid->model()->columnCount(), 2);
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), u"NOME"_s);
+        QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), u"CRIPTY"_s);
+        QCOMPARE(grid->model()->index(1, 1).data().toString(), u"1"_s);
+        auto *nome = d.find<QLineEdit>(u"DBEdit1"_s);
+        auto *senha = d.find<QLineEdit>(u"DBEdit2"_s);
+        QCOMPARE(nome->text(), u"ADM"_s);
+        QVERIFY(!nome->isEnabled()); // a name is typed only for a new user
+        QCOMPARE(nome->maxLength(), 15);
+        QCOMPARE(senha->maxLength(), 10);
+        QCOMPARE(senha->echoMode(), QLineEdit::Password);
+        QVERIFY(d.find<QRadioButton>(u"RadioGroup1Total"_s)->isChecked());
+        clickRow(grid, 1);
+        QCOMPARE(nome->text(), u"CAIXA"_s);
+        QVERIFY(d.find<QRadioButton>(u"RadioGroup1Caixa"_s)->isChecked());
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    void novoLeavesNoEmptyLogin_data()
+    {
+        QTest::addColumn<QString>("leaveBy");
+        QTest::newRow("Retornar") << u"BitBtn1"_s;
+        QTest::newRow("close button") << u"BtnFechar"_s;
+        QTest::newRow("Excluir") << u"BitBtn2"_s;
+        QTest::newRow("Confirmar with nothing typed") << u"BitBtn5"_s;
+    }
+    void novoLeavesNoEmptyLogin()
+    {
+        QFETCH(QString, leaveBy);
+        insertUser(1, "ADM", "X", 0);
+        TFormManSen w(*m_db, u"ADM"_s);
+        showAndFocus(w);
+        const WindowDriver d(&w);
+        d.click(u"BitBtn3"_s);
+        auto *nome = d.find<QLineEdit>(u"DBEdit1"_s);
+        QVERIFY(w.isNew());
+        QVERIFY(nome->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), nome);
+        QCOMPARE(nome->text(), QString());
+        d.click(leaveBy);
+        QCOMPARE(stored(), QStringList{u"1 ADM X 0"_s});
+        QCOMPARE(m_db->scalar(u"SELECT GEN_ID(SENHA, 0) FROM RDB$DATABASE"_s).toInt(), 1);
+        QVERIFY(!emptyLoginOpens());
+        if (leaveBy == u"BitBtn5"_s)
+            QCOMPARE(m_prompts->messages(), QStringList{u"Preencha \"Nome\". Nada foi gravado."_s});
+        else
+            QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    void addWithLevel_data()
+    {
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<int>("level");
+        QTest::newRow("full access") << u"RadioGroup1Total"_s << 0;
+        QTest::newRow("cash only") << u"RadioGroup1Caixa"_s << 1;
+    }
+    void addWithLevel()
+    {
+        QFETCH(QString, radio);
+        QFETCH(int, level);
+        insertUser(1, "ADM", "X", 0);
+        TFormManSen w(*m_db, u"ADM"_s);
+        showAndFocus(w);
+        const WindowDriver d(&w);
+        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        d.click(u"BitBtn3"_s);
+        // Enter moves on like Tab; what is typed shows in capitals.
+        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit1"_s), u"bia"_s);
+        QTest::keyClick(d.find<QLineEdit>(u"DBEdit1"_s), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit2"_s));
+        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"a'b"_s);
+        QCOMPARE(d.text(u"DBEdit2"_s), u"A'B"_s);
+        d.click(radio);
+        QCOMPARE(stored(), QStringList{u"1 ADM X 0"_s}); // nothing before "&Confirmar"
+        d.click(u"BitBtn5"_s);
+        QCOMPARE(stored(), (QStringList{u"1 ADM X 0"_s, u"2 BIA A'B %1"_s.arg(level)}));
+        QVERIFY(!w.isNew());
+        QVERIFY(!d.find<QLineEdit>(u"DBEdit1"_s)->isEnabled());
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(grid->model()->index(1, 1).data().toString(), QString::number(level));
+        // The login opens with it, at that level.
+        LoginMatch match;
+        LoginGate gate;
+        QCOMPARE(gate.confirm(m_fx->logon, u"bia"_s, u"a'b"_s, &match), LoginGate::Success);
+        QCOMPARE(match.level, level);
+        // Shown again from the row: away and back.
+        clickRow(grid, 0);
+        QVERIFY(d.find<QRadioButton>(u"RadioGroup1Total"_s)->isChecked());
+        clickRow(grid, 1);
+        QVERIFY(d.find<QRadioButton>(level == 1 ? u"RadioGroup1Caixa"_s : u"RadioGroup1Total"_s)->isChecked());
+
+        // The level changed on an existing user, with its password.
+        d.click(level == 1 ? u"RadioGroup1Total"_s : u"RadioGroup1Caixa"_s);
+        d.click(u"BitBtn5"_s);
+        QCOMPARE(stored().last(), u"2 BIA A'B %1"_s.arg(1 - level));
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    void movingWithTypedChanges_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("Sim saves") << u"S"_s << QStringList{u"1 ADM NOVA 1"_s, u"2 ZE Z 0"_s};
+        QTest::newRow("Não drops") << u"N"_s << QStringList{u"1 ADM X 0"_s, u"2 ZE Z 0"_s};
+    }
+    void movingWithTypedChanges()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, after);
+        insertUser(1, "ADM", "X", 0);
+        insertUser(2, "ZE", "Z", 0);
+        TFormManSen w(*m_db, u"ZE"_s);
+        showAndFocus(w);
+        const WindowDriver d(&w);
+        auto *senha = d.find<QLineEdit>(u"DBEdit2"_s);
+        senha->selectAll();
+        QTest::keyClicks(senha, u"nova"_s);
+        d.click(u"RadioGroup1Caixa"_s);
+        m_prompts->answer(answer);
+        clickRow(d.find<QTableView>(u"DBGrid1"_s), 1);
+        QCOMPARE(m_prompts->messages(), QStringList{u"Salvar as alterações do usuário ADM?"_s});
+        QCOMPARE(stored(), after);
+        QCOMPARE(d.text(u"DBEdit1"_s), u"ZE"_s);
+        QVERIFY(!w.isDirty());
+    }
+
+    void refusals()
+    {
+        insertUser(1, "ADM", "X", QVariant()); // null: full access
+        insertUser(2, "caixa", "Y", 1);
+        TFormManSen w(*m_db, u"caixa"_s);
+        showAndFocus(w);
+        const WindowDriver d(&w);
+        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        const QStringList before = stored();
+
+        // A name already taken, in another case.
+        d.click(u"BitBtn3"_s);
+        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit1"_s), u"CAIXA"_s);
+        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"1"_s);
+        d.click(u"BitBtn5"_s);
+        QCOMPARE(m_prompts->messages(), QStringList{u"Já existe um usuário com o nome CAIXA. Nada foi gravado."_s});
+        QVERIFY(w.isNew()); // what was typed stays to correct
+        QCOMPARE(d.text(u"DBEdit1"_s), u"CAIXA"_s);
+        d.click(u"BitBtn2"_s); // drops the new user
+        QVERIFY(!w.isNew());
+        QCOMPARE(stored(), before);
+
+        // The last user with full access, and the user logged in.
+        m_prompts->clearMessages();
+        clickRow(grid, 0);
+        d.click(u"BitBtn2"_s);
+        clickRow(grid, 1);
+        d.click(u"BitBtn2"_s);
+        QCOMPARE(m_prompts->messages(),
+                 (QStringList{u"Excluir Usuario?"_s,
+                              u"ADM é o último usuário com acesso total ao sistema e não pode ser excluído."_s,
+                              u"Excluir Usuario?"_s,
+                              u"caixa é o usuário que está usando o sistema e não pode ser excluído."_s}));
+        QCOMPARE(stored(), before);
+
+        // "Não" deletes nothing; with another full-access user ADM goes.
+        insertUser(3, "ZE", "Z", 0);
+        m_prompts->clearMessages();
+        m_prompts->no();
+        d.click(u"BitBtn2"_s); // the list is read again, the first user current
+        QCOMPARE(stored().size(), 3);
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QCOMPARE(d.text(u"DBEdit1"_s), u"ADM"_s);
+        d.click(u"BitBtn2"_s);
+        QCOMPARE(m_prompts->messages(), (QStringList{u"Excluir Usuario?"_s, u"Excluir Usuario?"_s}));
+        QCOMPARE(stored(), (QStringList{u"2 caixa Y 1"_s, u"3 ZE Z 0"_s}));
+        QCOMPARE(d.text(u"DBEdit1"_s), u"caixa"_s); // the first user is current
+    }
+
+    void ribbonOpensIt()
+    {
+        insertUser(1, "MARIA", "X", 0);
+        session().operatorName = u"MARIA"_s;
+        session().operatorLevel = 0;
+        TFormPrincipal::liveHeartbeatMs() = 0;
+        TFormPrincipal principal(m_fx->logon);
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        QToolButton *command = principal.command(u"dxBarLargeButton20"_s);
+        QCOMPARE(command->text(), u"Cadastro Usúario"_s);
+        QVERIFY(command->isEnabled());
+        // The operator of the session is the one the window keeps.
+        m_prompts->window(u"TFormManSen"_s, [&](WindowDriver &d) {
+            d.click(u"BitBtn2"_s);
+        });
+        QTest::mouseClick(command, Qt::LeftButton);
+        QCOMPARE(m_prompts->windows(), QStringList{u"TFormManSen"_s});
+        QCOMPARE(m_prompts->messages(),
+                 (QStringList{u"Excluir Usuario?"_s,
+                              u"MARIA é o usuário que está usando o sistema e não pode ser excluído."_s}));
+        QCOMPARE(stored(), QStringList{u"1 MARIA X 0"_s});
+    }
+};
+
+QTEST_MAIN(TestFormManSen)
+#include "test_formmansen.moc"

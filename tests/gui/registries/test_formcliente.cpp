@@ -1,0 +1,356 @@
+// The guests' window driven by object name on a real database: its shape,
+// the CPF look-up on leaving the CPF field (leading zeros, a guest stored
+// without them, unsaved changes saved or dropped as answered), the warning
+// on wrong check digits (kept or corrected), "Novo " left unsaved, the
+// name search, deletion, a failed save told, and the ribbon command.
+#include "core/app/logon.h"
+#include "core/app/session.h"
+#include "gui/main/formprincipal.h"
+#include "gui/registries/formcliente.h"
+#include "gui/registries/searchpanel.h"
+#include "support/dbfixture.h"
+#include "support/windowdriver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace vellamar;
+using namespace vellamar::gui;
+using namespace vellamar::test;
+
+class TestFormCliente : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
+    std::unique_ptr<PromptAnswers> m_prompts;
+
+    void insertGuest(int id, const char *nome, const char *cpf)
+    {
+        m_db->exec(u"INSERT INTO CLIENTES (ID, NOME, CNPJ) VALUES (:id, :nome, :cpf)"_s,
+                   {{"id", id}, {"nome", QString::fromLatin1(nome)}, {"cpf", QString::fromLatin1(cpf)}});
+        m_db->exec(u"SET GENERATOR CLIENTES TO %1"_s.arg(id));
+    }
+    QStringList stored()
+    {
+        QStringList out;
+        const ResultSet rs = m_db->select(u"SELECT ID, NOME, CNPJ FROM CLIENTES ORDER BY ID"_s);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << u"%1 %2 %3"_s.arg(rs.text(r, u"ID"_s), rs.text(r, u"NOME"_s), rs.text(r, u"CNPJ"_s));
+        return out;
+    }
+    static void showAndFocus(QWidget &w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+    // Replaces an entry's text as typing would.
+    static void retype(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+    // Types a CPF and leaves the field with Enter (which moves on like Tab).
+    static void typeCpfAndLeave(const WindowDriver &d, const QString &cpf)
+    {
+        auto *field = d.find<QLineEdit>(u"DBEdit18"_s);
+        retype(field, cpf);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+private slots:
+    void init()
+    {
+        m_fx = std::make_unique<LogonFixture>();
+        m_db = m_fx->db.get();
+        m_prompts = std::make_unique<PromptAnswers>();
+    }
+    void cleanup()
+    {
+        m_prompts.reset();
+        m_fx.reset();
+    }
+
+    void shape()
+    {
+        insertGuest(1, "ANA", "1");
+        TFormCliente w(m_fx->logon);
+        showAndFocus(w);
+        const WindowDriver d(&w);
+        QCOMPARE(w.windowTitle(), u"Cadastro de Hospedes"_s);
+        const std::pair<const char *, const char *> buttons[] = {
+            {"SpeedButton1", "Novo "}, {"SpeedButton2", "Pesquisa"}, {"SpeedButton3", "Exluir"},
+            {"SpeedButton4", "Retornar"}, {"BitBtn1", "Confirmar e Salvar"}};
+        for (const auto &[name, caption] : buttons)
+            QCOMPARE(d.find<QAbstractButton>(QString::fromLatin1(name))->text(), QString::fromUtf8(caption));
+        QVERIFY(d.find<QWidget>(u"DBNavigator1"_s));
+        // The fields, their captions and lengths, in the order Enter visits them.
+        const std::tuple<const char *, const char *, int> fields[] = {
+            {"DBEdit2", "Hospede", 40},   {"DBEdit3", "Endereço", 50},     {"DBEdit4", "Número", 0},
+            {"DBEdit5", "Cidade", 20},    {"DBEdit6", "Estado", 2},        {"DBEdit7", "CEP", 9},
+            {"DBEdit8", "Nacionalidade", 30}, {"DBEdit9", "Celular", 18},  {"DBEdit10", "Telefone", 18},
+            {"DBEdit11", "E-mail", 40},   {"DBEdit18", "CPF", 18},         {"DBEdit12", "RG", 18}};
+        QWidget *previous = nullptr;
+        for (const auto &[name, caption, length] : fields) {
+            auto *e = d.find<QLineEdit>(QString::fromLatin1(name));
+            QCOMPARE(e->toolTip(), QString::fromUtf8(caption));
+            if (length > 0)
+                QCOMPARE(e->maxLength(), length);
+            if (previous) {
+                previous->setFocus();
+                QTest::keyClick(previous, Qt::Key_Return);
+                QCOMPARE(QApplication::focusWidget(), e);
+            }
+            previous = e;
+        }
+        QTest::keyClick(previous, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(u"BitBtn1"_s));
+        QVERIFY(d.find<QLineEdit>(u"DBEdit1"_s)->isReadOnly());
+
+        // Case as typed: capitals, e-mail in small letters, telephone as typed.
+        d.find<QLineEdit>(u"DBEdit2"_s)->end(false);
+        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"b"_s);
+        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit11"_s), u"A@B.C"_s);
+        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit10"_s), u"ramal x"_s);
+        QCOMPARE(d.text(u"DBEdit2"_s), u"ANAB"_s);
+        QCOMPARE(d.text(u"DBEdit11"_s), u"a@b.c"_s);
+        QCOMPARE(d.text(u"DBEdit10"_s), u"ramal x"_s);
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    void cpfWithLeadingZerosFindsTheOldWay()
+    {
+        insertGuest(1, "ANA", "1234567890"); // stored once without its zero
+        insertGuest(2, "BIA", "52998224725");
+        TFormCliente w(m_fx->logon);
+        showAndFocus(w);
+        const WindowDriver d(&w);
+        d.click(u"NavProximo"_s);
+        QCOMPARE(d.text(u"DBEdit2"_s), u"BIA"_s);
+        typeCpfAndLeave(d, u"01234567890"_s);
+        // ANA is brought up, her CPF as typed with its zero; BIA keeps hers.
+        QCOMPARE(d.text(u"DBEdit2"_s), u"ANA"_s);
+        QCOMPARE(d.text(u"DBEdit1"_s), u"1"_s);
+        QCOMPARE(d.text(u"DBEdit18"_s), u"01234567890"_s);
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit12"_s));
+        QVERIFY(m_prompts->messages().isEmpty());
+        d.click(u"BitBtn1"_s);
+        QCOMPARE(stored(), (QStringList{u"1 ANA 01234567890"_s, u"2 BIA 52998224725"_s}));
+        // Typed again now that it is stored with its zero: still ANA, no question.
+        d.click(u"NavProximo"_s);
+        typeCpfAndLeave(d, u"01234567890"_s);
+        QCOMPARE(d.text(u"DBEdit2"_s), u"ANA"_s);
+        QVERIFY(m_prompts->messages().isEmpty());
+
+        // A new guest's CPF keeps its zeros when saved.
+        d.click(u"SpeedButton1"_s);
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit18"_s)); // "Novo " starts at the CPF
+        typeCpfAndLeave(d, u"00000000191"_s);
+        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"caio"_s);
+        d.click(u"BitBtn1"_s);
+        QCOMPARE(stored().last(), u"3 CAIO 00000000191"_s);
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    void cpfLookUpWithUnsavedChanges_data()
+    {
+        QTest::addColumn<bool>("newGuest");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("after");
+        const QStringList two{u"1 ANA 01234567890"_s, u"2 BIA 52998224725"_s};
+        QTest::newRow("edited guest, save") << false << u"S"_s
+                                            << QStringList{u"1 ANA 01234567890"_s, u"2 BEATRIZ 52998224725"_s};
+        QTest::newRow("edited guest, discard") << false << u"N"_s << two;
+        QTest::newRow("new guest, save") << true << u"S"_s << (two + QStringList{u"3 CAIO "_s});
+        QTest::newRow("new guest, discard") << true << u"N"_s << two;
+    }
+    void cpfLookUpWithUnsavedChanges()
+    {
+        QFETCH(bool, newGuest);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, after);
+        insertGuest(1, "ANA", "01234567890");
+        insertGuest(2, "BIA", "52998224725");
+        TFormCliente w(m_fx->logon);
+        showAndFocus(w);
+        const WindowDriver d(&w);
+        if (newGuest) {
+            d.click(u"SpeedButton1"_s);
+            QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"caio"_s);
+        } else {
+            d.click(u"NavProximo"_s);
+            retype(d.find<QLineEdit>(u"DBEdit2"_s), u"beatriz"_s);
+        }
+        m_prompts->answer(answer);
+        typeCpfAndLeave(d, u"01234567890"_s);
+        QCOMPARE(m_prompts->messages(), QStringList{u"Salvar as alterações do hóspede atual?"_s});
+        QCOMPARE(m_prompts->asked().first().messageKind, u"2"_s);
+        // Whatever the answer, ANA is shown; what was typed went as answered
+        // (and ANA's CPF never landed on the guest that was shown).
+        QCOMPARE(d.text(u"DBEdit2"_s), u"ANA"_s);
+        QCOMPARE(d.text(u"DBEdit18"_s), u"01234567890"_s);
+        QCOMPARE(stored(), after);
+        QVERIFY(!w.isNew());
+    }
+
+    void wrongCheckDigits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("answer"); // empty: no question expected
+        QTest::addColumn<QString>("storedCpf");
+        QTest::newRow("wrong, kept") << u"52998224726"_s << u"S"_s << u"52998224726"_s;
+        QTest::newRow("wrong, corrected") << u"52998224726"_s << u"N"_s << u"52998224725"_s;
+        QTest::newRow("wrong with dots, kept") << u"529.982.247-24"_s << u"S"_s << u"529.982.247-24"_s;
+        QTest::newRow("valid") << u"52998224725"_s << QString() << u"52998224725"_s;
+        QTest::newRow("foreign document") << u"FX1234567"_s << QString() << u"FX1234567"_s;
+        QTest::newRow("ten digits") << u"1234567891"_s << QString() << u"1234567891"_s;
+    }
+    void wrongCheckDigits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, answer);
+        QFETCH(QString, storedCpf);
+        insertGuest(1, "ANA", "");
+        TFormCliente w(m_fx->logon);
+        showAndFocus(w);
+        const WindowDriver d(&w);
+        auto *cpf = d.find<QLineEdit>(u"DBEdit18"_s);
+        if (!answer.isEmpty())
+            m_prompts->answer(answer);
+        typeCpfAndLeave(d, typed);
+        if (answer.isEmpty()) {
+            QVERIFY(m_prompts->messages().isEmpty());
+        } else {
+            QCOMPARE(m_prompts->messages(),
+                     QStringList{u"O CPF %1 tem os dígitos verificadores errados. Manter assim mesmo?"_s.arg(typed)});
+        }
+        if (answer == u"N"_s) {
+            // The operator stays in the field to correct it.
+            QCOMPARE(QApplication::focusWidget(), cpf);
+            QCOMPARE(cpf->selectedText(), typed);
+            typeCpfAndLeave(d, storedCpf);
+        }
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit12"_s));
+        d.click(u"BitBtn1"_s);
+        // Kept once, not asked again on saving.
+        QCOMPARE(m_prompts->messages().size(), answer.isEmpty() ? 0 : 1);
+        QCOMPARE(stored(), QStringList{u"1 ANA "_s + storedCpf});
+        // Leaving the field again with the stored CPF asks nothing.
+        cpf->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(cpf, Qt::Key_Return);
+        QCOMPARE(m_prompts->messages().size(), answer.isEmpty() ? 0 : 1);
+    }
+
+    void wrongDigitsRefusedOnSave()
+    {
+        // Saved straight away (without leaving the field), a wrong CPF is
+        // asked about there; "Não" writes nothing and says why.
+        insertGuest(1, "ANA", "");
+        TFormCliente w(m_fx->logon);
+        showAndFocus(w);
+        const WindowDriver d(&w);
+        d.find<QLineEdit>(u"DBEdit18"_s)->setText(u"11111111111"_s);
+        m_prompts->no();
+        QVERIFY(!w.BitBtn1Click());
+        QCOMPARE(m_prompts->messages().size(), 2);
+        QVERIFY(m_prompts->messages().at(1).contains(u"Nada foi gravado"_s));
+        QCOMPARE(stored(), QStringList{u"1 ANA "_s});
+    }
+
+    void novoLeftUnsavedLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("leaveBy");
+        QTest::newRow("Retornar") << u"SpeedButton4"_s;
+        QTest::newRow("close button") << u"BtnFechar"_s;
+        QTest::newRow("Exluir") << u"SpeedButton3"_s;
+    }
+    void novoLeftUnsavedLeavesNothing()
+    {
+        QFETCH(QString, leaveBy);
+        insertGuest(1, "ANA", "1");
+        TFormCliente w(m_fx->logon);
+        showAndFocus(w);
+        const WindowDriver d(&w);
+        d.click(u"SpeedButton1"_s);
+        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"nao fica"_s);
+        d.click(leaveBy);
+        QCOMPARE(stored(), QStringList{u"1 ANA 1"_s});
+        QCOMPARE(m_db->scalar(u"SELECT GEN_ID(CLIENTES, 0) FROM RDB$DATABASE"_s).toInt(), 1); // no number drawn
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    void searchDeleteAndFailedSave()
+    {
+        insertGuest(1, "ANA D'AVILA", "1");
+        insertGuest(2, "BIA", "2");
+        insertGuest(3, "CAIO", "3");
+        TFormCliente w(m_fx->logon);
+        showAndFocus(w);
+        const WindowDriver d(&w);
+        auto *panel = d.find<SearchPanel>(u"PanelPesquisa"_s);
+        d.click(u"SpeedButton2"_s);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->findChild<QLabel *>(u"LabelPesquisa"_s)->text(), u"Nome Pesquisa"_s);
+        auto *list = panel->findChild<QTableWidget *>(u"DBGrid2"_s);
+        QTest::keyClicks(panel->findChild<QLineEdit *>(u"Edit1"_s), u"d'a"_s);
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->horizontalHeaderItem(0)->text(), u"CODIGO"_s);
+        const QPoint cell = list->visualItemRect(list->item(0, 1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(d.text(u"DBEdit2"_s), u"ANA D'AVILA"_s);
+
+        // Deletion asks its question; "Não" keeps, "Sim" deletes.
+        m_prompts->no().yes();
+        d.click(u"SpeedButton3"_s);
+        QCOMPARE(stored().size(), 3);
+        d.click(u"SpeedButton3"_s);
+        QCOMPARE(m_prompts->messages(), (QStringList{u"Deseja Excluir Esse Cliente ?"_s, u"Deseja Excluir Esse Cliente ?"_s}));
+        QCOMPARE(stored(), (QStringList{u"2 BIA 2"_s, u"3 CAIO 3"_s}));
+
+        // A failed save is told, and what was typed stays.
+        m_prompts->clearMessages();
+        retype(d.find<QLineEdit>(u"DBEdit2"_s), u"beatriz"_s);
+        auto other = secondConnection(*m_db);
+        other->exec(u"DELETE FROM CLIENTES WHERE ID = 2"_s);
+        d.click(u"BitBtn1"_s);
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QVERIFY2(m_prompts->messages().first().contains(u"excluído em outro terminal"_s),
+                 qPrintable(m_prompts->messages().first()));
+        QCOMPARE(d.text(u"DBEdit2"_s), u"BEATRIZ"_s);
+    }
+
+    void ribbonOpensIt()
+    {
+        session().operatorName = u"MARIA"_s;
+        session().operatorLevel = 0;
+        TFormPrincipal::liveHeartbeatMs() = 0;
+        TFormPrincipal principal(m_fx->logon);
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        QToolButton *command = principal.command(u"dxBarLargeButton16"_s);
+        QCOMPARE(command->text(), u"Cadastro Clientes"_s);
+        QVERIFY(command->isEnabled());
+        QString title;
+        m_prompts->window(u"TFormCliente"_s, [&](WindowDriver &d) { title = d.window()->windowTitle(); });
+        QTest::mouseClick(command, Qt::LeftButton);
+        QCOMPARE(m_prompts->windows(), QStringList{u"TFormCliente"_s});
+        QCOMPARE(title, u"Cadastro de Hospedes"_s);
+    }
+};
+
+QTEST_MAIN(TestFormCliente)
+#include "test_formcliente.moc"
