@@ -13,12 +13,22 @@ QString loginKey(const QString &text)
     return trimCtl(upperAZ(text));
 }
 
+static bool isBlankUser(const ResultSet &users, int r)
+{
+    return loginKey(users.text(r, u"NOME"_s)).isEmpty() && loginKey(users.text(r, u"SENHA"_s)).isEmpty();
+}
+
 LoginMatch matchLogin(const ResultSet &users, const QString &typedName, const QString &typedPassword)
 {
     LoginMatch match;
     const QString password = loginKey(typedPassword);
     const QString name = loginKey(typedName);
     for (int r = 0; r < users.rowCount(); ++r) {
+        // A row with neither name nor password (left behind by an earlier
+        // version's "Novo") is nobody: it must not open the program to
+        // whoever leaves both fields empty.
+        if (isBlankUser(users, r))
+            continue;
         if (loginKey(users.text(r, u"SENHA"_s)) != password)
             continue;
         if (loginKey(users.text(r, u"NOME"_s)) != name)
@@ -46,7 +56,11 @@ LoginGate::Outcome LoginGate::confirm(TLogon &logon, const QString &typedName, c
 
 bool hasUsers(Database &db)
 {
-    return !db.select(u"select first 1 ID from QUILLON"_s).isEmpty();
+    // Rows with neither name nor password let nobody in: a table holding
+    // only such rows still needs its first user.
+    return !db.select(u"select first 1 ID from QUILLON where trim(coalesce(NOME, '')) <> '' "
+                      "or trim(coalesce(SENHA, '')) <> ''"_s)
+                .isEmpty();
 }
 
 } // namespace vellamar

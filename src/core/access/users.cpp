@@ -56,7 +56,7 @@ int checkedLevel(int level)
 
 const registries::TableSpec &usersTable()
 {
-    static const registries::TableSpec spec = [] {
+    static const registries::TableSpec tableSpec = [] {
         registries::TableSpec t;
         t.table = u"QUILLON"_s;
         t.key = u"ID"_s;
@@ -71,7 +71,7 @@ const registries::TableSpec &usersTable()
         t.fields = {textField("NOME", "Nome", kNameLength, "NOME", "DBEdit1"), senha, sistema};
         return t;
     }();
-    return spec;
+    return tableSpec;
 }
 
 UserAccounts::UserAccounts(Database &db, QString operatorName) : m_db(db), m_operator(std::move(operatorName)) {}

@@ -204,11 +204,17 @@ ResultSet Database::select(const QString &sql, const Params &params)
         columns.reserve(n);
         for (int i = 0; i < n; ++i)
             columns << rec.fieldName(i).trimmed();
+        // An INSERT, UPDATE or DELETE ... RETURNING gives one row, and the
+        // driver would hand that same row back for ever: read it once.
+        static const QRegularExpression query(u"^\\s*(SELECT|WITH)\\b"_s, QRegularExpression::CaseInsensitiveOption);
+        const bool singleton = !query.match(sql).hasMatch();
         while (q.next()) {
             QVector<QVariant> row(n);
             for (int i = 0; i < n; ++i)
                 row[i] = q.value(i);
             rows.append(std::move(row));
+            if (singleton)
+                break;
         }
         if (q.lastError().isValid())
             throw makeError(q.lastError(), sql);

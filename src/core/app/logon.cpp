@@ -3,6 +3,7 @@
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
+#include "core/app/widths.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -110,6 +111,14 @@ QString TLogon::periodoDe(const ResultSet &e)
     }
 }
 
+double TLogon::totalConsumo(const ResultSet &linhas)
+{
+    double sum = 0.0;
+    for (int r = 0; r < linhas.rowCount(); ++r)
+        sum += linhas.number(r, u"TOTAL"_s);
+    return roundCents(sum);
+}
+
 ResultSet TLogon::VerConsumo(const QString &quarto)
 {
     SharedQuery &c = q("Consumo");
@@ -129,7 +138,7 @@ ResultSet TLogon::VerConsumo(const QString &quarto)
     rows.reserve(raw.rowCount());
     for (int r = 0; r < raw.rowCount(); ++r) {
         QVector<QVariant> row = raw.row(r);
-        row << QVariant(raw.number(r, u"QUANT"_s) * raw.number(r, u"VALOR"_s));
+        row << QVariant(totalLinha(raw.number(r, u"QUANT"_s), raw.number(r, u"VALOR"_s)));
         rows << row;
     }
     c.setResult(ResultSet(cols, rows));
@@ -224,7 +233,7 @@ int TLogon::AbrirNovoCaixa(double valor, const QString &operador)
             SharedQuery &c = q("Caixa");
             const QString ins = u"INSERT INTO CAIXA (ID, DATA, ATEND, VALOR) VALUES (:ID, :DATA, :ATEND, :VALOR)"_s;
             c.setStatement(ins);
-            m_db.exec(ins, {{"ID", numero}, {"DATA", now}, {"ATEND", operador.left(15)}, {"VALOR", valor}});
+            m_db.exec(ins, {{"ID", numero}, {"DATA", now}, {"ATEND", operador.left(widths::Operador)}, {"VALOR", valor}});
             tx.commit();
             return numero;
         } catch (const DbError &e) {

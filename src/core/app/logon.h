@@ -64,6 +64,10 @@ public:
     // VerPeriodo's mapping on a company row already read.
     static QString periodoDe(const ResultSet &empresa);
     ResultSet VerConsumo(const QString &quarto); // adds the TOTAL column
+    // A consumption line's amount, the TOTAL column: quantity times price.
+    static double totalLinha(double quant, double valor) { return quant * valor; }
+    // The TOTAL column of VerConsumo's lines added up, rounded to cents.
+    static double totalConsumo(const ResultSet &linhas);
     ResultSet VerFichaNota(int nota);
     ResultSet ListarCaixa();
     ResultSet VerCaixa(const QString &busca);

@@ -53,7 +53,7 @@ QString formatNumber(const QString &pattern, double x)
     QLocale l = ptBR();
     if (!grouped)
         l.setNumberOptions(QLocale::OmitGroupSeparator);
-    // Round half away from zero like the original's formatting did.
+    // Round half away from zero, as amounts are rounded on a receipt (2,345 -> 2,35).
     const double scale = std::pow(10.0, decimals);
     double r = std::round(x * scale + (x >= 0 ? 1e-9 : -1e-9)) / scale;
     if (r == 0.0)

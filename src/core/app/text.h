@@ -29,7 +29,8 @@ QString DataSQL(const QString &ddmmyy);
 // "dd/mm/yyyy"; an invalid QDate when the text is not a date.
 QDate parseShortDate(const QString &text, const QDate &today = QDate::currentDate());
 
-// Formats a number with a Delphi-style pattern ("0.00", "0.000", "#,##0.00")
+// Formats a number with a picture pattern ("0.00", "0.000", "#,##0.00": digits
+// after the point, a comma for thousands)
 // using the pt_BR separators.
 QString formatNumber(const QString &pattern, double x);
 

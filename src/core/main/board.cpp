@@ -16,9 +16,9 @@ int statePicture(const QVariant &bloqueado)
     if (!ok)
         return PicLivre;
     switch (v) {
-    case 1: return PicOcupado;
-    case 2: return PicLimpeza;
-    case 3: return PicManutencao;
+    case stays::Ocupado: return PicOcupado;
+    case stays::Limpeza: return PicLimpeza;
+    case stays::Manutencao: return PicManutencao;
     default: return PicLivre;
     }
 }

@@ -3,6 +3,8 @@
 // do. The main window only turns these numbers into widgets.
 #pragma once
 
+#include "core/stays/roomstate.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -22,7 +24,7 @@ constexpr int PictureRowHeight = 70;
 
 // Index of the state picture: 1 occupied, 2 waiting for cleaning,
 // 3 maintenance; anything else (empty, 0, 7...) free.
-enum RoomPicture { PicLivre = 0, PicOcupado = 1, PicLimpeza = 2, PicManutencao = 3 };
+enum RoomPicture { PicLivre = stays::Livre, PicOcupado = stays::Ocupado, PicLimpeza = stays::Limpeza, PicManutencao = stays::Manutencao };
 int statePicture(const QVariant &bloqueado);
 
 // The word each picture carries.

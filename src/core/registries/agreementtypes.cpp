@@ -21,7 +21,7 @@ Field textField(const QString &column, const QString &caption, int maxLength, co
 
 const TableSpec &agreementTypesTable()
 {
-    static const TableSpec spec = [] {
+    static const TableSpec tableSpec = [] {
         TableSpec t;
         t.table = u"TIPORESERVA"_s;
         t.key = u"ID"_s;
@@ -54,7 +54,7 @@ const TableSpec &agreementTypesTable()
         t.referencedBy = {{u"RESERVA"_s, u"CONVENIO"_s, u"reserva(s)"_s}};
         return t;
     }();
-    return spec;
+    return tableSpec;
 }
 
 } // namespace vellamar::registries

@@ -8,7 +8,7 @@ namespace vellamar::registries {
 
 const TableSpec &categoriesTable()
 {
-    static const TableSpec spec = [] {
+    static const TableSpec tableSpec = [] {
         TableSpec t;
         t.table = u"CATEGORIA"_s;
         t.key = u"ID"_s;
@@ -46,7 +46,7 @@ const TableSpec &categoriesTable()
         t.referencedBy = {{u"QUARTOS"_s, u"CATEGORIA"_s, u"apartamento(s)"_s}};
         return t;
     }();
-    return spec;
+    return tableSpec;
 }
 
 PriceCaptions priceCaptions(int tipoTaxa)

@@ -25,7 +25,7 @@ Field entry(const QString &column, const QString &caption, int maxLength, const 
 
 const TableSpec &companyTable()
 {
-    static const TableSpec spec = [] {
+    static const TableSpec tableSpec = [] {
         TableSpec t;
         t.table = u"EMPRESA"_s;
         t.key.clear(); // the house's one row
@@ -37,7 +37,7 @@ const TableSpec &companyTable()
                     entry(u"IESTADUAL"_s, u"I Estadual"_s, 20, u"DBEdit6"_s)};
         return t;
     }();
-    return spec;
+    return tableSpec;
 }
 
 const QStringList &companyIdentityColumns()

@@ -6,7 +6,7 @@ namespace vellamar::registries {
 
 const TableSpec &groupsTable()
 {
-    static const TableSpec spec = [] {
+    static const TableSpec tableSpec = [] {
         TableSpec t;
         t.table = u"TIPOS"_s;
         t.key = u"ID"_s;
@@ -32,7 +32,7 @@ const TableSpec &groupsTable()
         t.referencedBy = {{u"PRODUTOS"_s, u"CLASSE"_s, u"produto(s)"_s}};
         return t;
     }();
-    return spec;
+    return tableSpec;
 }
 
 } // namespace vellamar::registries

@@ -28,7 +28,7 @@ Field textField(const char *column, const char *caption, int maxLength, LetterCa
 
 const TableSpec &guestsTable()
 {
-    static const TableSpec spec = [] {
+    static const TableSpec tableSpec = [] {
         TableSpec t;
         t.table = u"CLIENTES"_s;
         t.key = u"ID"_s;
@@ -66,7 +66,7 @@ const TableSpec &guestsTable()
                     textField("ESTADUAL", "RG", 18, LetterCase::Upper, "DBEdit12")};
         return t;
     }();
-    return spec;
+    return tableSpec;
 }
 
 QString cpfAsTyped(const QString &typed)

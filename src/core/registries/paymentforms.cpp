@@ -6,7 +6,7 @@ namespace vellamar::registries {
 
 const TableSpec &paymentFormsTable()
 {
-    static const TableSpec spec = [] {
+    static const TableSpec tableSpec = [] {
         TableSpec t;
         t.table = u"FORMAPAGA"_s;
         t.key = u"ID"_s;
@@ -32,7 +32,7 @@ const TableSpec &paymentFormsTable()
         t.fields = {id, nome};
         return t;
     }();
-    return spec;
+    return tableSpec;
 }
 
 } // namespace vellamar::registries

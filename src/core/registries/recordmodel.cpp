@@ -7,8 +7,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::registries {
 
-RecordTableModel::RecordTableModel(TableSpec spec, QObject *parent)
-    : QAbstractTableModel(parent), m_spec(std::move(spec)), m_grid(m_spec.gridFields())
+RecordTableModel::RecordTableModel(TableSpec tableSpec, QObject *parent)
+    : QAbstractTableModel(parent), m_spec(std::move(tableSpec)), m_grid(m_spec.gridFields())
 {
 }
 

@@ -15,7 +15,7 @@ class RecordTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    explicit RecordTableModel(TableSpec spec, QObject *parent = nullptr);
+    explicit RecordTableModel(TableSpec tableSpec, QObject *parent = nullptr);
 
     // Replaces every row (a reset). rows must hold the key and the grid's columns.
     void setRows(ResultSet rows);

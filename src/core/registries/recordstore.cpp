@@ -36,7 +36,7 @@ QString likeLiteral(const QString &text)
 
 } // namespace
 
-RecordStore::RecordStore(Database &db, TableSpec spec) : m_db(db), m_spec(std::move(spec))
+RecordStore::RecordStore(Database &db, TableSpec tableSpec) : m_db(db), m_spec(std::move(tableSpec))
 {
     m_spec.check();
 }

@@ -23,9 +23,9 @@ class RecordStore
 {
 public:
     // Checks the description (std::invalid_argument when it is not sound).
-    RecordStore(Database &db, TableSpec spec);
+    RecordStore(Database &db, TableSpec tableSpec);
 
-    const TableSpec &spec() const { return m_spec; }
+    const TableSpec &tableSpec() const { return m_spec; }
     Database &db() const { return m_db; }
 
     // A single-row table (no key) is read and updated only: update() changes

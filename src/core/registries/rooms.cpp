@@ -30,7 +30,7 @@ Field field(const QString &column, const QString &caption, FieldKind kind = Fiel
 
 const TableSpec &roomsTable()
 {
-    static const TableSpec spec = [] {
+    static const TableSpec tableSpec = [] {
         TableSpec t;
         t.table = u"QUARTOS"_s;
         t.key = u"ID"_s;
@@ -48,12 +48,12 @@ const TableSpec &roomsTable()
                     field(u"BLOQUEADO"_s, u"Em Manutenção"_s, FieldKind::Integer)};
         return t;
     }();
-    return spec;
+    return tableSpec;
 }
 
 const TableSpec &roomGridTable()
 {
-    static const TableSpec spec = [] {
+    static const TableSpec tableSpec = [] {
         TableSpec t;
         t.table = u"QUARTOS"_s;
         t.key = u"ID"_s;
@@ -69,7 +69,7 @@ const TableSpec &roomGridTable()
         t.fields = {codigo, categoria, nome};
         return t;
     }();
-    return spec;
+    return tableSpec;
 }
 
 QString formatRoomCode(const QString &typed)

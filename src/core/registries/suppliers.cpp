@@ -24,7 +24,7 @@ Field entry(const QString &column, const QString &caption, int maxLength, const 
 
 const TableSpec &suppliersTable()
 {
-    static const TableSpec spec = [] {
+    static const TableSpec tableSpec = [] {
         TableSpec t;
         t.table = u"FORNECEDOR"_s;
         t.key = u"ID"_s;
@@ -65,7 +65,7 @@ const TableSpec &suppliersTable()
         t.referencedBy = {{u"PRODUTOS"_s, u"FORNECEDOR"_s, u"produto(s)"_s}};
         return t;
     }();
-    return spec;
+    return tableSpec;
 }
 
 void keepSupplierCode(RecordStore &store)

@@ -2,6 +2,7 @@
 
 #include "core/app/logon.h"
 #include "core/app/text.h"
+#include "core/stays/roomstate.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -90,14 +91,14 @@ int settleNoteOnce(TLogon &logon, const QString &code, int known)
     // nothing to lock (every lock taken is a change the others wait for).
     const ResultSet now = db.select(u"select NOTA, BLOQUEADO from QUARTOS where CODIGO = :codigo"_s,
                                     {{"codigo", code}});
-    if (!now.isEmpty() && now.integer(0, u"BLOQUEADO"_s) == 1 && now.integer(0, u"NOTA"_s) != 0)
+    if (!now.isEmpty() && roomState(now.value(0, u"BLOQUEADO"_s)) == Ocupado && now.integer(0, u"NOTA"_s) != 0)
         return now.integer(0, u"NOTA"_s);
     Transaction tx(db);
     // The room row is locked first, so two workstations printing the same
     // room end up with one number.
     const ResultSet room = db.select(u"select NOTA, BLOQUEADO from QUARTOS where CODIGO = :codigo with lock"_s,
                                      {{"codigo", code}});
-    if (room.isEmpty() || room.integer(0, u"BLOQUEADO"_s) != 1)
+    if (room.isEmpty() || roomState(room.value(0, u"BLOQUEADO"_s)) != Ocupado)
         throw Refusal(u"O apartamento %1 não está mais ocupado: a conta já foi fechada "
                             "(talvez em outro terminal)."_s.arg(code));
     // Another workstation may have given the room its number since.
@@ -108,9 +109,9 @@ int settleNoteOnce(TLogon &logon, const QString &code, int known)
         nota = logon.GeraNota();
     SharedQuery &a = logon.query(u"Atualiza"_s);
     // Only an occupied room carries a stay's number.
-    const QString sql = u"update quartos set nota = :nota where codigo = :codigo and BLOQUEADO = 1"_s;
+    const QString sql = u"update quartos set nota = :nota where codigo = :codigo and BLOQUEADO = :ocupado"_s;
     a.setStatement(sql);
-    if (db.exec(sql, {{"nota", nota}, {"codigo", code}}) < 1)
+    if (db.exec(sql, {{"nota", nota}, {"codigo", code}, {"ocupado", int(Ocupado)}}) < 1)
         throw Refusal(u"O apartamento %1 não está mais ocupado: a conta já foi fechada "
                             "(talvez em outro terminal)."_s.arg(code));
     tx.commit();

@@ -3,6 +3,7 @@
 #include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
+#include "core/app/widths.h"
 #include "core/stays/roomstate.h"
 
 #include <QDate>
@@ -63,12 +64,12 @@ std::optional<PaymentForm> resolvePaymentForm(const QList<PaymentForm> &forms, c
 
 QString financialHistory(const QString &noteText, const QString &code, const QString &payment)
 {
-    return (u"N:"_s + noteText + u" APTO:"_s + code + u" "_s + payment).left(39);
+    return (u"N:"_s + noteText + u" APTO:"_s + code + u" "_s + payment).left(widths::HistoricoFinanceiro);
 }
 
 QString stockHistory(const QString &noteText, const QString &payment)
 {
-    return (u"Nota:"_s + noteText + u" "_s + payment).left(50);
+    return (u"Nota:"_s + noteText + u" "_s + payment).left(widths::HistoricoEstoque);
 }
 
 namespace {
@@ -112,13 +113,11 @@ ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
 
     const ResultSet lines = logon.VerConsumo(in.code);
     if (in.consumptionTotal) {
-        double sum = 0.0;
-        for (int r = 0; r < lines.rowCount(); ++r)
-            sum += lines.number(r, u"QUANT"_s) * lines.number(r, u"VALOR"_s);
-        if (std::abs(roundCents(sum) - roundCents(*in.consumptionTotal)) > 0.004)
+        const double sum = TLogon::totalConsumo(lines);
+        if (std::abs(sum - roundCents(*in.consumptionTotal)) > 0.004)
             throw Refusal(u"O consumo do apartamento %1 foi alterado enquanto a conta estava aberta "
                           "(total agora %2). Confira a conta novamente; nada foi gravado."_s
-                              .arg(in.code, money(roundCents(sum))));
+                              .arg(in.code, money(sum)));
     }
     SharedQuery &a = logon.query(u"Atualiza"_s);
     const QString exitSql = u"insert into EstFic (id,codigo,valor,data,historico,NFISCAL,caixa, saida) "
@@ -138,10 +137,11 @@ ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
     }
 
     logon.GravarFinanceiro(financialHistory(in.noteText, in.code, in.form.text), in.noteText,
-                           in.operatorName.left(15), in.stayText.left(38), roundCents(in.amount), caixa);
-    const QString room = u"update QUARTOS set BLOQUEADO = 2, NOTA = 0 where codigo = :codigo"_s;
+                           in.operatorName.left(widths::Operador), in.stayText.left(widths::Permanencia),
+                           roundCents(in.amount), caixa);
+    const QString room = u"update QUARTOS set BLOQUEADO = :limpeza, NOTA = 0 where codigo = :codigo"_s;
     a.setStatement(room);
-    db.exec(room, {{"codigo", in.code}});
+    db.exec(room, {{"codigo", in.code}, {"limpeza", int(Limpeza)}});
     logon.limpaConsumo(in.code);
     tx.commit();
 

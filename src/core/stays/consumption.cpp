@@ -2,13 +2,13 @@
 
 #include "core/app/logon.h"
 #include "core/app/text.h"
+#include "core/app/widths.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::stays {
 
 namespace {
-constexpr int ConsumoNomeWidth = 35; // CONSUMO.NOME
 }
 
 std::optional<Product> findProduct(TLogon &logon, const QString &codeText)
@@ -65,7 +65,7 @@ std::optional<ConsumptionEntry> parseConsumptionEntry(const QString &code, const
 
 void addConsumption(TLogon &logon, const QString &room, const QString &nome, const ConsumptionEntry &entry)
 {
-    logon.IncluirConsumo(room, nome.left(ConsumoNomeWidth), QString::number(entry.codigo), entry.valor,
+    logon.IncluirConsumo(room, nome.left(widths::NomeConsumo), QString::number(entry.codigo), entry.valor,
                          entry.quant);
 }
 
@@ -73,10 +73,7 @@ ConsumptionList loadConsumption(TLogon &logon, const QString &room)
 {
     ConsumptionList list;
     list.lines = logon.VerConsumo(room);
-    double sum = 0.0;
-    for (int r = 0; r < list.lines.rowCount(); ++r)
-        sum += list.lines.number(r, u"QUANT"_s) * list.lines.number(r, u"VALOR"_s);
-    list.total = roundCents(sum);
+    list.total = TLogon::totalConsumo(list.lines);
     return list;
 }
 

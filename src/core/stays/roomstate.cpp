@@ -12,9 +12,9 @@ RoomState roomState(const QVariant &bloqueado)
     if (bloqueado.isNull() || !bloqueado.isValid())
         return Livre;
     switch (variantInt(bloqueado)) {
-    case 1: return Ocupado;
-    case 2: return Limpeza;
-    case 3: return Manutencao;
+    case Ocupado: return Ocupado;
+    case Limpeza: return Limpeza;
+    case Manutencao: return Manutencao;
     default: return Livre;
     }
 }
@@ -27,10 +27,11 @@ CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, con
     try {
         Transaction tx(db);
         SharedQuery &a = logon.query(u"Atualiza"_s);
-        const QString take = u"update QUARTOS set INICIADATA = :data, INICIAHORA = :hora, BLOQUEADO = 1 "
-                             "where CODIGO = :codigo and COALESCE(BLOQUEADO, 0) not in (1, 2, 3)"_s;
+        const QString take = u"update QUARTOS set INICIADATA = :data, INICIAHORA = :hora, BLOQUEADO = :ocupado "
+                             "where CODIGO = :codigo and COALESCE(BLOQUEADO, 0) not in (:ocupado, :limpeza, :manutencao)"_s;
         a.setStatement(take);
-        if (db.exec(take, {{"data", date}, {"hora", whole}, {"codigo", code}}) < 1) {
+        if (db.exec(take, {{"data", date}, {"hora", whole}, {"codigo", code}, {"ocupado", int(Ocupado)},
+                           {"limpeza", int(Limpeza)}, {"manutencao", int(Manutencao)}}) < 1) {
             // Not taken: tell why, after giving the transaction back.
             tx.commit();
             const ResultSet room = db.select(u"select BLOQUEADO from QUARTOS where CODIGO = :codigo"_s,
@@ -94,9 +95,9 @@ QString checkInRefusal(const CheckInResult &result, const QString &code)
 bool releaseRoom(TLogon &logon, const QString &code)
 {
     SharedQuery &a = logon.query(u"Atualiza"_s);
-    const QString sql = u"update QUARTOS set BLOQUEADO = 0 where CODIGO = :codigo"_s;
+    const QString sql = u"update QUARTOS set BLOQUEADO = :livre where CODIGO = :codigo"_s;
     a.setStatement(sql);
-    return logon.db().exec(sql, {{"codigo", code}}) > 0;
+    return logon.db().exec(sql, {{"codigo", code}, {"livre", int(Livre)}}) > 0;
 }
 
 } // namespace vellamar::stays

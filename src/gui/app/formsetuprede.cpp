@@ -77,7 +77,7 @@ TFormSetupRede::TFormSetupRede(const QString &iniPath, QWidget *parent)
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirmar, &QPushButton::clicked, this, &TFormSetupRede::BitBtn1Click);
 
-    // FormCreate: show the stored address, if any.
+    // The stored address, if any, is shown to be corrected.
     m_edit->setText(readSettingsFirstLine(m_iniPath));
     resize(460, sizeHint().height());
 }

@@ -32,9 +32,9 @@ public:
     explicit TFormPrincipal(TLogon &logon, QWidget *parent = nullptr);
     ~TFormPrincipal() override;
 
-    // FormCreate's work: schema upgrade, caption, first run when nobody can
-    // log in yet, then the login. False when the program must end
-    // (exitCode() tells with what).
+    // Before the window is shown: schema upgrade, caption, first run when
+    // nobody can log in yet, then the login. False when the program must
+    // end (exitCode() tells with what).
     bool startUp();
     int exitCode() const { return m_exitCode; }
 

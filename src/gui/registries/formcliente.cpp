@@ -120,7 +120,7 @@ void TFormCliente::recordShown(const Record &values)
 
 void TFormCliente::restoreShown()
 {
-    for (const registries::Field &f : store().spec().fields) {
+    for (const registries::Field &f : store().tableSpec().fields) {
         if (auto *e = qobject_cast<QLineEdit *>(editor(f.column))) {
             e->setText(registries::RecordTableModel::display(f, m_shown.value(f.column)));
             e->setCursorPosition(0);
@@ -161,7 +161,7 @@ bool TFormCliente::DBEdit18Exit()
         // typed into the guest shown (the CPF aside, which is the other
         // guest's) is saved or dropped as the operator says.
         const QString typedText = m_cpf->text();
-        m_cpf->setText(registries::RecordTableModel::display(*store().spec().field(u"CNPJ"_s),
+        m_cpf->setText(registries::RecordTableModel::display(*store().tableSpec().field(u"CNPJ"_s),
                                                             m_shown.value(u"CNPJ"_s)));
         if (isDirty()) {
             if (perguntar(u"Salvar as alterações do hóspede atual?"_s, this)) {

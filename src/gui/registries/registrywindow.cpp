@@ -41,11 +41,11 @@ QToolButton *barButton(const QString &objectName, const QString &text, const QSt
 
 } // namespace
 
-RegistryWindow::RegistryWindow(Database &db, const registries::TableSpec &spec, const QString &title,
+RegistryWindow::RegistryWindow(Database &db, const registries::TableSpec &tableSpec, const QString &title,
                                QWidget *parent)
-    : TitledWindow(title, parent), m_store(db, spec), m_deleteQuestion(u"Deseja Excluir Esse Registro  ?"_s)
+    : TitledWindow(title, parent), m_store(db, tableSpec), m_deleteQuestion(u"Deseja Excluir Esse Registro  ?"_s)
 {
-    m_model = std::make_unique<RecordTableModel>(spec);
+    m_model = std::make_unique<RecordTableModel>(tableSpec);
     m_cursor = std::make_unique<RecordCursor>(m_store, *m_model);
 
     auto *v = new QVBoxLayout(body());
@@ -56,7 +56,7 @@ RegistryWindow::RegistryWindow(Database &db, const registries::TableSpec &spec, 
 
     m_form = new QGridLayout;
     m_form->setColumnStretch(1, 1);
-    for (const registries::Field &f : spec.fields) {
+    for (const registries::Field &f : tableSpec.fields) {
         if (f.objectName.isEmpty())
             continue;
         FieldBinding b = makeFieldEditor(f, body());
@@ -143,10 +143,10 @@ void RegistryWindow::enableSearch(const QString &buttonCaption, int limit)
 {
     if (m_search)
         return;
-    const registries::TableSpec &spec = m_store.spec();
-    QList<SearchPanel::Column> columns{{spec.key, u"CODIGO"_s, SearchPanel::Column::Number}};
-    for (const registries::Field &f : spec.fields) {
-        if (f.searchable && f.column.compare(spec.key, Qt::CaseInsensitive) != 0)
+    const registries::TableSpec &tableSpec = m_store.tableSpec();
+    QList<SearchPanel::Column> columns{{tableSpec.key, u"CODIGO"_s, SearchPanel::Column::Number}};
+    for (const registries::Field &f : tableSpec.fields) {
+        if (f.searchable && f.column.compare(tableSpec.key, Qt::CaseInsensitive) != 0)
             columns.append({f.column, f.column, SearchPanel::Column::Text});
     }
     m_search = new SearchPanel(
@@ -459,7 +459,7 @@ void RegistryWindow::placeSearchPanel()
 
 void RegistryWindow::searchPicked()
 {
-    const QVariant key = m_search->currentValue(m_store.spec().key);
+    const QVariant key = m_search->currentValue(m_store.tableSpec().key);
     if (!key.isValid())
         return;
     m_search->hide();

@@ -38,7 +38,7 @@ class RegistryWindow : public TitledWindow
 {
     Q_OBJECT
 public:
-    RegistryWindow(Database &db, const registries::TableSpec &spec, const QString &title, QWidget *parent = nullptr);
+    RegistryWindow(Database &db, const registries::TableSpec &tableSpec, const QString &title, QWidget *parent = nullptr);
     ~RegistryWindow() override;
 
     // --- building (a window's constructor, before load()) ---------------

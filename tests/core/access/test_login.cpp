@@ -52,7 +52,11 @@ private slots:
         QTest::newRow("last matching row wins") << twice << u"ANA"_s << u"1"_s << true << u"ana"_s << 2;
 
         const ResultSet blank = users({{QVariant(), QVariant(), QVariant()}});
-        QTest::newRow("null user matched by empty fields") << blank << QString() << u"  "_s << true << QString() << 0;
+        QTest::newRow("user with neither name nor password never matches")
+            << blank << QString() << u"  "_s << false << QString() << 0;
+        const ResultSet nameless = users({{u"  "_s, u"77"_s, 0}, {QVariant(), QVariant(), 1}});
+        QTest::newRow("nameless user with a password still matches")
+            << nameless << QString() << u"77"_s << true << u"  "_s << 0;
 
         QTest::newRow("empty table") << users({}) << u"A"_s << u"B"_s << false << QString() << 0;
     }
@@ -82,6 +86,13 @@ private slots:
         for (int i = 1; i <= 3; ++i)
             QCOMPARE(empty.confirm(logon, u"A"_s, u"B"_s, nullptr), LoginGate::Failed);
         QCOMPARE(empty.confirm(logon, u"A"_s, u"B"_s, nullptr), LoginGate::Exhausted);
+
+        // A row left with neither name nor password is no user: the house
+        // still gets its first-run questions, and empty fields open nothing.
+        db->exec(u"insert into quillon (id) values (9)"_s);
+        QVERIFY(!hasUsers(*db));
+        LoginGate blank;
+        QCOMPARE(blank.confirm(logon, QString(), QString(), nullptr), LoginGate::Failed);
 
         db->exec(u"insert into quillon (id, nome, senha, sistema) values (1, 'caixa', 'um', 1)"_s);
         db->exec(u"insert into quillon (id, nome, senha, sistema) values (2, 'GERENTE', 'dois', null)"_s);

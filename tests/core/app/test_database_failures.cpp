@@ -95,6 +95,25 @@ private slots:
         m_home.reset();
     }
 
+    // An insert or update that returns its row gives that one row back (the
+    // driver would repeat it without end), and the row is written.
+    void returningGivesOneRow_data() { columns(); }
+    void returningGivesOneRow()
+    {
+        prepare();
+        const ResultSet ins = m_db->select(
+            u"insert into formapaga (id, nome) values (2, 'PIX') returning id, nome"_s);
+        QCOMPARE(ins.rowCount(), 1);
+        QCOMPARE(ins.text(0, u"NOME"_s), u"PIX"_s);
+        const ResultSet upd =
+            m_db->select(u"update quartos set nome = 'CINCO A' where codigo = '0005' returning nome"_s);
+        QCOMPARE(upd.rowCount(), 1);
+        QCOMPARE(upd.text(0, u"NOME"_s), u"CINCO A"_s);
+        QCOMPARE(count(u"select count(*) from formapaga where nome = 'PIX'"_s), 1);
+        // A query keeps reading every row.
+        QCOMPARE(m_db->select(u"select * from formapaga"_s).rowCount(), 2);
+    }
+
     void failedStatementIsADbError_data() { columns(); }
     void failedStatementIsADbError()
     {

@@ -409,7 +409,7 @@ private slots:
         RecordStore store(db, groupTable());
         for (const char *n : {"BEBIDAS", "DOCES", "FRIOS"})
             store.insert(rec({{"NOME", QString::fromLatin1(n)}}));
-        RecordTableModel model(store.spec());
+        RecordTableModel model(store.tableSpec());
         RecordCursor cursor(store, model);
         cursor.reload();
         QCOMPARE(cursor.row(), 0);

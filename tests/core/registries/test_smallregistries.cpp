@@ -22,7 +22,7 @@ namespace {
 // What a registry's rows of this test need besides the name.
 struct Registry
 {
-    const TableSpec &(*spec)();
+    const TableSpec &(*tableSpec)();
     // A second column typed in and what is stored for it.
     QString column;
     QVariant typed;
@@ -58,8 +58,8 @@ Registry registry(const QString &name)
 
 RecordStore storeFor(Database &db, const Registry &r)
 {
-    RecordStore store(db, r.spec());
-    if (r.spec().table == u"FORNECEDOR"_s)
+    RecordStore store(db, r.tableSpec());
+    if (r.tableSpec().table == u"FORNECEDOR"_s)
         keepSupplierCode(store);
     return store;
 }
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(row->value(u"NOME"_s).toString(), u"BEBIDAS"_s); // upper case, trimmed
         if (!r.column.isEmpty())
             QCOMPARE(row->value(r.column), r.stored);
-        if (r.spec().table == u"FORNECEDOR"_s)
+        if (r.tableSpec().table == u"FORNECEDOR"_s)
             QCOMPARE(row->value(u"CODIGO"_s).toInt(), first.toInt()); // a supplier's code is its number
 
         store.update(first, {{u"NOME"_s, u"bebidas quentes"_s}});
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(row->value(u"NOME"_s).toString(), u"BEBIDAS QUENTES"_s);
         if (!r.column.isEmpty())
             QCOMPARE(row->value(r.column), r.stored); // a column not named keeps its value
-        if (r.spec().table == u"FORNECEDOR"_s)
+        if (r.tableSpec().table == u"FORNECEDOR"_s)
             QCOMPARE(row->value(u"CODIGO"_s).toInt(), first.toInt());
         QCOMPARE(names(store.all()), (QStringList{u"BEBIDAS QUENTES"_s, u"LIMPEZA"_s}));
 
@@ -201,7 +201,7 @@ private slots:
         Database &db = prepare(server);
         const Registry r = ::registry(registry);
         RecordStore store = storeFor(db, r);
-        const int maxName = r.spec().field(u"NOME"_s)->maxLength;
+        const int maxName = r.tableSpec().field(u"NOME"_s)->maxLength;
         const QVariant key = store.insert({{u"NOME"_s, u"UM"_s}});
 
         auto refused = [&](const std::function<void()> &write, const QString &words) {
@@ -219,7 +219,7 @@ private slots:
             },
             u"aceita no máximo %1 caracteres"_s.arg(maxName));
         refused([&] { store.insert({{u"NOME"_s, u"   "_s}}); }, u"Preencha"_s);
-        db.exec(u"SET GENERATOR %1 TO 0"_s.arg(r.spec().generator));
+        db.exec(u"SET GENERATOR %1 TO 0"_s.arg(r.tableSpec().generator));
         refused([&] { store.insert({{u"NOME"_s, u"DOIS"_s}}); }, u"Já existe um registro com o código 1"_s);
         QCOMPARE(names(store.all()), QStringList{u"UM"_s});
 
