@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -499,6 +500,27 @@ void RegistryWindow::showEvent(QShowEvent *event)
         load();
     TitledWindow::showEvent(event);
     fitColumns();
+    // After the dialog has placed its own default focus.
+    if (!m_focusPlaced) {
+        m_focusPlaced = true;
+        QTimer::singleShot(0, this, &RegistryWindow::placeFirstFocus);
+    }
+}
+
+void RegistryWindow::placeFirstFocus()
+{
+    // The operator types at once: in the first entry of the row shown or,
+    // when there is no row yet, in a new one.
+    if (m_cursor->isEmpty() && !m_new) {
+        SpeedButton2Click();
+        return;
+    }
+    for (const FieldBinding &b : m_bindings) {
+        if ((!b.field || !b.field->readOnly) && b.widget->isVisibleTo(this) && b.widget->isEnabled()) {
+            b.widget->setFocus();
+            return;
+        }
+    }
 }
 
 } // namespace vellamar::gui

@@ -117,6 +117,7 @@ private:
     void fitColumns();
     void onGridRow(int row);
     void placeSearchPanel();
+    void placeFirstFocus();
     void searchPicked();
 
     registries::RecordStore m_store;
@@ -127,6 +128,7 @@ private:
     registries::Record m_shown; // what the entries held when last filled
     bool m_new = false;
     bool m_loaded = false;
+    bool m_focusPlaced = false; // the first focus is given once, when first shown
     bool m_syncing = false;
     QString m_deleteQuestion;
 

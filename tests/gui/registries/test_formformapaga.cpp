@@ -237,7 +237,9 @@ private slots:
         auto w = shownWindow();
         auto *codigo = child<QLineEdit>(w.get(), u"DBEdit1"_s);
         auto *nome = child<QLineEdit>(w.get(), u"DBEdit2"_s);
-        QVERIFY(!nome->isEnabled()); // an empty table: "Novo " first
+        // An empty table: a new row is begun at once, ready for typing.
+        QTRY_VERIFY(w->isNew());
+        QVERIFY(nome->isEnabled());
 
         click(w.get(), u"SpeedButton2"_s);
         QVERIFY(w->isNew());
@@ -375,6 +377,25 @@ private slots:
         QCOMPARE(stored(), left);
         QCOMPARE(nome->text(), shownAfter);
         QCOMPARE(child<QTableView>(w.get(), u"DBGrid1"_s)->model()->rowCount(), left.size());
+    }
+
+    // The window opens where the operator types: on an empty table a new
+    // row is begun (typing and Enter store it), otherwise the first entry
+    // of the row shown.
+    void firstFocusIsWhereTheOperatorTypes()
+    {
+        {
+            auto w = shownWindow();
+            auto *nome = child<QLineEdit>(w.get(), u"DBEdit2"_s);
+            QTRY_COMPARE(QApplication::focusWidget(), nome);
+            QTest::keyClicks(QApplication::focusWidget(), u"dinheiro"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // to "Confirmar e Salvar"
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_COMPARE(variantInt(m_db->scalar(u"SELECT COUNT(*) FROM FORMAPAGA WHERE NOME = 'DINHEIRO'"_s)), 1);
+        }
+        auto w = shownWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), child<QLineEdit>(w.get(), u"DBEdit2"_s));
+        QCOMPARE(child<QLineEdit>(w.get(), u"DBEdit2"_s)->text(), u"DINHEIRO"_s);
     }
 
     void deleteOnAnEmptyTableAsksNothing()
