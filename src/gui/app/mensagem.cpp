@@ -3,7 +3,9 @@
 #include "core/app/text.h"
 #include "gui/app/titledwindow.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -113,6 +115,18 @@ TFormMensagem::TFormMensagem(const QString &title, const QString &text, const QS
         m_answer = u"N"_s;
         reject();
     });
+}
+
+void TFormMensagem::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    const QWidget *anchor = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    if (anchor == this)
+        anchor = nullptr;
+    const QRect area = anchor && anchor->isVisible() ? anchor->frameGeometry()
+                                                      : (screen() ? screen()->availableGeometry() : QRect());
+    if (area.isValid())
+        move(area.center() - rect().center());
 }
 
 } // namespace vellamar::gui

@@ -28,6 +28,10 @@ public:
     // Lines the text takes in the text area (wrapped lines count).
     static int countLines(const QString &text, const QFont &font, int width);
 
+protected:
+    // Centred on the window it belongs to (the screen when none).
+    void showEvent(QShowEvent *event) override;
+
 private:
     QString m_answer;
     int m_lines = 1;

@@ -93,6 +93,28 @@ private slots:
         QCOMPARE(Mensagem(u"ATENÇÃO"_s, u"Fechada sem botão"_s, u"2"_s), u"Fechada sem botão"_s);
     }
 
+    // The real dialog opens centred on the window that asks, wherever that
+    // window stands.
+    void dialogIsCentredOnItsWindow()
+    {
+        TitledWindow owner(u"Dono"_s);
+        owner.resize(500, 400);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        owner.move(40, 30);
+        QPoint centre;
+        QTimer::singleShot(0, [&centre] {
+            auto *m = qobject_cast<TFormMensagem *>(QApplication::activeModalWidget());
+            QVERIFY(m);
+            centre = m->frameGeometry().center();
+            m->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+        });
+        Mensagem(u"ATENÇÃO"_s, u"Centrada?"_s, u"1"_s, &owner);
+        QVERIFY2((centre - owner.frameGeometry().center()).manhattanLength() <= 2,
+                 qPrintable(u"%1,%2 vs %3,%4"_s.arg(centre.x()).arg(centre.y())
+                                .arg(owner.frameGeometry().center().x()).arg(owner.frameGeometry().center().y())));
+    }
+
     void seamAnswersWithoutADialog()
     {
         QStringList seen;
