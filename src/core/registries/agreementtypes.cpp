@@ -4,52 +4,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::registries {
 
-namespace {
-
-Field textField(const QString &column, const QString &caption, int maxLength, const QString &objectName)
-{
-    Field f;
-    f.column = column;
-    f.caption = caption;
-    f.maxLength = maxLength;
-    f.letterCase = LetterCase::Upper;
-    f.objectName = objectName;
-    return f;
-}
-
-} // namespace
-
 const TableSpec &agreementTypesTable()
 {
     static const TableSpec tableSpec = [] {
-        TableSpec t;
-        t.table = u"TIPORESERVA"_s;
-        t.key = u"ID"_s;
-        t.generator = u"TIPORESERVA"_s;
-        t.order = u"ID"_s;
-        Field id;
-        id.column = u"ID"_s;
-        id.caption = u"Codigo"_s;
-        id.kind = FieldKind::Integer;
-        id.gridTitle = u"Codigo"_s;
-        id.objectName = u"DBEdit1"_s;
-        id.readOnly = true;
-        Field nome = textField(u"NOME"_s, u"Descrição"_s, 40, u"DBEdit2"_s);
-        nome.searchable = true;
-        nome.required = true;
-        nome.gridTitle = u"DESCRIÇÂO"_s;
-        Field contato = textField(u"CONTATO"_s, u"Contato"_s, 40, u"DBEdit3"_s);
-        Field fone = textField(u"FONE"_s, u"Telefone"_s, 20, u"DBEdit4"_s);
-        Field taxa;
-        taxa.column = u"TAXA"_s;
-        taxa.caption = u"Taxa"_s;
-        taxa.kind = FieldKind::Money; // its entry is the window's own (comma keys only)
-        Field obs;
-        obs.column = u"OBS"_s;
-        obs.caption = u"Observações"_s;
-        obs.kind = FieldKind::Memo;
+        TableSpec t = keyedTable(u"TIPORESERVA"_s);
+        const Field id = keyField(u"Codigo"_s);
+        const Field nome = nameField(u"Descrição"_s, 40, u"DESCRIÇÂO"_s);
+        const Field contato = textField(u"CONTATO"_s, u"Contato"_s, 40, u"DBEdit3"_s);
+        const Field fone = textField(u"FONE"_s, u"Telefone"_s, 20, u"DBEdit4"_s);
+        // The fee's entry is the window's own (comma keys only).
+        const Field taxa = makeField(u"TAXA"_s, u"Taxa"_s, FieldKind::Money);
+        Field obs = makeField(u"OBS"_s, u"Observações"_s, FieldKind::Memo, u"DBMemo1"_s);
         obs.maxLength = 2000;
-        obs.objectName = u"DBMemo1"_s;
         t.fields = {id, nome, contato, fone, taxa, obs};
         t.referencedBy = {{u"RESERVA"_s, u"CONVENIO"_s, u"reserva(s)"_s}};
         return t;

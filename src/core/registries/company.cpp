@@ -8,33 +8,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::registries {
 
-namespace {
-
-Field entry(const QString &column, const QString &caption, int maxLength, const QString &objectName)
-{
-    Field f;
-    f.column = column;
-    f.caption = caption;
-    f.maxLength = maxLength;
-    f.letterCase = LetterCase::Upper;
-    f.objectName = objectName;
-    return f;
-}
-
-} // namespace
-
 const TableSpec &companyTable()
 {
     static const TableSpec tableSpec = [] {
         TableSpec t;
         t.table = u"EMPRESA"_s;
         t.key.clear(); // the house's one row
-        t.fields = {entry(u"EMPRESA"_s, u"Empresa"_s, 40, u"DBEdit1"_s),
-                    entry(u"ENDERECO"_s, u"Endereço"_s, 40, u"DBEdit2"_s),
-                    entry(u"CIDADE"_s, u"Cidade"_s, 20, u"DBEdit3"_s),
-                    entry(u"ESTADO"_s, u"Estado"_s, 2, u"DBEdit4"_s),
-                    entry(u"CNPJ"_s, u"CNPJ"_s, 20, u"DBEdit5"_s),
-                    entry(u"IESTADUAL"_s, u"I Estadual"_s, 20, u"DBEdit6"_s)};
+        t.fields = {textField(u"EMPRESA"_s, u"Empresa"_s, 40, u"DBEdit1"_s),
+                    textField(u"ENDERECO"_s, u"Endereço"_s, 40, u"DBEdit2"_s),
+                    textField(u"CIDADE"_s, u"Cidade"_s, 20, u"DBEdit3"_s),
+                    textField(u"ESTADO"_s, u"Estado"_s, 2, u"DBEdit4"_s),
+                    textField(u"CNPJ"_s, u"CNPJ"_s, 20, u"DBEdit5"_s),
+                    textField(u"IESTADUAL"_s, u"I Estadual"_s, 20, u"DBEdit6"_s)};
         return t;
     }();
     return tableSpec;

@@ -7,28 +7,8 @@ namespace vellamar::registries {
 const TableSpec &groupsTable()
 {
     static const TableSpec tableSpec = [] {
-        TableSpec t;
-        t.table = u"TIPOS"_s;
-        t.key = u"ID"_s;
-        t.generator = u"TIPOS"_s;
-        t.order = u"ID"_s;
-        Field id;
-        id.column = u"ID"_s;
-        id.caption = u"Codigo"_s;
-        id.kind = FieldKind::Integer;
-        id.gridTitle = u"CODIGO"_s;
-        id.objectName = u"DBEdit1"_s;
-        id.readOnly = true;
-        Field nome;
-        nome.column = u"NOME"_s;
-        nome.caption = u"Descrição"_s;
-        nome.maxLength = 20;
-        nome.letterCase = LetterCase::Upper;
-        nome.searchable = true;
-        nome.required = true;
-        nome.gridTitle = u"DESCRIÇÂO"_s;
-        nome.objectName = u"DBEdit2"_s;
-        t.fields = {id, nome};
+        TableSpec t = keyedTable(u"TIPOS"_s);
+        t.fields = {keyField(u"CODIGO"_s), nameField(u"Descrição"_s, 20, u"DESCRIÇÂO"_s)};
         t.referencedBy = {{u"PRODUTOS"_s, u"CLASSE"_s, u"produto(s)"_s}};
         return t;
     }();

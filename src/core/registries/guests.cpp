@@ -9,61 +9,30 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::registries {
 
-namespace {
-
-Field textField(const char *column, const char *caption, int maxLength, LetterCase letterCase,
-                const char *objectName)
-{
-    Field f;
-    f.column = QString::fromLatin1(column);
-    f.caption = QString::fromUtf8(caption);
-    f.kind = FieldKind::Text;
-    f.maxLength = maxLength;
-    f.letterCase = letterCase;
-    f.objectName = QString::fromLatin1(objectName);
-    return f;
-}
-
-} // namespace
-
 const TableSpec &guestsTable()
 {
     static const TableSpec tableSpec = [] {
-        TableSpec t;
-        t.table = u"CLIENTES"_s;
-        t.key = u"ID"_s;
-        t.generator = u"CLIENTES"_s;
-        t.order = u"ID"_s;
-        Field id;
-        id.column = u"ID"_s;
-        id.caption = u"Codigo"_s;
-        id.kind = FieldKind::Integer;
-        id.gridTitle = u"CODIGO"_s;
-        id.objectName = u"DBEdit1"_s;
-        id.readOnly = true;
-        Field nome = textField("NOME", "Hospede", 40, LetterCase::Upper, "DBEdit2");
+        TableSpec t = keyedTable(u"CLIENTES"_s);
+        const Field id = keyField(u"CODIGO"_s);
+        Field nome = textField(u"NOME"_s, u"Hospede"_s, 40, u"DBEdit2"_s, LetterCase::Upper);
         nome.searchable = true;
         nome.gridTitle = u"NOME"_s;
-        Field numero;
-        numero.column = u"NUMERO"_s;
-        numero.caption = u"Número"_s;
-        numero.kind = FieldKind::Integer;
-        numero.objectName = u"DBEdit4"_s;
-        Field cpf = textField("CNPJ", "CPF", 18, LetterCase::Upper, "DBEdit18");
+        const Field numero = makeField(u"NUMERO"_s, u"Número"_s, FieldKind::Integer, u"DBEdit4"_s);
+        Field cpf = textField(u"CNPJ"_s, u"CPF"_s, 18, u"DBEdit18"_s, LetterCase::Upper);
         cpf.gridTitle = u"CPF"_s;
         t.fields = {id,
                     nome,
-                    textField("ENDERECO", "Endereço", 50, LetterCase::Upper, "DBEdit3"),
+                    textField(u"ENDERECO"_s, u"Endereço"_s, 50, u"DBEdit3"_s, LetterCase::Upper),
                     numero,
-                    textField("CIDADE", "Cidade", 20, LetterCase::Upper, "DBEdit5"),
-                    textField("ESTADO", "Estado", 2, LetterCase::Upper, "DBEdit6"),
-                    textField("CEP", "CEP", 9, LetterCase::Upper, "DBEdit7"),
-                    textField("NACIONALIDADE", "Nacionalidade", 30, LetterCase::Upper, "DBEdit8"),
-                    textField("FONE", "Celular", 18, LetterCase::Upper, "DBEdit9"),
-                    textField("FAX", "Telefone", 18, LetterCase::AsTyped, "DBEdit10"),
-                    textField("EMAIL", "E-mail", 40, LetterCase::Lower, "DBEdit11"),
+                    textField(u"CIDADE"_s, u"Cidade"_s, 20, u"DBEdit5"_s, LetterCase::Upper),
+                    textField(u"ESTADO"_s, u"Estado"_s, 2, u"DBEdit6"_s, LetterCase::Upper),
+                    textField(u"CEP"_s, u"CEP"_s, 9, u"DBEdit7"_s, LetterCase::Upper),
+                    textField(u"NACIONALIDADE"_s, u"Nacionalidade"_s, 30, u"DBEdit8"_s, LetterCase::Upper),
+                    textField(u"FONE"_s, u"Celular"_s, 18, u"DBEdit9"_s, LetterCase::Upper),
+                    textField(u"FAX"_s, u"Telefone"_s, 18, u"DBEdit10"_s, LetterCase::AsTyped),
+                    textField(u"EMAIL"_s, u"E-mail"_s, 40, u"DBEdit11"_s, LetterCase::Lower),
                     cpf,
-                    textField("ESTADUAL", "RG", 18, LetterCase::Upper, "DBEdit12")};
+                    textField(u"ESTADUAL"_s, u"RG"_s, 18, u"DBEdit12"_s, LetterCase::Upper)};
         return t;
     }();
     return tableSpec;

@@ -17,15 +17,6 @@ namespace {
 // Attempts of a save that met a concurrent change of the same rows.
 constexpr int kSaveAttempts = 5;
 
-Field field(const QString &column, const QString &caption, FieldKind kind = FieldKind::Text)
-{
-    Field f;
-    f.column = column;
-    f.caption = caption;
-    f.kind = kind;
-    return f;
-}
-
 } // namespace
 
 const TableSpec &roomsTable()
@@ -36,16 +27,16 @@ const TableSpec &roomsTable()
         t.key = u"ID"_s;
         t.generator = u"GEN_QUARTOS_ID"_s;
         t.order = u"CODIGO, ID"_s;
-        Field nome = field(u"NOME"_s, u"Descrição"_s);
+        Field nome = makeField(u"NOME"_s, u"Descrição"_s);
         nome.maxLength = 40;
         nome.letterCase = LetterCase::Upper;
         nome.searchable = true;
-        Field codigo = field(u"CODIGO"_s, u"Codigo"_s);
+        Field codigo = makeField(u"CODIGO"_s, u"Codigo"_s);
         codigo.maxLength = 10;
         codigo.searchable = true; // listed beside the name in the search
         codigo.required = true;
-        t.fields = {nome, codigo, field(u"CATEGORIA"_s, u"Categorias"_s, FieldKind::Integer),
-                    field(u"BLOQUEADO"_s, u"Em Manutenção"_s, FieldKind::Integer)};
+        t.fields = {nome, codigo, makeField(u"CATEGORIA"_s, u"Categorias"_s, FieldKind::Integer),
+                    makeField(u"BLOQUEADO"_s, u"Em Manutenção"_s, FieldKind::Integer)};
         return t;
     }();
     return tableSpec;
@@ -57,13 +48,13 @@ const TableSpec &roomGridTable()
         TableSpec t;
         t.table = u"QUARTOS"_s;
         t.key = u"ID"_s;
-        Field codigo = field(u"CODIGO"_s, u"Codigo"_s);
+        Field codigo = makeField(u"CODIGO"_s, u"Codigo"_s);
         codigo.gridTitle = u"APTO"_s;
         codigo.weight = 6;
-        Field categoria = field(u"CATNOME"_s, u"Categorias"_s);
+        Field categoria = makeField(u"CATNOME"_s, u"Categorias"_s);
         categoria.gridTitle = u"CATEGORIA"_s;
         categoria.maxLength = kCategoryNameInGrid;
-        Field nome = field(u"NOME"_s, u"Descrição"_s);
+        Field nome = makeField(u"NOME"_s, u"Descrição"_s);
         nome.gridTitle = u"DESCRIÇÂO"_s;
         nome.maxLength = 40;
         t.fields = {codigo, categoria, nome};

@@ -85,6 +85,60 @@ void TableSpec::check() const
     }
 }
 
+Field makeField(const QString &column, const QString &caption, FieldKind kind, const QString &objectName)
+{
+    Field f;
+    f.column = column;
+    f.caption = caption;
+    f.kind = kind;
+    f.objectName = objectName;
+    return f;
+}
+
+Field textField(const QString &column, const QString &caption, int maxLength, const QString &objectName,
+                LetterCase letterCase)
+{
+    Field f = makeField(column, caption, FieldKind::Text, objectName);
+    f.maxLength = maxLength;
+    f.letterCase = letterCase;
+    return f;
+}
+
+Field keyField(const QString &gridTitle, const QString &objectName)
+{
+    Field f = makeField(QStringLiteral("ID"), QStringLiteral("Codigo"), FieldKind::Integer, objectName);
+    f.gridTitle = gridTitle;
+    f.readOnly = true;
+    return f;
+}
+
+Field nameField(const QString &caption, int maxLength, const QString &gridTitle, const QString &objectName)
+{
+    Field f = textField(QStringLiteral("NOME"), caption, maxLength, objectName);
+    f.searchable = true;
+    f.required = true;
+    f.gridTitle = gridTitle;
+    return f;
+}
+
+Field moneyField(const QString &column, const QString &caption, const QString &gridTitle,
+                 const QString &objectName)
+{
+    Field f = makeField(column, caption, FieldKind::Money, objectName);
+    f.gridTitle = gridTitle;
+    return f;
+}
+
+TableSpec keyedTable(const QString &table, const QString &generator)
+{
+    TableSpec t;
+    t.table = table;
+    t.key = QStringLiteral("ID");
+    t.generator = generator.isEmpty() ? table : generator;
+    t.order = QStringLiteral("ID");
+    return t;
+}
+
 QString applyLetterCase(const QString &text, LetterCase letterCase)
 {
     switch (letterCase) {

@@ -79,6 +79,26 @@ struct TableSpec
     void check() const;
 };
 
+// Builders for the descriptions: each gives the common shape, and a
+// description sets whatever else its field needs on the result.
+// A field of that kind with its entry's control name.
+Field makeField(const QString &column, const QString &caption, FieldKind kind = FieldKind::Text,
+                const QString &objectName = {});
+// A text entry of at most maxLength characters, shown in that case.
+Field textField(const QString &column, const QString &caption, int maxLength, const QString &objectName,
+                LetterCase letterCase = LetterCase::Upper);
+// The key ID, shown ("Codigo") and never typed.
+Field keyField(const QString &gridTitle, const QString &objectName = QStringLiteral("DBEdit1"));
+// The name a registry is searched by (NOME): upper case, required, listed.
+Field nameField(const QString &caption, int maxLength, const QString &gridTitle,
+                const QString &objectName = QStringLiteral("DBEdit2"));
+// An amount with two decimals, listed under gridTitle.
+Field moneyField(const QString &column, const QString &caption, const QString &gridTitle,
+                 const QString &objectName);
+// A table keyed by ID, numbered from the generator of that name (the
+// table's own when empty), listed in key order.
+TableSpec keyedTable(const QString &table, const QString &generator = {});
+
 // Raises or lowers the letters as the case asks (a to z only).
 QString applyLetterCase(const QString &text, LetterCase letterCase);
 
