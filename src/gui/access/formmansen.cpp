@@ -3,17 +3,15 @@
 #include "core/app/database.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
-#include "gui/app/ajustacolunas.h"
 #include "gui/app/enterastab.h"
 #include "gui/app/prompts.h"
 #include "gui/registries/fieldeditors.h"
+#include "gui/registries/registrywidgets.h"
 
 #include <QButtonGroup>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,16 +96,7 @@ TFormManSen::TFormManSen(Database &db, const QString &operatorName, QWidget *par
     v->addWidget(m_nivel);
 
     auto *bottom = new QHBoxLayout;
-    m_grid = new QTableView(body());
-    m_grid->setObjectName(u"DBGrid1"_s);
-    m_grid->setModel(m_model.get());
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
-    m_grid->verticalHeader()->setFixedWidth(11);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->installEventFilter(this);
+    m_grid = makeRecordGrid(m_model.get(), body());
     bottom->addWidget(m_grid, 1);
     m_confirmar = new QPushButton(u"&Confirmar"_s, body());
     m_confirmar->setObjectName(u"BitBtn5"_s);
@@ -179,17 +168,7 @@ void TFormManSen::showCurrent()
 
 void TFormManSen::syncGrid()
 {
-    const bool was = m_syncing;
-    m_syncing = true;
-    const int row = m_new ? -1 : m_cursor->row();
-    if (row >= 0) {
-        m_grid->setCurrentIndex(m_model->index(row, 0));
-        m_grid->scrollTo(m_model->index(row, 0));
-    } else {
-        m_grid->clearSelection();
-        m_grid->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
-    m_syncing = was;
+    selectGridRow(m_grid, m_new ? -1 : m_cursor->row(), m_syncing);
 }
 
 void TFormManSen::onGridRow(int row)
@@ -282,22 +261,10 @@ void TFormManSen::BitBtn2Click()
     showCurrent();
 }
 
-void TFormManSen::fitColumns()
-{
-    AjustaColunas(m_grid, m_model->weights());
-}
-
-bool TFormManSen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_grid && event->type() == QEvent::Resize)
-        fitColumns();
-    return TitledWindow::eventFilter(watched, event);
-}
-
 void TFormManSen::showEvent(QShowEvent *event)
 {
     TitledWindow::showEvent(event);
-    fitColumns();
+    fitRecordGrid(m_grid, *m_model);
 }
 
 } // namespace vellamar::gui

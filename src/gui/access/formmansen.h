@@ -45,7 +45,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void reloadAt(const QVariant &key);
@@ -53,7 +52,6 @@ private:
     void showLevel(int level);
     void syncGrid();
     void onGridRow(int row);
-    void fitColumns();
 
     UserAccounts m_accounts;
     registries::RecordStore m_store;

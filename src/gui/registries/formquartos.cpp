@@ -5,10 +5,10 @@
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "core/stays/roomstate.h"
-#include "gui/app/ajustacolunas.h"
 #include "gui/app/enterastab.h"
 #include "gui/app/prompts.h"
 #include "gui/registries/fieldeditors.h"
+#include "gui/registries/registrywidgets.h"
 #include "gui/registries/searchpanel.h"
 
 #include <QCheckBox>
@@ -16,13 +16,11 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,21 +28,6 @@ using namespace Qt::Literals::StringLiterals;
 using vellamar::registries::Record;
 
 namespace vellamar::gui {
-
-namespace {
-
-QToolButton *barButton(const QString &objectName, const QString &text, const QString &tip, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(objectName);
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setMinimumHeight(30);
-    b->setFocusPolicy(Qt::NoFocus); // bar buttons never take the focus from the fields
-    return b;
-}
-
-} // namespace
 
 TFormQuartos::TFormQuartos(TLogon &logon, QWidget *parent)
     : TitledWindow(u"Cadastro de Apartamentos"_s, parent), m_logon(logon), m_store(logon.db())
@@ -60,18 +43,12 @@ TFormQuartos::TFormQuartos(TLogon &logon, QWidget *parent)
     m_excluir = barButton(u"SpeedButton5"_s, u"Exluir"_s, u"Excluir o apartamento"_s, body());
     bar->addWidget(m_novo);
     bar->addWidget(m_excluir);
-    auto *nav = new QWidget(body());
-    nav->setObjectName(u"DBNavigator1"_s);
-    auto *h = new QHBoxLayout(nav);
-    h->setContentsMargins(6, 0, 6, 0);
-    h->setSpacing(1);
-    m_first = barButton(u"NavPrimeiro"_s, u"|◀"_s, u"Primeiro"_s, nav);
-    m_prior = barButton(u"NavAnterior"_s, u"◀"_s, u"Anterior"_s, nav);
-    m_next = barButton(u"NavProximo"_s, u"▶"_s, u"Próximo"_s, nav);
-    m_last = barButton(u"NavUltimo"_s, u"▶|"_s, u"Último"_s, nav);
-    for (QToolButton *b : {m_first, m_prior, m_next, m_last})
-        h->addWidget(b);
-    bar->addWidget(nav);
+    const RecordNavigator nav = makeNavigator(body());
+    m_first = nav.first;
+    m_prior = nav.prior;
+    m_next = nav.next;
+    m_last = nav.last;
+    bar->addWidget(nav.box);
     m_pesquisa = barButton(u"SpeedButton8"_s, u"Pesq. Nome"_s, u"Pesquisar pela descrição"_s, body());
     bar->addWidget(m_pesquisa);
     bar->addStretch(1);
@@ -109,39 +86,16 @@ TFormQuartos::TFormQuartos(TLogon &logon, QWidget *parent)
     form->addWidget(m_manutencao, 3, 1, Qt::AlignLeft);
     v->addLayout(form);
 
-    auto *saveRow = new QHBoxLayout;
-    saveRow->addStretch(1);
-    m_salvar = new QPushButton(u"Confirmar e Salvar"_s, body());
-    m_salvar->setObjectName(u"BitBtn1"_s);
-    m_salvar->setMinimumSize(160, 34);
+    m_salvar = addSaveButton(v, body());
     m_salvar->setEnabled(false);
-    saveRow->addWidget(m_salvar);
-    v->addLayout(saveRow);
 
-    m_grid = new QTableView(body());
-    m_grid->setObjectName(u"DBGrid1"_s);
-    m_grid->setModel(m_model.get());
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
-    m_grid->verticalHeader()->setFixedWidth(11);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->installEventFilter(this);
+    m_grid = makeRecordGrid(m_model.get(), body());
     v->addWidget(m_grid, 1);
 
-    m_search = new SearchPanel({{u"CODIGO"_s, u"CODIGO"_s, SearchPanel::Column::Text},
-                                {u"NOME"_s, u"NOME"_s, SearchPanel::Column::Text}},
-                               [this](const QString &typed, int n) { return m_store.search(typed, n); }, body(),
-                               u"Nome Pesquisa"_s, true);
-    m_search->setObjectName(u"PanelPesquisa"_s);
-    m_search->list()->setObjectName(u"DBGrid2"_s);
-    m_search->setLimit(SearchPanel::kDefaultLimit);
-    m_search->setPickOnTypedCharacter(true);
-    m_search->setAttribute(Qt::WA_StyledBackground);
-    m_search->setStyleSheet(u"#PanelPesquisa { background: palette(window); border: 1px solid rgb(128,128,128); }"_s);
-    m_search->layout()->setContentsMargins(6, 6, 6, 6);
-    m_search->hide();
+    m_search = makeSearchOverlay({{u"CODIGO"_s, u"CODIGO"_s, SearchPanel::Column::Text},
+                                  {u"NOME"_s, u"NOME"_s, SearchPanel::Column::Text}},
+                                 [this](const QString &typed, int n) { return m_store.search(typed, n); },
+                                 SearchPanel::kDefaultLimit, body());
 
     connect(m_novo, &QToolButton::clicked, this, &TFormQuartos::SpeedButton2Click);
     connect(m_excluir, &QToolButton::clicked, this, &TFormQuartos::SpeedButton5Click);
@@ -168,7 +122,6 @@ TFormQuartos::TFormQuartos(TLogon &logon, QWidget *parent)
             moveTo(index.row());
     });
     connect(m_search, &SearchPanel::picked, this, &TFormQuartos::searchPicked);
-    connect(m_search, &SearchPanel::escapePressed, m_search, &QWidget::hide);
 
     EnterAsTab::install(this);
     resize(620, 520);
@@ -198,7 +151,7 @@ void TFormQuartos::load()
     selectGridRow(m_row);
     m_checkedCode.clear();
     updateButtons();
-    AjustaColunas(m_grid, m_model->weights());
+    fitRecordGrid(m_grid, *m_model);
 }
 
 void TFormQuartos::reloadRows(const QVariant &key)
@@ -218,16 +171,7 @@ void TFormQuartos::reloadRows(const QVariant &key)
 
 void TFormQuartos::selectGridRow(int row)
 {
-    const bool was = m_syncing;
-    m_syncing = true;
-    if (row >= 0 && row < m_model->rowCount()) {
-        m_grid->setCurrentIndex(m_model->index(row, 0));
-        m_grid->scrollTo(m_model->index(row, 0));
-    } else {
-        m_grid->clearSelection();
-        m_grid->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
-    m_syncing = was;
+    gui::selectGridRow(m_grid, row, m_syncing);
 }
 
 void TFormQuartos::updateButtons()
@@ -434,13 +378,7 @@ void TFormQuartos::SpeedButton5Click()
 
 void TFormQuartos::SpeedButton8Click()
 {
-    const int top = m_novo->geometry().bottom() + 6;
-    const int width = qMin(460, body()->width() - 16);
-    const int height = qMin(320, body()->height() - top - 8);
-    m_search->setGeometry(8, top, qMax(200, width), qMax(160, height));
-    m_search->show();
-    m_search->raise();
-    m_search->start();
+    openSearchOverlay(m_search, m_novo);
 }
 
 void TFormQuartos::searchPicked()
@@ -475,15 +413,13 @@ bool TFormQuartos::eventFilter(QObject *watched, QEvent *event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             MaskEdit1Exit();
     }
-    if (watched == m_grid && event->type() == QEvent::Resize)
-        AjustaColunas(m_grid, m_model->weights());
     return TitledWindow::eventFilter(watched, event);
 }
 
 void TFormQuartos::showEvent(QShowEvent *event)
 {
     TitledWindow::showEvent(event);
-    AjustaColunas(m_grid, m_model->weights());
+    fitRecordGrid(m_grid, *m_model);
 }
 
 } // namespace vellamar::gui

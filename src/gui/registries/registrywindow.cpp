@@ -2,9 +2,9 @@
 
 #include "core/app/database.h"
 #include "core/app/refusal.h"
-#include "gui/app/ajustacolunas.h"
 #include "gui/app/enterastab.h"
 #include "gui/app/prompts.h"
+#include "gui/registries/registrywidgets.h"
 #include "gui/registries/searchpanel.h"
 
 #include <QEvent>
@@ -25,22 +25,6 @@ using vellamar::registries::RecordCursor;
 using vellamar::registries::RecordTableModel;
 
 namespace vellamar::gui {
-
-namespace {
-
-QToolButton *barButton(const QString &objectName, const QString &text, const QString &tip, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(objectName);
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setMinimumHeight(30);
-    // Bar buttons act on click and never hold the focus, as speed buttons.
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-} // namespace
 
 RegistryWindow::RegistryWindow(Database &db, const registries::TableSpec &tableSpec, const QString &title,
                                QWidget *parent)
@@ -72,25 +56,10 @@ RegistryWindow::RegistryWindow(Database &db, const registries::TableSpec &tableS
     }
     v->addLayout(m_form);
 
-    auto *saveRow = new QHBoxLayout;
-    saveRow->addStretch(1);
-    m_salvar = new QPushButton(u"Confirmar e Salvar"_s, body());
-    m_salvar->setObjectName(u"BitBtn1"_s);
-    m_salvar->setMinimumSize(160, 34);
-    saveRow->addWidget(m_salvar);
-    v->addLayout(saveRow);
+    m_salvar = addSaveButton(v, body());
     connect(m_salvar, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
-    m_grid = new QTableView(body());
-    m_grid->setObjectName(u"DBGrid1"_s);
-    m_grid->setModel(m_model.get());
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
-    m_grid->verticalHeader()->setFixedWidth(11);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->installEventFilter(this);
+    m_grid = makeRecordGrid(m_model.get(), body());
     v->addWidget(m_grid, 1);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { onGridRow(current.row()); });
@@ -107,18 +76,12 @@ void RegistryWindow::buildToolbar(QHBoxLayout *bar)
     m_excluir = barButton(u"SpeedButton5"_s, u"Exluir"_s, u"Excluir o registro"_s, body());
     bar->addWidget(m_novo);
     bar->addWidget(m_excluir);
-    auto *nav = new QWidget(body());
-    nav->setObjectName(u"DBNavigator1"_s);
-    auto *h = new QHBoxLayout(nav);
-    h->setContentsMargins(6, 0, 6, 0);
-    h->setSpacing(1);
-    m_first = barButton(u"NavPrimeiro"_s, u"|◀"_s, u"Primeiro"_s, nav);
-    m_prior = barButton(u"NavAnterior"_s, u"◀"_s, u"Anterior"_s, nav);
-    m_next = barButton(u"NavProximo"_s, u"▶"_s, u"Próximo"_s, nav);
-    m_last = barButton(u"NavUltimo"_s, u"▶|"_s, u"Último"_s, nav);
-    for (QToolButton *b : {m_first, m_prior, m_next, m_last})
-        h->addWidget(b);
-    bar->addWidget(nav);
+    const RecordNavigator nav = makeNavigator(body());
+    m_first = nav.first;
+    m_prior = nav.prior;
+    m_next = nav.next;
+    m_last = nav.last;
+    bar->addWidget(nav.box);
     bar->addStretch(1);
     m_retornar = barButton(u"SpeedButton6"_s, u"Retornar"_s, u"Fechar a janela"_s, body());
     bar->addWidget(m_retornar);
@@ -150,20 +113,9 @@ void RegistryWindow::enableSearch(const QString &buttonCaption, int limit)
         if (f.searchable && f.column.compare(tableSpec.key, Qt::CaseInsensitive) != 0)
             columns.append({f.column, f.column, SearchPanel::Column::Text});
     }
-    m_search = new SearchPanel(
-        columns, [this](const QString &typed, int n) { return m_store.search(typed, n); }, body(),
-        u"Nome Pesquisa"_s, true);
-    m_search->setObjectName(u"PanelPesquisa"_s);
-    m_search->list()->setObjectName(u"DBGrid2"_s);
-    m_search->setLimit(limit);
-    m_search->setPickOnTypedCharacter(true);
-    // Drawn over the entries: an opaque panel with a grey border.
-    m_search->setAttribute(Qt::WA_StyledBackground);
-    m_search->setStyleSheet(u"#PanelPesquisa { background: palette(window); border: 1px solid rgb(128,128,128); }"_s);
-    m_search->layout()->setContentsMargins(6, 6, 6, 6);
-    m_search->hide();
+    m_search = makeSearchOverlay(
+        columns, [this](const QString &typed, int n) { return m_store.search(typed, n); }, limit, body());
     connect(m_search, &SearchPanel::picked, this, &RegistryWindow::searchPicked);
-    connect(m_search, &SearchPanel::escapePressed, m_search, &QWidget::hide);
     m_pesquisa = addToolButton(u"SpeedButton8"_s, buttonCaption);
     connect(m_pesquisa, &QToolButton::clicked, this, &RegistryWindow::SpeedButton8Click);
 }
@@ -265,17 +217,7 @@ void RegistryWindow::showCurrent()
 
 void RegistryWindow::syncGrid()
 {
-    const bool was = m_syncing;
-    m_syncing = true;
-    const int row = m_new ? -1 : m_cursor->row();
-    if (row >= 0) {
-        m_grid->setCurrentIndex(m_model->index(row, 0));
-        m_grid->scrollTo(m_model->index(row, 0));
-    } else {
-        m_grid->clearSelection();
-        m_grid->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
-    m_syncing = was;
+    selectGridRow(m_grid, m_new ? -1 : m_cursor->row(), m_syncing);
 }
 
 void RegistryWindow::updateButtons()
@@ -296,7 +238,7 @@ void RegistryWindow::updateButtons()
 
 void RegistryWindow::fitColumns()
 {
-    AjustaColunas(m_grid, m_model->weights());
+    fitRecordGrid(m_grid, *m_model);
 }
 
 bool RegistryWindow::saveIfEdited()
@@ -444,18 +386,7 @@ void RegistryWindow::SpeedButton8Click()
 {
     if (!m_search)
         return;
-    placeSearchPanel();
-    m_search->show();
-    m_search->raise();
-    m_search->start();
-}
-
-void RegistryWindow::placeSearchPanel()
-{
-    const int top = m_novo->geometry().bottom() + 6;
-    const int width = qMin(460, body()->width() - 16);
-    const int height = qMin(320, body()->height() - top - 8);
-    m_search->setGeometry(8, top, qMax(200, width), qMax(160, height));
+    openSearchOverlay(m_search, m_novo);
 }
 
 void RegistryWindow::searchPicked()
@@ -485,13 +416,6 @@ void RegistryWindow::done(int r)
     if (m_search)
         m_search->hide();
     TitledWindow::done(r);
-}
-
-bool RegistryWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_grid && event->type() == QEvent::Resize)
-        fitColumns();
-    return TitledWindow::eventFilter(watched, event);
 }
 
 void RegistryWindow::showEvent(QShowEvent *event)

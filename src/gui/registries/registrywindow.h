@@ -101,7 +101,6 @@ protected:
     // window that saves on closing and could not).
     virtual bool leaving();
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -116,7 +115,6 @@ private:
     void updateButtons();
     void fitColumns();
     void onGridRow(int row);
-    void placeSearchPanel();
     void placeFirstFocus();
     void searchPicked();
 
