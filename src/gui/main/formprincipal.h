@@ -83,6 +83,8 @@ private:
     void FormShow();
     void startLiveBoard();
     void onRoomsChangedElsewhere();
+    // After a modal window: the room changes that arrived while it was open.
+    void catchUpWithRooms();
     // The tile click's work, done while the board counts itself busy.
     void abrirQuarto(int tag, const QString &storedCode);
     void placeAguarde();

@@ -17,20 +17,30 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace vellamar::gui {
 
-template <class Window> static void openRegistryWindow(TLogon &logon, TFormPrincipal *principal, int &busy)
+// Opens a window modally while the board counts itself busy (room changes
+// that arrive meanwhile are kept for later).
+template <class Window, class... Args> static void openRegistryWindow(int &busy, Args &&...args)
 {
     BusyGuard guard(busy);
-    Window window(logon, principal);
+    Window window(std::forward<Args>(args)...);
     Prompts::execWindow(&window);
+}
+
+void TFormPrincipal::catchUpWithRooms()
+{
+    if (m_pendingRooms)
+        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
 }
 
 // "Cadastro Quarto": rooms added, removed or moved to another category; the
 // board is built again, whether or not anything changed.
 void TFormPrincipal::dxBarLargeButton6Click()
 {
-    openRegistryWindow<TFormQuartos>(m_logon, this, m_busy);
+    openRegistryWindow<TFormQuartos>(m_busy, m_logon, this);
     m_pendingRooms = false;
     MontaQuartos();
 }
@@ -38,64 +48,53 @@ void TFormPrincipal::dxBarLargeButton6Click()
 // "Tipos de Quartos": a category renamed changes the board's headings.
 void TFormPrincipal::dxBarLargeButton7Click()
 {
-    openRegistryWindow<TFormCategoria>(m_logon, this, m_busy);
+    openRegistryWindow<TFormCategoria>(m_busy, m_logon, this);
     m_pendingRooms = false;
     MontaQuartos();
 }
 
 void TFormPrincipal::dxBarLargeButton14Click()
 {
-    openRegistryWindow<TFormFormaPaga>(m_logon, this, m_busy);
-    if (m_pendingRooms)
-        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+    openRegistryWindow<TFormFormaPaga>(m_busy, m_logon, this);
+    catchUpWithRooms();
 }
 
 void TFormPrincipal::dxBarLargeButton16Click()
 {
-    openRegistryWindow<TFormCliente>(m_logon, this, m_busy);
-    if (m_pendingRooms)
-        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+    openRegistryWindow<TFormCliente>(m_busy, m_logon, this);
+    catchUpWithRooms();
 }
 
 // "Cadastro Usúario": the operator who is logged in may not be deleted.
 void TFormPrincipal::dxBarLargeButton20Click()
 {
-    {
-        BusyGuard guard(m_busy);
-        TFormManSen window(m_logon.db(), session().operatorName, this);
-        Prompts::execWindow(&window);
-    }
-    if (m_pendingRooms)
-        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+    openRegistryWindow<TFormManSen>(m_busy, m_logon.db(), session().operatorName, this);
+    catchUpWithRooms();
 }
 
 void TFormPrincipal::dxBarLargeButton12Click()
 {
-    openRegistryWindow<TFormTipos>(m_logon, this, m_busy);
-    if (m_pendingRooms)
-        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+    openRegistryWindow<TFormTipos>(m_busy, m_logon, this);
+    catchUpWithRooms();
 }
 
 void TFormPrincipal::dxBarLargeButton10Click()
 {
-    openRegistryWindow<TFormForne>(m_logon, this, m_busy);
-    if (m_pendingRooms)
-        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+    openRegistryWindow<TFormForne>(m_busy, m_logon, this);
+    catchUpWithRooms();
 }
 
 void TFormPrincipal::dxBarLargeButton9Click()
 {
-    openRegistryWindow<TFormEmpresa>(m_logon, this, m_busy);
-    if (m_pendingRooms)
-        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+    openRegistryWindow<TFormEmpresa>(m_busy, m_logon, this);
+    catchUpWithRooms();
 }
 
 // "Tipo Convenios ": in the command set, shown in no group.
 void TFormPrincipal::dxBarLargeButton8Click()
 {
-    openRegistryWindow<TFormTipoReserva>(m_logon, this, m_busy);
-    if (m_pendingRooms)
-        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+    openRegistryWindow<TFormTipoReserva>(m_busy, m_logon, this);
+    catchUpWithRooms();
 }
 
 } // namespace vellamar::gui
