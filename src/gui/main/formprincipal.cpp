@@ -354,8 +354,7 @@ void TFormPrincipal::QuartoClick(int tag, const QString &storedCode)
         BusyGuard busy(m_busy);
         abrirQuarto(tag, storedCode);
     }
-    if (m_pendingRooms)
-        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+    catchUpWithRooms();
 }
 
 void TFormPrincipal::abrirQuarto(int tag, const QString &storedCode)

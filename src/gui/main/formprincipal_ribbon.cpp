@@ -177,8 +177,7 @@ void TFormPrincipal::dxBarLargeButton1Click()
         // Rewritten whether or not anything changed.
         MostraCaixa();
     }
-    if (m_pendingRooms)
-        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+    catchUpWithRooms();
 }
 
 void TFormPrincipal::dxBarLargeButton26Click()
@@ -195,8 +194,7 @@ void TFormPrincipal::dxBarLargeButton26Click()
         close();
         return;
     }
-    if (m_pendingRooms)
-        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+    catchUpWithRooms();
 }
 
 void TFormPrincipal::dxBarLargeButton28Click()
@@ -205,8 +203,7 @@ void TFormPrincipal::dxBarLargeButton28Click()
         BusyGuard busy(m_busy);
         openFormConfig(m_logon, this);
     }
-    if (m_pendingRooms)
-        QTimer::singleShot(0, this, &TFormPrincipal::onRoomsChangedElsewhere);
+    catchUpWithRooms();
 }
 
 void TFormPrincipal::dxBarLargeButton31Click()
