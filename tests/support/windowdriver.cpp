@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 
@@ -40,6 +41,21 @@ void WindowDriver::click(const QString &button, const Where &where) const
         QTest::mouseClick(b, Qt::LeftButton);
 }
 
+void WindowDriver::press(const QString &button, const Where &where) const
+{
+    auto *b = find<QAbstractButton>(button, where);
+    if (!b->isEnabled()) {
+        QTest::qFail(qPrintable(button + u" is disabled"_s), where.file_name(), int(where.line()));
+        return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void WindowDriver::retype(const QString &lineEdit, const QString &text, const Where &where) const
+{
+    test::retype(find<QLineEdit>(lineEdit, where), text);
+}
+
 void WindowDriver::type(const QString &lineEdit, const QString &text, const Where &where) const
 {
     QTest::keyClicks(find<QLineEdit>(lineEdit, where), text);
@@ -58,6 +74,36 @@ QString WindowDriver::label(const QString &name, const Where &where) const
 QString WindowDriver::text(const QString &lineEdit, const Where &where) const
 {
     return find<QLineEdit>(lineEdit, where)->text();
+}
+
+void WindowDriver::clickRow(const QString &grid, int row, int column, const Where &where) const
+{
+    auto *view = find<QTableView>(grid, where);
+    if (!view->model())
+        return;
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void retype(QLineEdit *edit, const QString &text, Qt::FocusReason reason)
+{
+    edit->setFocus(reason);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+bool showActive(QWidget *window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning("window not exposed");
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) {
+        qWarning("window not active");
+        return false;
+    }
+    return true;
 }
 
 PromptAnswers::PromptAnswers()

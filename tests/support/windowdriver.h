@@ -16,9 +16,11 @@
 #include <optional>
 #include <source_location>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class QDialog;
+class QLineEdit;
 
 namespace vellamar::test {
 
@@ -60,14 +62,22 @@ public:
 
     // Clicks a button (push, tool, radio, check box) with the mouse.
     void click(const QString &button, const Where &where = Where::current()) const;
+    // Clicks a button that must be enabled: a disabled one fails the test
+    // (the click would do nothing).
+    void press(const QString &button, const Where &where = Where::current()) const;
     // Types text into a line edit key by key, as from the keyboard.
     void type(const QString &lineEdit, const QString &text, const Where &where = Where::current()) const;
+    // Types text over what a line edit holds (see retype below).
+    void retype(const QString &lineEdit, const QString &text, const Where &where = Where::current()) const;
     // Presses one key on a control.
     void key(const QString &control, Qt::Key key, const Where &where = Where::current()) const;
     // The text a label shows.
     QString label(const QString &name, const Where &where = Where::current()) const;
     // The text in a line edit.
     QString text(const QString &lineEdit, const Where &where = Where::current()) const;
+    // Clicks a cell of a grid's row with the mouse (the second column by
+    // default: the first is often a key the operator does not aim at).
+    void clickRow(const QString &grid, int row, int column = 1, const Where &where = Where::current()) const;
 
 private:
     void reportMissing(const QMetaObject &type, const QString &name, const Where &where) const;
@@ -75,6 +85,24 @@ private:
     QWidget *m_window;
     mutable std::vector<std::unique_ptr<QObject>> m_standIns;
 };
+
+// Replaces a line edit's text as the operator does: focus in it (for the
+// reason given), all of it selected and erased, the new text typed.
+void retype(QLineEdit *edit, const QString &text, Qt::FocusReason reason = Qt::OtherFocusReason);
+
+// Shows a window and waits until it is on screen and the active window, as
+// the operator has it; a window that does not get there is warned about
+// (the test's own checks then tell what went wrong). True when it became
+// the active window.
+bool showActive(QWidget *window);
+
+// A new window of type W made from args, shown and active.
+template <class W, class... Args> std::unique_ptr<W> shownWindow(Args &&...args)
+{
+    auto w = std::make_unique<W>(std::forward<Args>(args)...);
+    [[maybe_unused]] const bool active = showActive(w.get());
+    return w;
+}
 
 // Answers every prompt of the program (Prompts::setHandler) while it
 // lives, and records what was asked.

@@ -6,6 +6,7 @@
 #include "core/access/login.h"
 #include "core/access/users.h"
 #include "core/app/refusal.h"
+#include "support/modedatabases.h"
 #include "support/testdb.h"
 
 #include <QTest>
@@ -21,21 +22,14 @@ class TestUsers : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_homes[2];
-    std::unique_ptr<Database> m_dbs[2]; // [0] embedded, [1] server
+    ModeDatabases m_dbs;
 
     Database *prepare(bool server)
     {
-        Database &db = *m_dbs[server ? 1 : 0];
+        Database &db = *m_dbs.get(server);
         db.exec(u"DELETE FROM QUILLON"_s);
         db.exec(u"SET GENERATOR SENHA TO 0"_s);
         return &db;
-    }
-    static void modes()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::newRow("embedded") << false;
-        QTest::newRow("server") << true;
     }
     static void insertRaw(Database &db, int id, const QVariant &nome, const QVariant &senha, const QVariant &sistema)
     {
@@ -66,28 +60,18 @@ class TestUsers : public QObject
 private slots:
     void initTestCase()
     {
-        for (int i = 0; i < 2; ++i) {
-            if (i == 1 && testServer().isEmpty())
-                continue;
-            m_homes[i] = std::make_unique<TempHome>();
-            m_dbs[i] = freshDatabase(*m_homes[i], i == 1 ? testServer() : QString());
-        }
+        m_dbs.open();
     }
     void cleanupTestCase()
     {
-        for (int i = 0; i < 2; ++i) {
-            m_dbs[i].reset();
-            m_homes[i].reset();
-        }
+        m_dbs.close();
     }
 
 #define OPEN_DATABASE()                                                                                        \
-    QFETCH(bool, server);                                                                                      \
-    if (server)                                                                                                \
-        VELLAMAR_REQUIRE_SERVER();                                                                             \
+    VELLAMAR_FETCH_MODE();                                                                                     \
     Database &db = *prepare(server)
 
-    void addChangeRemove_data() { modes(); }
+    void addChangeRemove_data() { ModeDatabases::addRows(); }
     void addChangeRemove()
     {
         OPEN_DATABASE();
@@ -212,7 +196,7 @@ private slots:
         QVERIFY(users.remove(9));
     }
 
-    void twoWorkstationsAddTheSameName_data() { modes(); }
+    void twoWorkstationsAddTheSameName_data() { ModeDatabases::addRows(); }
     void twoWorkstationsAddTheSameName()
     {
         OPEN_DATABASE();

@@ -11,6 +11,7 @@
 #include "core/cash/cash.h"
 #include "core/stays/closing.h"
 #include "core/stays/roomstate.h"
+#include "support/modedatabases.h"
 #include "support/testdb.h"
 
 #include <QTest>
@@ -79,13 +80,6 @@ class TestDatabaseFailures : public QObject
         return in;
     }
 
-    static void columns()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::newRow("embedded") << false;
-        QTest::newRow("server") << true;
-    }
-
 private slots:
     void cleanup()
     {
@@ -97,7 +91,7 @@ private slots:
 
     // An insert or update that returns its row gives that one row back (the
     // driver would repeat it without end), and the row is written.
-    void returningGivesOneRow_data() { columns(); }
+    void returningGivesOneRow_data() { ModeDatabases::addRows(); }
     void returningGivesOneRow()
     {
         prepare();
@@ -114,7 +108,7 @@ private slots:
         QCOMPARE(m_db->select(u"select * from formapaga"_s).rowCount(), 2);
     }
 
-    void failedStatementIsADbError_data() { columns(); }
+    void failedStatementIsADbError_data() { ModeDatabases::addRows(); }
     void failedStatementIsADbError()
     {
         prepare();
@@ -154,7 +148,7 @@ private slots:
         QCOMPARE(variantInt(m_db->scalar(u"select count(*) from QUARTOS"_s)), 2);
     }
 
-    void cutBeforeTheRowCountIsADbError_data() { columns(); }
+    void cutBeforeTheRowCountIsADbError_data() { ModeDatabases::addRows(); }
     void cutBeforeTheRowCountIsADbError()
     {
         // The statement ran on the server, then the connection went before
@@ -185,7 +179,7 @@ private slots:
         QCOMPARE(count(u"select BLOQUEADO from QUARTOS where CODIGO = '0005'"_s), 0);
     }
 
-    void autocommitCutIsADbError_data() { columns(); }
+    void autocommitCutIsADbError_data() { ModeDatabases::addRows(); }
     void autocommitCutIsADbError()
     {
         // A statement outside a transaction commits on its own; cut before
@@ -196,7 +190,7 @@ private slots:
         QCOMPARE(count(u"select BLOQUEADO from QUARTOS where CODIGO = '0007'"_s), 1);
     }
 
-    void commitCutIsOutcomeUnknown_data() { columns(); }
+    void commitCutIsOutcomeUnknown_data() { ModeDatabases::addRows(); }
     void commitCutIsOutcomeUnknown()
     {
         prepare();

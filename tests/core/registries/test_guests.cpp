@@ -5,6 +5,7 @@
 #include "core/app/refusal.h"
 #include "core/registries/guests.h"
 #include "core/registries/recordstore.h"
+#include "support/modedatabases.h"
 #include "support/testdb.h"
 
 #include <QTest>
@@ -16,64 +17,35 @@ using namespace vellamar::test;
 
 Q_DECLARE_METATYPE(vellamar::registries::CpfDigits)
 
-namespace {
-
-Record rec(std::initializer_list<std::pair<const char *, QVariant>> values)
-{
-    Record r;
-    for (const auto &[k, v] : values)
-        r.insert(QString::fromLatin1(k), v);
-    return r;
-}
-
-} // namespace
-
 class TestGuests : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_homes[2];
-    std::unique_ptr<Database> m_dbs[2]; // [0] embedded, [1] server
+    ModeDatabases m_dbs;
 
     Database *prepare(bool server)
     {
-        Database &db = *m_dbs[server ? 1 : 0];
+        Database &db = *m_dbs.get(server);
         db.exec(u"DELETE FROM CLIENTES"_s);
         db.exec(u"SET GENERATOR CLIENTES TO 0"_s);
         return &db;
-    }
-    static void modes()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::newRow("embedded") << false;
-        QTest::newRow("server") << true;
     }
 
 private slots:
     void initTestCase()
     {
-        for (int i = 0; i < 2; ++i) {
-            if (i == 1 && testServer().isEmpty())
-                continue;
-            m_homes[i] = std::make_unique<TempHome>();
-            m_dbs[i] = freshDatabase(*m_homes[i], i == 1 ? testServer() : QString());
-        }
+        m_dbs.open();
     }
     void cleanupTestCase()
     {
-        for (int i = 0; i < 2; ++i) {
-            m_dbs[i].reset();
-            m_homes[i].reset();
-        }
+        m_dbs.close();
     }
 
 #define OPEN_DATABASE()                                                                                        \
-    QFETCH(bool, server);                                                                                      \
-    if (server)                                                                                                \
-        VELLAMAR_REQUIRE_SERVER();                                                                             \
+    VELLAMAR_FETCH_MODE();                                                                                     \
     Database &db = *prepare(server)
 
-    void storeRoad_data() { modes(); }
+    void storeRoad_data() { ModeDatabases::addRows(); }
     void storeRoad()
     {
         OPEN_DATABASE();

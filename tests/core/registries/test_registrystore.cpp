@@ -5,6 +5,7 @@
 #include "core/registries/paymentforms.h"
 #include "core/registries/recordmodel.h"
 #include "core/registries/recordstore.h"
+#include "support/modedatabases.h"
 #include "support/testdb.h"
 
 #include <QTest>
@@ -55,14 +56,6 @@ TableSpec groupTable()
     return t;
 }
 
-Record rec(std::initializer_list<std::pair<const char *, QVariant>> values)
-{
-    Record r;
-    for (const auto &[k, v] : values)
-        r.insert(QString::fromLatin1(k), v);
-    return r;
-}
-
 QStringList names(const ResultSet &rs)
 {
     QStringList out;
@@ -77,14 +70,13 @@ class TestRegistryStore : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_homes[2];
-    std::unique_ptr<Database> m_dbs[2]; // [0] embedded, [1] server
+    ModeDatabases m_dbs;
 
     // The database of this row's mode, emptied; nullptr when the server
     // row must skip (the caller returns).
     Database *prepare(bool server)
     {
-        Database &db = *m_dbs[server ? 1 : 0];
+        Database &db = *m_dbs.get(server);
         for (const char *t : {"TESTE_NOTA", "TESTE_ITEM", "TESTE_GRUPO", "FORMAPAGA"})
             db.exec(u"DELETE FROM "_s + QString::fromLatin1(t));
         db.exec(u"SET GENERATOR FORMAPAGA TO 0"_s);
@@ -92,42 +84,29 @@ class TestRegistryStore : public QObject
         return &db;
     }
 
-    static void modes()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::newRow("embedded") << false;
-        QTest::newRow("server") << true;
-    }
-
     int count(Database &db, const QString &table) { return db.scalar(u"SELECT COUNT(*) FROM "_s + table).toInt(); }
 
 private slots:
     void initTestCase()
     {
-        for (int i = 0; i < 2; ++i) {
-            if (i == 1 && testServer().isEmpty())
-                continue;
-            m_homes[i] = std::make_unique<TempHome>();
-            m_dbs[i] = freshDatabase(*m_homes[i], i == 1 ? testServer() : QString());
-            for (const char *ddl : kFixture)
-                m_dbs[i]->exec(QString::fromLatin1(ddl));
+        m_dbs.open();
+        for (bool server : {false, true}) {
+            if (Database *db = m_dbs.get(server)) {
+                for (const char *ddl : kFixture)
+                    db->exec(QString::fromLatin1(ddl));
+            }
         }
     }
     void cleanupTestCase()
     {
-        for (int i = 0; i < 2; ++i) {
-            m_dbs[i].reset();
-            m_homes[i].reset();
-        }
+        m_dbs.close();
     }
 
 #define OPEN_DATABASE()                                                                                        \
-    QFETCH(bool, server);                                                                                      \
-    if (server)                                                                                                \
-        VELLAMAR_REQUIRE_SERVER();                                                                             \
+    VELLAMAR_FETCH_MODE();                                                                                     \
     Database &db = *prepare(server)
 
-    void insertEditDelete_data() { modes(); }
+    void insertEditDelete_data() { ModeDatabases::addRows(); }
     void insertEditDelete()
     {
         OPEN_DATABASE();
@@ -250,7 +229,7 @@ private slots:
         QVERIFY(!db.inTransaction());
     }
 
-    void uniqueColumnAndNumbers_data() { modes(); }
+    void uniqueColumnAndNumbers_data() { ModeDatabases::addRows(); }
     void uniqueColumnAndNumbers()
     {
         OPEN_DATABASE();
@@ -311,7 +290,7 @@ private slots:
         QVERIFY(store.remove(free)); // a row nobody uses goes
     }
 
-    void hookRefusalWritesNothing_data() { modes(); }
+    void hookRefusalWritesNothing_data() { ModeDatabases::addRows(); }
     void hookRefusalWritesNothing()
     {
         OPEN_DATABASE();
@@ -332,7 +311,7 @@ private slots:
         QCOMPARE(store.read(key)->value(u"QUANT"_s).toInt(), 10);
     }
 
-    void otherFailuresStayDbErrors_data() { modes(); }
+    void otherFailuresStayDbErrors_data() { ModeDatabases::addRows(); }
     void otherFailuresStayDbErrors()
     {
         OPEN_DATABASE();
@@ -376,7 +355,7 @@ private slots:
         QCOMPARE(threw, !sound);
     }
 
-    void singleRowTable_data() { modes(); }
+    void singleRowTable_data() { ModeDatabases::addRows(); }
     void singleRowTable()
     {
         OPEN_DATABASE();
@@ -402,7 +381,7 @@ private slots:
         QCOMPARE(cursor.current().value(u"EMPRESA"_s).toString(), u"POUSADA VELLAMAR"_s);
     }
 
-    void cursorKeepsItsRow_data() { modes(); }
+    void cursorKeepsItsRow_data() { ModeDatabases::addRows(); }
     void cursorKeepsItsRow()
     {
         OPEN_DATABASE();

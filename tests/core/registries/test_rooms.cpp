@@ -9,6 +9,7 @@
 #include "core/registries/recordstore.h"
 #include "core/registries/rooms.h"
 #include "core/stays/roomstate.h"
+#include "support/modedatabases.h"
 #include "support/testdb.h"
 
 #include <QTest>
@@ -24,14 +25,6 @@ using namespace vellamar::registries;
 using namespace vellamar::test;
 
 namespace {
-
-Record rec(std::initializer_list<std::pair<const char *, QVariant>> values)
-{
-    Record r;
-    for (const auto &[k, v] : values)
-        r.insert(QString::fromLatin1(k), v);
-    return r;
-}
 
 RoomEntry room(const QString &codigo, const QString &nome, const QVariant &categoria = 0, bool manutencao = false)
 {
@@ -60,47 +53,29 @@ class TestRooms : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_homes[2];
-    std::unique_ptr<Database> m_dbs[2]; // [0] embedded, [1] server
+    ModeDatabases m_dbs;
 
     Database *prepare(bool server)
     {
-        Database &db = *m_dbs[server ? 1 : 0];
+        Database &db = *m_dbs.get(server);
         db.exec(u"DELETE FROM QUARTOS"_s);
         db.exec(u"DELETE FROM CATEGORIA"_s);
         db.exec(u"SET GENERATOR CATEGORIA TO 0"_s);
         return &db;
     }
 
-    static void modes()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::newRow("embedded") << false;
-        QTest::newRow("server") << true;
-    }
-
 private slots:
     void initTestCase()
     {
-        for (int i = 0; i < 2; ++i) {
-            if (i == 1 && testServer().isEmpty())
-                continue;
-            m_homes[i] = std::make_unique<TempHome>();
-            m_dbs[i] = freshDatabase(*m_homes[i], i == 1 ? testServer() : QString());
-        }
+        m_dbs.open();
     }
     void cleanupTestCase()
     {
-        for (int i = 0; i < 2; ++i) {
-            m_dbs[i].reset();
-            m_homes[i].reset();
-        }
+        m_dbs.close();
     }
 
 #define OPEN_DATABASE()                                                                                        \
-    QFETCH(bool, server);                                                                                      \
-    if (server)                                                                                                \
-        VELLAMAR_REQUIRE_SERVER();                                                                             \
+    VELLAMAR_FETCH_MODE();                                                                                     \
     Database &db = *prepare(server)
 
     void roomCode_data()
@@ -134,7 +109,7 @@ private slots:
         }
     }
 
-    void roomInsertEditDeleteSearch_data() { modes(); }
+    void roomInsertEditDeleteSearch_data() { ModeDatabases::addRows(); }
     void roomInsertEditDeleteSearch()
     {
         OPEN_DATABASE();
@@ -331,7 +306,7 @@ private slots:
         QCOMPARE(variantInt(db.scalar(u"SELECT COUNT(*) FROM QUARTOS"_s)), message.isEmpty() ? 0 : 1);
     }
 
-    void categoryInsertEditDeleteSearch_data() { modes(); }
+    void categoryInsertEditDeleteSearch_data() { ModeDatabases::addRows(); }
     void categoryInsertEditDeleteSearch()
     {
         OPEN_DATABASE();
@@ -393,7 +368,7 @@ private slots:
     // Workstation A is adding room 0013 (its transaction holds the insert
     // lock and its row); B saves the same code meanwhile. B waits for A,
     // then finds A's room and is refused: one room.
-    void sameCodeWhileAnotherAdds_data() { modes(); }
+    void sameCodeWhileAnotherAdds_data() { ModeDatabases::addRows(); }
     void sameCodeWhileAnotherAdds()
     {
         OPEN_DATABASE();
@@ -431,7 +406,7 @@ private slots:
 
     // Two workstations saving the same new codes at the same moment, many
     // times over: every code ends as one room, one save refused.
-    void sameCodeAtOnce_data() { modes(); }
+    void sameCodeAtOnce_data() { ModeDatabases::addRows(); }
     void sameCodeAtOnce()
     {
         OPEN_DATABASE();

@@ -8,6 +8,7 @@
 #include "core/registries/groups.h"
 #include "core/registries/recordstore.h"
 #include "core/registries/suppliers.h"
+#include "support/modedatabases.h"
 #include "support/testdb.h"
 
 #include <QTest>
@@ -78,12 +79,11 @@ class TestSmallRegistries : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_homes[2];
-    std::unique_ptr<Database> m_dbs[2]; // [0] embedded, [1] server
+    ModeDatabases m_dbs;
 
     Database &prepare(bool server)
     {
-        Database &db = *m_dbs[server ? 1 : 0];
+        Database &db = *m_dbs.get(server);
         for (const char *t : {"PRODUTOS", "RESERVA", "TIPOS", "TIPORESERVA", "FORNECEDOR"})
             db.exec(u"DELETE FROM "_s + QString::fromLatin1(t));
         for (const char *g : {"TIPOS", "TIPORESERVA", "FORNECEDOR"})
@@ -101,38 +101,21 @@ class TestSmallRegistries : public QObject
         }
     }
 
-    static void modes()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::newRow("embedded") << false;
-        QTest::newRow("server") << true;
-    }
-
 private slots:
     void initTestCase()
     {
-        for (int i = 0; i < 2; ++i) {
-            if (i == 1 && testServer().isEmpty())
-                continue;
-            m_homes[i] = std::make_unique<TempHome>();
-            m_dbs[i] = freshDatabase(*m_homes[i], i == 1 ? testServer() : QString());
-        }
+        m_dbs.open();
     }
     void cleanupTestCase()
     {
-        for (int i = 0; i < 2; ++i) {
-            m_dbs[i].reset();
-            m_homes[i].reset();
-        }
+        m_dbs.close();
     }
 
     void insertEditDelete_data() { rows(); }
     void insertEditDelete()
     {
         QFETCH(QString, registry);
-        QFETCH(bool, server);
-        if (server)
-            VELLAMAR_REQUIRE_SERVER();
+        VELLAMAR_FETCH_MODE();
         Database &db = prepare(server);
         const Registry r = ::registry(registry);
         RecordStore store = storeFor(db, r);
@@ -177,9 +160,7 @@ private slots:
     void searchWithAQuote()
     {
         QFETCH(QString, registry);
-        QFETCH(bool, server);
-        if (server)
-            VELLAMAR_REQUIRE_SERVER();
+        VELLAMAR_FETCH_MODE();
         Database &db = prepare(server);
         RecordStore store = storeFor(db, ::registry(registry));
         for (const char *n : {"COPO D'AGUA", "AGUAS", "D AGUA", "100% SUCO"})
@@ -195,9 +176,7 @@ private slots:
     void refusals()
     {
         QFETCH(QString, registry);
-        QFETCH(bool, server);
-        if (server)
-            VELLAMAR_REQUIRE_SERVER();
+        VELLAMAR_FETCH_MODE();
         Database &db = prepare(server);
         const Registry r = ::registry(registry);
         RecordStore store = storeFor(db, r);
@@ -230,12 +209,10 @@ private slots:
         QVERIFY(store.read(key));
     }
 
-    void company_data() { modes(); }
+    void company_data() { ModeDatabases::addRows(); }
     void company()
     {
-        QFETCH(bool, server);
-        if (server)
-            VELLAMAR_REQUIRE_SERVER();
+        VELLAMAR_FETCH_MODE();
         Database &db = prepare(server);
         db.exec(
             u"UPDATE EMPRESA SET EMPRESA = 'POUSADA', CAIXA = 7, IMPRESSORA = 'Visualizar', CNPJ = NULL"_s);

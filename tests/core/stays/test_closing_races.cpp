@@ -7,6 +7,7 @@
 #include "core/cash/cash.h"
 #include "core/stays/checkout.h"
 #include "core/stays/closing.h"
+#include "support/modedatabases.h"
 #include "support/testdb.h"
 
 #include <QSemaphore>
@@ -120,13 +121,6 @@ class TestClosingRaces : public QObject
         return told;
     }
 
-    static void columns()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::newRow("embedded") << false;
-        QTest::newRow("server") << true;
-    }
-
 private slots:
     void cleanup()
     {
@@ -135,7 +129,7 @@ private slots:
         m_home.reset();
     }
 
-    void closedCashRefusesThePayment_data() { columns(); }
+    void closedCashRefusesThePayment_data() { ModeDatabases::addRows(); }
     void closedCashRefusesThePayment()
     {
         // The tile was clicked with the cash open; another workstation closed
@@ -155,7 +149,7 @@ private slots:
         QCOMPARE(count(u"select bloqueado from quartos where codigo = '0005'"_s), 1);
     }
 
-    void paymentWaitsForACashCloseInFlight_data() { columns(); }
+    void paymentWaitsForACashCloseInFlight_data() { ModeDatabases::addRows(); }
     void paymentWaitsForACashCloseInFlight()
     {
         // The cash close holds the company row; the payment waits for it and
@@ -192,7 +186,7 @@ private slots:
         QCOMPARE(count(u"select bloqueado from quartos where codigo = '0005'"_s), 1);
     }
 
-    void cashCloseWaitsForAPaymentInFlight_data() { columns(); }
+    void cashCloseWaitsForAPaymentInFlight_data() { ModeDatabases::addRows(); }
     void cashCloseWaitsForAPaymentInFlight()
     {
         // The payment holds the company row when the cash is closed: the
@@ -238,7 +232,7 @@ private slots:
         QCOMPARE(count(u"select caixa from empresa"_s), 0);
     }
 
-    void paymentRacesTheCashClose_data() { columns(); }
+    void paymentRacesTheCashClose_data() { ModeDatabases::addRows(); }
     void paymentRacesTheCashClose()
     {
         // Both confirmed at the same moment, many times over: the payment is
@@ -282,7 +276,7 @@ private slots:
         QCOMPARE(count(u"select count(*) from estfic where caixa = 0"_s), 0);
     }
 
-    void eightWorkstationsCloseOneAccount_data() { columns(); }
+    void eightWorkstationsCloseOneAccount_data() { ModeDatabases::addRows(); }
     void eightWorkstationsCloseOneAccount()
     {
         prepare();
@@ -308,7 +302,7 @@ private slots:
         QCOMPARE(count(u"select bloqueado from quartos where codigo = '0005'"_s), 2);
     }
 
-    void eightWorkstationsNumberOneStay_data() { columns(); }
+    void eightWorkstationsNumberOneStay_data() { ModeDatabases::addRows(); }
     void eightWorkstationsNumberOneStay()
     {
         // The exit coupon printed on eight workstations at once: one number
@@ -339,7 +333,7 @@ private slots:
             QCOMPARE(n, stored);
     }
 
-    void eightRoomsClosedAtOnce_data() { columns(); }
+    void eightRoomsClosedAtOnce_data() { ModeDatabases::addRows(); }
     void eightRoomsClosedAtOnce()
     {
         // Payments of different rooms meet only on the company row for a

@@ -53,16 +53,6 @@ class TestFormManSen : public QObject
         LoginGate gate;
         return gate.confirm(m_fx->logon, QString(), QString(), nullptr) == LoginGate::Success;
     }
-    static void showAndFocus(QWidget &w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-    }
-    static void clickRow(QTableView *grid, int row)
-    {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
-    }
 
 private slots:
     void init()
@@ -82,7 +72,7 @@ private slots:
         insertUser(1, "ADM", "X", 0);
         insertUser(2, "CAIXA", "Y", 1);
         TFormManSen w(*m_db, u"ADM"_s);
-        showAndFocus(w);
+        QVERIFY(showActive(&w));
         const WindowDriver d(&w);
         QCOMPARE(w.windowTitle(), u"Cadastro Usuario do Sistema"_s);
         const std::pair<const char *, const char *> buttons[] = {
@@ -104,7 +94,7 @@ private slots:
         QCOMPARE(senha->maxLength(), 10);
         QCOMPARE(senha->echoMode(), QLineEdit::Password);
         QVERIFY(d.find<QRadioButton>(u"RadioGroup1Total"_s)->isChecked());
-        clickRow(grid, 1);
+        d.clickRow(u"DBGrid1"_s, 1, 0);
         QCOMPARE(nome->text(), u"CAIXA"_s);
         QVERIFY(d.find<QRadioButton>(u"RadioGroup1Caixa"_s)->isChecked());
         QVERIFY(m_prompts->messages().isEmpty());
@@ -123,7 +113,7 @@ private slots:
         QFETCH(QString, leaveBy);
         insertUser(1, "ADM", "X", 0);
         TFormManSen w(*m_db, u"ADM"_s);
-        showAndFocus(w);
+        QVERIFY(showActive(&w));
         const WindowDriver d(&w);
         d.click(u"BitBtn3"_s);
         auto *nome = d.find<QLineEdit>(u"DBEdit1"_s);
@@ -154,7 +144,7 @@ private slots:
         QFETCH(int, level);
         insertUser(1, "ADM", "X", 0);
         TFormManSen w(*m_db, u"ADM"_s);
-        showAndFocus(w);
+        QVERIFY(showActive(&w));
         const WindowDriver d(&w);
         auto *grid = d.find<QTableView>(u"DBGrid1"_s);
         d.click(u"BitBtn3"_s);
@@ -178,9 +168,9 @@ private slots:
         QCOMPARE(gate.confirm(m_fx->logon, u"bia"_s, u"a'b"_s, &match), LoginGate::Success);
         QCOMPARE(match.level, level);
         // Shown again from the row: away and back.
-        clickRow(grid, 0);
+        d.clickRow(u"DBGrid1"_s, 0, 0);
         QVERIFY(d.find<QRadioButton>(u"RadioGroup1Total"_s)->isChecked());
-        clickRow(grid, 1);
+        d.clickRow(u"DBGrid1"_s, 1, 0);
         QVERIFY(d.find<QRadioButton>(level == 1 ? u"RadioGroup1Caixa"_s : u"RadioGroup1Total"_s)->isChecked());
 
         // The level changed on an existing user, with its password.
@@ -204,14 +194,14 @@ private slots:
         insertUser(1, "ADM", "X", 0);
         insertUser(2, "ZE", "Z", 0);
         TFormManSen w(*m_db, u"ZE"_s);
-        showAndFocus(w);
+        QVERIFY(showActive(&w));
         const WindowDriver d(&w);
         auto *senha = d.find<QLineEdit>(u"DBEdit2"_s);
         senha->selectAll();
         QTest::keyClicks(senha, u"nova"_s);
         d.click(u"RadioGroup1Caixa"_s);
         m_prompts->answer(answer);
-        clickRow(d.find<QTableView>(u"DBGrid1"_s), 1);
+        d.clickRow(u"DBGrid1"_s, 1, 0);
         QCOMPARE(m_prompts->messages(), QStringList{u"Salvar as alterações do usuário ADM?"_s});
         QCOMPARE(stored(), after);
         QCOMPARE(d.text(u"DBEdit1"_s), u"ZE"_s);
@@ -223,7 +213,7 @@ private slots:
         insertUser(1, "ADM", "X", QVariant()); // null: full access
         insertUser(2, "caixa", "Y", 1);
         TFormManSen w(*m_db, u"caixa"_s);
-        showAndFocus(w);
+        QVERIFY(showActive(&w));
         const WindowDriver d(&w);
         auto *grid = d.find<QTableView>(u"DBGrid1"_s);
         const QStringList before = stored();
@@ -242,9 +232,9 @@ private slots:
 
         // The last user with full access, and the user logged in.
         m_prompts->clearMessages();
-        clickRow(grid, 0);
+        d.clickRow(u"DBGrid1"_s, 0, 0);
         d.click(u"BitBtn2"_s);
-        clickRow(grid, 1);
+        d.clickRow(u"DBGrid1"_s, 1, 0);
         d.click(u"BitBtn2"_s);
         QCOMPARE(m_prompts->messages(),
                  (QStringList{u"Excluir Usuario?"_s,

@@ -46,18 +46,6 @@ class TestFormCategoria : public QObject
     Database *m_db = nullptr;
     std::unique_ptr<PromptAnswers> m_prompts;
 
-    std::unique_ptr<TFormCategoria> shownWindow()
-    {
-        auto w = std::make_unique<TFormCategoria>(m_fx->logon);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qWarning("window not exposed");
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("window not active");
-        return w;
-    }
-
 private slots:
     void init()
     {
@@ -78,7 +66,7 @@ private slots:
 
     void shape()
     {
-        auto w = shownWindow();
+        auto w = shownWindow<TFormCategoria>(m_fx->logon);
         WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Cadastro Categorias de Hospedagem"_s);
         QCOMPARE(d.find<QToolButton>(u"SpeedButton2"_s)->text(), u"Novo "_s);
@@ -116,7 +104,7 @@ private slots:
         QFETCH(QString, base);
         QFETCH(QString, extra);
         m_db->exec(u"UPDATE EMPRESA SET TIPOTAXA = :t"_s, {{"t", tipoTaxa}});
-        auto w = shownWindow();
+        auto w = shownWindow<TFormCategoria>(m_fx->logon);
         WindowDriver d(w.get());
         QCOMPARE(d.label(u"LabelVALOR"_s), base);
         QCOMPARE(d.label(u"LabelADCIONAL"_s), extra);
@@ -146,7 +134,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, stored);
-        auto w = shownWindow();
+        auto w = shownWindow<TFormCategoria>(m_fx->logon);
         WindowDriver d(w.get());
         d.click(u"SpeedButton2"_s);
         QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"suite"_s);
@@ -167,7 +155,7 @@ private slots:
 
     void failedSaveIsTold()
     {
-        auto w = shownWindow();
+        auto w = shownWindow<TFormCategoria>(m_fx->logon);
         WindowDriver d(w.get());
         d.click(u"SpeedButton2"_s);
         QTest::keyClicks(d.find<QLineEdit>(u"DBEdit3"_s), u"10"_s);
@@ -197,7 +185,7 @@ private slots:
         for (int i = 1; i <= rooms; ++i)
             m_db->exec(u"INSERT INTO QUARTOS (CODIGO, NOME, CATEGORIA, BLOQUEADO) VALUES (:c, 'Q', 1, 0)"_s,
                        {{"c", fourDigits(i)}});
-        auto w = shownWindow();
+        auto w = shownWindow<TFormCategoria>(m_fx->logon);
         WindowDriver d(w.get());
         m_prompts->yes();
         d.click(u"SpeedButton5"_s);

@@ -47,25 +47,11 @@ class TestFormCliente : public QObject
             out << u"%1 %2 %3"_s.arg(rs.text(r, u"ID"_s), rs.text(r, u"NOME"_s), rs.text(r, u"CNPJ"_s));
         return out;
     }
-    static void showAndFocus(QWidget &w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-    }
-    // Replaces an entry's text as typing would.
-    static void retype(QLineEdit *edit, const QString &text)
-    {
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-    }
     // Types a CPF and leaves the field with Enter (which moves on like Tab).
     static void typeCpfAndLeave(const WindowDriver &d, const QString &cpf)
     {
         auto *field = d.find<QLineEdit>(u"DBEdit18"_s);
-        retype(field, cpf);
+        retype(field, cpf, Qt::MouseFocusReason);
         QCOMPARE(QApplication::focusWidget(), field);
         QTest::keyClick(field, Qt::Key_Return);
     }
@@ -87,7 +73,7 @@ private slots:
     {
         insertGuest(1, "ANA", "1");
         TFormCliente w(m_fx->logon);
-        showAndFocus(w);
+        QVERIFY(showActive(&w));
         const WindowDriver d(&w);
         QCOMPARE(w.windowTitle(), u"Cadastro de Hospedes"_s);
         const std::pair<const char *, const char *> buttons[] = {
@@ -135,7 +121,7 @@ private slots:
         insertGuest(1, "ANA", "1234567890"); // stored once without its zero
         insertGuest(2, "BIA", "52998224725");
         TFormCliente w(m_fx->logon);
-        showAndFocus(w);
+        QVERIFY(showActive(&w));
         const WindowDriver d(&w);
         d.click(u"NavProximo"_s);
         QCOMPARE(d.text(u"DBEdit2"_s), u"BIA"_s);
@@ -184,14 +170,14 @@ private slots:
         insertGuest(1, "ANA", "01234567890");
         insertGuest(2, "BIA", "52998224725");
         TFormCliente w(m_fx->logon);
-        showAndFocus(w);
+        QVERIFY(showActive(&w));
         const WindowDriver d(&w);
         if (newGuest) {
             d.click(u"SpeedButton1"_s);
             QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"caio"_s);
         } else {
             d.click(u"NavProximo"_s);
-            retype(d.find<QLineEdit>(u"DBEdit2"_s), u"beatriz"_s);
+            retype(d.find<QLineEdit>(u"DBEdit2"_s), u"beatriz"_s, Qt::MouseFocusReason);
         }
         m_prompts->answer(answer);
         typeCpfAndLeave(d, u"01234567890"_s);
@@ -224,7 +210,7 @@ private slots:
         QFETCH(QString, storedCpf);
         insertGuest(1, "ANA", "");
         TFormCliente w(m_fx->logon);
-        showAndFocus(w);
+        QVERIFY(showActive(&w));
         const WindowDriver d(&w);
         auto *cpf = d.find<QLineEdit>(u"DBEdit18"_s);
         if (!answer.isEmpty())
@@ -259,7 +245,7 @@ private slots:
         // asked about there; "Não" writes nothing and says why.
         insertGuest(1, "ANA", "");
         TFormCliente w(m_fx->logon);
-        showAndFocus(w);
+        QVERIFY(showActive(&w));
         const WindowDriver d(&w);
         d.find<QLineEdit>(u"DBEdit18"_s)->setText(u"11111111111"_s);
         m_prompts->no();
@@ -281,7 +267,7 @@ private slots:
         QFETCH(QString, leaveBy);
         insertGuest(1, "ANA", "1");
         TFormCliente w(m_fx->logon);
-        showAndFocus(w);
+        QVERIFY(showActive(&w));
         const WindowDriver d(&w);
         d.click(u"SpeedButton1"_s);
         QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"nao fica"_s);
@@ -297,7 +283,7 @@ private slots:
         insertGuest(2, "BIA", "2");
         insertGuest(3, "CAIO", "3");
         TFormCliente w(m_fx->logon);
-        showAndFocus(w);
+        QVERIFY(showActive(&w));
         const WindowDriver d(&w);
         auto *panel = d.find<SearchPanel>(u"PanelPesquisa"_s);
         d.click(u"SpeedButton2"_s);
@@ -323,7 +309,7 @@ private slots:
 
         // A failed save is told, and what was typed stays.
         m_prompts->clearMessages();
-        retype(d.find<QLineEdit>(u"DBEdit2"_s), u"beatriz"_s);
+        retype(d.find<QLineEdit>(u"DBEdit2"_s), u"beatriz"_s, Qt::MouseFocusReason);
         auto other = secondConnection(*m_db);
         other->exec(u"DELETE FROM CLIENTES WHERE ID = 2"_s);
         d.click(u"BitBtn1"_s);

@@ -5,7 +5,7 @@
 #include "core/app/logon.h"
 #include "core/app/session.h"
 #include "gui/registries/formempresa.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include "support/windowdriver.h"
 
 #include <QApplication>
@@ -22,21 +22,9 @@ class TestFormEmpresa : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TLogon> m_logon;
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
 
-    std::unique_ptr<TFormEmpresa> shownWindow()
-    {
-        auto w = std::make_unique<TFormEmpresa>(*m_logon);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qWarning("window not exposed");
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("window not active");
-        return w;
-    }
     QString stored(const char *column)
     {
         return m_db->scalar(u"SELECT %1 FROM EMPRESA"_s.arg(QString::fromLatin1(column))).toString();
@@ -45,9 +33,8 @@ class TestFormEmpresa : public QObject
 private slots:
     void initTestCase()
     {
-        m_home = std::make_unique<TempHome>();
-        m_db = freshDatabase(*m_home);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_fx = std::make_unique<LogonFixture>();
+        m_db = m_fx->db.get();
         // A rule of the database that refuses one value, to see a refused save.
         m_db->exec(u"CREATE EXCEPTION CNPJ_RECUSADO 'CNPJ recusado pelo banco'"_s);
         m_db->exec(u"CREATE TRIGGER EMPRESA_RECUSA FOR EMPRESA BEFORE UPDATE AS BEGIN "
@@ -55,9 +42,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        m_logon.reset();
-        m_db.reset();
-        m_home.reset();
+        m_db = nullptr;
+        m_fx.reset();
     }
     void init()
     {
@@ -77,7 +63,7 @@ private slots:
     {
         QFETCH(QString, leaveBy);
         PromptAnswers answers;
-        auto w = shownWindow();
+        auto w = shownWindow<TFormEmpresa>(m_fx->logon);
         WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Cadastro do Hotel"_s);
         QCOMPARE(d.text(u"DBEdit1"_s), u"POUSADA DO LAGO"_s);
@@ -106,7 +92,7 @@ private slots:
         QFETCH(int, level);
         session().operatorLevel = level;
         PromptAnswers answers;
-        auto w = shownWindow();
+        auto w = shownWindow<TFormEmpresa>(m_fx->logon);
         WindowDriver d(w.get());
         const bool full = level == 0;
         QCOMPARE(w->identityEditable(), full);
@@ -146,7 +132,7 @@ private slots:
     {
         PromptAnswers answers;
         answers.no(); // "Sair sem gravar?" - no: stay and correct
-        auto w = shownWindow();
+        auto w = shownWindow<TFormEmpresa>(m_fx->logon);
         WindowDriver d(w.get());
         d.type(u"DBEdit5"_s, u"recusado"_s);
         d.type(u"DBEdit6"_s, u"123"_s);
@@ -173,7 +159,7 @@ private slots:
         // Refused again, the operator may leave without saving.
         answers.clearMessages();
         answers.yes();
-        auto again = shownWindow();
+        auto again = shownWindow<TFormEmpresa>(m_fx->logon);
         WindowDriver a(again.get());
         a.find<QLineEdit>(u"DBEdit5"_s)->selectAll();
         a.type(u"DBEdit5"_s, u"recusado"_s);

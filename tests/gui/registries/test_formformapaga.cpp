@@ -11,7 +11,8 @@
 #include "gui/main/formprincipal.h"
 #include "gui/registries/formformapaga.h"
 #include "gui/registries/searchpanel.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
+#include "support/windowdriver.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -29,44 +30,6 @@ using namespace vellamar::gui;
 using namespace vellamar::test;
 
 namespace {
-
-template <typename T>
-T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qWarning("no %s in %s", qPrintable(name), qPrintable(w->objectName()));
-    return c;
-}
-
-void click(QWidget *w, const QString &name)
-{
-    auto *b = child<QAbstractButton>(w, name);
-    QVERIFY(b);
-    QVERIFY2(b->isEnabled(), qPrintable(name + u" is disabled"_s));
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void clickGridRow(QTableView *grid, int row)
-{
-    const QRect cell = grid->visualRect(grid->model()->index(row, 1));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
-// Replaces an entry's text as typing would (selects all, types over it).
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-}
-
-struct Prompt
-{
-    QString title;
-    QString text;
-};
 
 // A registry of room categories built on the base the way the next windows
 // will be: amounts, a rule checked before saving, an entry of its own for
@@ -128,12 +91,9 @@ class TestFormFormaPaga : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TLogon> m_logon;
-    QList<Prompt> m_prompts;
-    QStringList m_answers;      // answers to the next questions, in order ("S" when none left)
-    QStringList m_windowsSeen;  // "objectName|title" of each window opened
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
+    std::unique_ptr<PromptAnswers> m_prompts;
 
     QStringList stored()
     {
@@ -142,24 +102,6 @@ class TestFormFormaPaga : public QObject
         for (int r = 0; r < rs.rowCount(); ++r)
             out << rs.text(r, u"ID"_s) + u" "_s + rs.text(r, u"NOME"_s);
         return out;
-    }
-    QStringList promptTexts() const
-    {
-        QStringList out;
-        for (const Prompt &p : m_prompts)
-            out << p.text;
-        return out;
-    }
-    std::unique_ptr<TFormFormaPaga> shownWindow()
-    {
-        auto w = std::make_unique<TFormFormaPaga>(*m_logon);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qWarning("window not exposed");
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("window not active");
-        return w;
     }
     void insertForms(std::initializer_list<const char *> names)
     {
@@ -173,111 +115,99 @@ class TestFormFormaPaga : public QObject
 private slots:
     void initTestCase()
     {
-        m_home = std::make_unique<TempHome>();
-        m_db = freshDatabase(*m_home);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_fx = std::make_unique<LogonFixture>();
+        m_db = m_fx->db.get();
     }
     void cleanupTestCase()
     {
-        m_logon.reset();
-        m_db.reset();
-        m_home.reset();
+        m_db = nullptr;
+        m_fx.reset();
     }
     void init()
     {
         m_db->exec(u"DELETE FROM FORMAPAGA"_s);
         m_db->exec(u"SET GENERATOR FORMAPAGA TO 0"_s);
-        m_prompts.clear();
-        m_answers.clear();
-        m_windowsSeen.clear();
-        Prompts::setHandler([this](const PromptRequest &r) -> std::optional<QString> {
-            if (r.kind == PromptRequest::Window) {
-                m_windowsSeen << r.window->objectName() + u"|"_s + r.window->windowTitle();
-                return u"0"_s;
-            }
-            m_prompts.append({r.title, r.text});
-            if (r.kind == PromptRequest::Message && r.messageKind == u"2"_s)
-                return m_answers.isEmpty() ? u"S"_s : m_answers.takeFirst();
-            return u""_s;
-        });
+        m_prompts = std::make_unique<PromptAnswers>();
     }
-    void cleanup() { Prompts::clearHandler(); }
+    void cleanup() { m_prompts.reset(); }
 
     void shape()
     {
         insertForms({"DINHEIRO", "PIX"});
-        auto w = shownWindow();
+        auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
+        WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Cadastro Tipos de Pagamento"_s);
-        QCOMPARE(child<QToolButton>(w.get(), u"SpeedButton2"_s)->text(), u"Novo "_s);
-        QCOMPARE(child<QToolButton>(w.get(), u"SpeedButton5"_s)->text(), u"Exluir"_s);
-        QCOMPARE(child<QToolButton>(w.get(), u"SpeedButton6"_s)->text(), u"Retornar"_s);
-        QCOMPARE(child<QPushButton>(w.get(), u"BitBtn1"_s)->text(), u"Confirmar e Salvar"_s);
-        QVERIFY(child<QWidget>(w.get(), u"DBNavigator1"_s));
+        QCOMPARE(d.find<QToolButton>(u"SpeedButton2"_s)->text(), u"Novo "_s);
+        QCOMPARE(d.find<QToolButton>(u"SpeedButton5"_s)->text(), u"Exluir"_s);
+        QCOMPARE(d.find<QToolButton>(u"SpeedButton6"_s)->text(), u"Retornar"_s);
+        QCOMPARE(d.find<QPushButton>(u"BitBtn1"_s)->text(), u"Confirmar e Salvar"_s);
+        QVERIFY(d.find<QWidget>(u"DBNavigator1"_s));
         QVERIFY(!w->findChild<QToolButton *>(u"SpeedButton8"_s)); // payment forms have no name search
-        auto *grid = child<QTableView>(w.get(), u"DBGrid1"_s);
+        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), u"Codigo"_s);
         QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), u"DESCRIÇÂO"_s);
         QCOMPARE(grid->model()->rowCount(), 2);
         // The columns are fitted to the grid: the name takes the spare width.
         QVERIFY(grid->columnWidth(1) > grid->columnWidth(0));
         // The first row is shown; the code can't be typed into.
-        auto *codigo = child<QLineEdit>(w.get(), u"DBEdit1"_s);
+        auto *codigo = d.find<QLineEdit>(u"DBEdit1"_s);
         QCOMPARE(codigo->text(), u"1"_s);
         QVERIFY(codigo->isReadOnly());
-        QCOMPARE(child<QLineEdit>(w.get(), u"DBEdit2"_s)->text(), u"DINHEIRO"_s);
-        QCOMPARE(child<QLineEdit>(w.get(), u"DBEdit2"_s)->maxLength(), 40);
+        QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->text(), u"DINHEIRO"_s);
+        QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->maxLength(), 40);
         QCOMPARE(grid->currentIndex().row(), 0);
-        QVERIFY(!child<QToolButton>(w.get(), u"NavAnterior"_s)->isEnabled());
-        click(w.get(), u"SpeedButton6"_s);
+        QVERIFY(!d.find<QToolButton>(u"NavAnterior"_s)->isEnabled());
+        d.press(u"SpeedButton6"_s);
         QVERIFY(!w->isVisible());
     }
 
     void addAndEdit()
     {
-        auto w = shownWindow();
-        auto *codigo = child<QLineEdit>(w.get(), u"DBEdit1"_s);
-        auto *nome = child<QLineEdit>(w.get(), u"DBEdit2"_s);
+        auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
+        WindowDriver d(w.get());
+        auto *codigo = d.find<QLineEdit>(u"DBEdit1"_s);
+        auto *nome = d.find<QLineEdit>(u"DBEdit2"_s);
         // An empty table: a new row is begun at once, ready for typing.
         QTRY_VERIFY(w->isNew());
         QVERIFY(nome->isEnabled());
 
-        click(w.get(), u"SpeedButton2"_s);
+        d.press(u"SpeedButton2"_s);
         QVERIFY(w->isNew());
         QCOMPARE(codigo->text(), QString());
         QCOMPARE(QApplication::focusWidget(), nome);
         QTest::keyClicks(nome, u"dinheiro"_s);
         QCOMPARE(nome->text(), u"DINHEIRO"_s); // shown in capitals as typed
         QCOMPARE(stored(), QStringList());     // nothing written before saving
-        click(w.get(), u"BitBtn1"_s);
+        d.press(u"BitBtn1"_s);
         QCOMPARE(stored(), QStringList{u"1 DINHEIRO"_s});
         QCOMPARE(codigo->text(), u"1"_s);
         QVERIFY(!w->isNew());
 
         // Enter moves on like Tab, and Enter on "Confirmar e Salvar" saves.
-        click(w.get(), u"SpeedButton2"_s);
+        d.press(u"SpeedButton2"_s);
         QTest::keyClicks(nome, u"cartao"_s);
         QTest::keyClick(nome, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), child<QPushButton>(w.get(), u"BitBtn1"_s));
+        QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(u"BitBtn1"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(stored(), (QStringList{u"1 DINHEIRO"_s, u"2 CARTAO"_s}));
-        QCOMPARE(child<QTableView>(w.get(), u"DBGrid1"_s)->currentIndex().row(), 1);
+        QCOMPARE(d.find<QTableView>(u"DBGrid1"_s)->currentIndex().row(), 1);
 
         // An edit is saved by moving to another row, navigator or grid.
-        click(w.get(), u"NavPrimeiro"_s);
+        d.press(u"NavPrimeiro"_s);
         QCOMPARE(nome->text(), u"DINHEIRO"_s);
-        typeInto(nome, u"especie"_s);
-        click(w.get(), u"NavProximo"_s);
+        retype(nome, u"especie"_s);
+        d.press(u"NavProximo"_s);
         QCOMPARE(nome->text(), u"CARTAO"_s);
         QCOMPARE(stored(), (QStringList{u"1 ESPECIE"_s, u"2 CARTAO"_s}));
-        typeInto(nome, u"cartao de credito"_s);
-        clickGridRow(child<QTableView>(w.get(), u"DBGrid1"_s), 0);
+        retype(nome, u"cartao de credito"_s);
+        d.clickRow(u"DBGrid1"_s, 0);
         QCOMPARE(codigo->text(), u"1"_s);
         QCOMPARE(stored(), (QStringList{u"1 ESPECIE"_s, u"2 CARTAO DE CREDITO"_s}));
-        QCOMPARE(m_prompts.size(), 0);
+        QCOMPARE(m_prompts->asked().size(), 0);
 
         // Closing drops what was not saved.
-        typeInto(nome, u"nao fica"_s);
-        click(w.get(), u"SpeedButton6"_s);
+        retype(nome, u"nao fica"_s);
+        d.press(u"SpeedButton6"_s);
         QCOMPARE(stored(), (QStringList{u"1 ESPECIE"_s, u"2 CARTAO DE CREDITO"_s}));
     }
 
@@ -293,14 +223,15 @@ private slots:
     {
         QFETCH(QString, leaveBy);
         insertForms({"DINHEIRO"});
-        auto w = shownWindow();
-        click(w.get(), u"SpeedButton2"_s);
-        click(w.get(), leaveBy);
+        auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
+        WindowDriver d(w.get());
+        d.press(u"SpeedButton2"_s);
+        d.press(leaveBy);
         QCOMPARE(stored(), QStringList{u"1 DINHEIRO"_s});
         QCOMPARE(m_db->scalar(u"SELECT GEN_ID(FORMAPAGA, 0) FROM RDB$DATABASE"_s).toInt(), 1); // no number drawn
-        QCOMPARE(m_prompts.size(), 0);
+        QCOMPARE(m_prompts->asked().size(), 0);
         if (w->isVisible())
-            QCOMPARE(child<QLineEdit>(w.get(), u"DBEdit2"_s)->text(), u"DINHEIRO"_s);
+            QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->text(), u"DINHEIRO"_s);
     }
 
     void failedSaveIsToldAndKept_data()
@@ -318,35 +249,37 @@ private slots:
         QFETCH(QString, message);
         insertForms({"DINHEIRO"});
         m_db->exec(u"SET GENERATOR FORMAPAGA TO %1"_s.arg(generator));
-        auto w = shownWindow();
-        auto *nome = child<QLineEdit>(w.get(), u"DBEdit2"_s);
-        click(w.get(), u"SpeedButton2"_s);
+        auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
+        WindowDriver d(w.get());
+        auto *nome = d.find<QLineEdit>(u"DBEdit2"_s);
+        d.press(u"SpeedButton2"_s);
         QTest::keyClicks(nome, typed);
-        click(w.get(), u"BitBtn1"_s);
-        QCOMPARE(m_prompts.size(), 1);
-        QCOMPARE(m_prompts.at(0).title, u"ATENÇÃO"_s);
-        QVERIFY2(m_prompts.at(0).text.contains(message), qPrintable(m_prompts.at(0).text));
+        d.press(u"BitBtn1"_s);
+        QCOMPARE(m_prompts->asked().size(), 1);
+        QCOMPARE(m_prompts->asked().at(0).title, u"ATENÇÃO"_s);
+        QVERIFY2(m_prompts->asked().at(0).text.contains(message), qPrintable(m_prompts->asked().at(0).text));
         // Nothing written, and what was typed is still there to correct.
         QCOMPARE(stored(), QStringList{u"1 DINHEIRO"_s});
         QVERIFY(w->isNew());
         QCOMPARE(nome->text(), upperAZ(typed));
         // Moving away tries the save again and stays when it fails.
-        click(w.get(), u"NavPrimeiro"_s);
-        QCOMPARE(m_prompts.size(), 2);
+        d.press(u"NavPrimeiro"_s);
+        QCOMPARE(m_prompts->asked().size(), 2);
         QVERIFY(w->isNew());
     }
 
     void editOfARowDeletedElsewhere()
     {
         insertForms({"DINHEIRO", "PIX"});
-        auto w = shownWindow();
-        auto *nome = child<QLineEdit>(w.get(), u"DBEdit2"_s);
-        typeInto(nome, u"especie"_s);
+        auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
+        WindowDriver d(w.get());
+        auto *nome = d.find<QLineEdit>(u"DBEdit2"_s);
+        retype(nome, u"especie"_s);
         auto other = secondConnection(*m_db);
         other->exec(u"DELETE FROM FORMAPAGA WHERE ID = 1"_s);
-        click(w.get(), u"BitBtn1"_s);
-        QCOMPARE(m_prompts.size(), 1);
-        QVERIFY2(m_prompts.at(0).text.contains(u"excluído em outro terminal"_s), qPrintable(m_prompts.at(0).text));
+        d.press(u"BitBtn1"_s);
+        QCOMPARE(m_prompts->asked().size(), 1);
+        QVERIFY2(m_prompts->asked().at(0).text.contains(u"excluído em outro terminal"_s), qPrintable(m_prompts->asked().at(0).text));
         QCOMPARE(nome->text(), u"ESPECIE"_s);
         QCOMPARE(stored(), QStringList{u"2 PIX"_s});
     }
@@ -365,18 +298,19 @@ private slots:
         QFETCH(QStringList, left);
         QFETCH(QString, shownAfter);
         insertForms({"DINHEIRO", "PIX", "CHEQUE"});
-        auto w = shownWindow();
-        auto *nome = child<QLineEdit>(w.get(), u"DBEdit2"_s);
-        click(w.get(), u"NavProximo"_s);
-        typeInto(nome, u"alterado"_s); // an edit in progress is dropped, not saved
-        m_answers = {answer};
-        click(w.get(), u"SpeedButton5"_s);
-        QCOMPARE(m_prompts.size(), 1);
-        QCOMPARE(m_prompts.at(0).title, u"ATENÇÃO"_s);
-        QCOMPARE(m_prompts.at(0).text, u"Deseja Excluir Esse Registro  ?"_s);
+        auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
+        WindowDriver d(w.get());
+        auto *nome = d.find<QLineEdit>(u"DBEdit2"_s);
+        d.press(u"NavProximo"_s);
+        retype(nome, u"alterado"_s); // an edit in progress is dropped, not saved
+        m_prompts->answer(answer);
+        d.press(u"SpeedButton5"_s);
+        QCOMPARE(m_prompts->asked().size(), 1);
+        QCOMPARE(m_prompts->asked().at(0).title, u"ATENÇÃO"_s);
+        QCOMPARE(m_prompts->asked().at(0).text, u"Deseja Excluir Esse Registro  ?"_s);
         QCOMPARE(stored(), left);
         QCOMPARE(nome->text(), shownAfter);
-        QCOMPARE(child<QTableView>(w.get(), u"DBGrid1"_s)->model()->rowCount(), left.size());
+        QCOMPARE(d.find<QTableView>(u"DBGrid1"_s)->model()->rowCount(), left.size());
     }
 
     // The window opens where the operator types: on an empty table a new
@@ -385,24 +319,27 @@ private slots:
     void firstFocusIsWhereTheOperatorTypes()
     {
         {
-            auto w = shownWindow();
-            auto *nome = child<QLineEdit>(w.get(), u"DBEdit2"_s);
+            auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
+            WindowDriver d(w.get());
+            auto *nome = d.find<QLineEdit>(u"DBEdit2"_s);
             QTRY_COMPARE(QApplication::focusWidget(), nome);
             QTest::keyClicks(QApplication::focusWidget(), u"dinheiro"_s);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // to "Confirmar e Salvar"
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QTRY_COMPARE(variantInt(m_db->scalar(u"SELECT COUNT(*) FROM FORMAPAGA WHERE NOME = 'DINHEIRO'"_s)), 1);
         }
-        auto w = shownWindow();
-        QTRY_COMPARE(QApplication::focusWidget(), child<QLineEdit>(w.get(), u"DBEdit2"_s));
-        QCOMPARE(child<QLineEdit>(w.get(), u"DBEdit2"_s)->text(), u"DINHEIRO"_s);
+        auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
+        WindowDriver d(w.get());
+        QTRY_COMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit2"_s));
+        QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->text(), u"DINHEIRO"_s);
     }
 
     void deleteOnAnEmptyTableAsksNothing()
     {
-        auto w = shownWindow();
-        click(w.get(), u"SpeedButton5"_s);
-        QCOMPARE(m_prompts.size(), 0);
+        auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
+        WindowDriver d(w.get());
+        d.press(u"SpeedButton5"_s);
+        QCOMPARE(m_prompts->asked().size(), 0);
     }
 
     void searchOfTheBase()
@@ -410,18 +347,19 @@ private slots:
         // Payment forms have no name search; the base's search panel is
         // tried on the same table with the panel switched on.
         insertForms({"DINHEIRO", "PAGAMENTO D'AGUA", "PIX", "CHEQUE"});
-        RegistryWindow w(m_logon->db(), registries::paymentFormsTable(), u"Pesquisa de teste"_s);
+        RegistryWindow w(m_fx->logon.db(), registries::paymentFormsTable(), u"Pesquisa de teste"_s);
         w.enableSearch();
         w.load();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto *panel = child<SearchPanel>(&w, u"PanelPesquisa"_s);
+        WindowDriver d(&w);
+        auto *panel = d.find<SearchPanel>(u"PanelPesquisa"_s);
         QVERIFY(!panel->isVisible());
-        click(&w, u"SpeedButton8"_s);
+        d.press(u"SpeedButton8"_s);
         QVERIFY(panel->isVisible());
-        QCOMPARE(child<QLabel>(panel, u"LabelPesquisa"_s)->text(), u"Nome Pesquisa"_s);
-        auto *entry = child<QLineEdit>(panel, u"Edit1"_s);
-        auto *list = child<QTableWidget>(panel, u"DBGrid2"_s);
+        QCOMPARE(d.find<QLabel>(u"LabelPesquisa"_s)->text(), u"Nome Pesquisa"_s);
+        auto *entry = d.find<QLineEdit>(u"Edit1"_s);
+        auto *list = d.find<QTableWidget>(u"DBGrid2"_s);
         QCOMPARE(list->rowCount(), 4); // an empty entry lists them all, by name
         QCOMPARE(list->item(0, 1)->text(), u"CHEQUE"_s);
 
@@ -434,27 +372,27 @@ private slots:
         QVERIFY(panel->isVisible());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
         QVERIFY(!panel->isVisible());
-        QCOMPARE(child<QLineEdit>(&w, u"DBEdit2"_s)->text(), u"PAGAMENTO D'AGUA"_s);
-        QCOMPARE(child<QLineEdit>(&w, u"DBEdit1"_s)->text(), u"2"_s);
+        QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->text(), u"PAGAMENTO D'AGUA"_s);
+        QCOMPARE(d.find<QLineEdit>(u"DBEdit1"_s)->text(), u"2"_s);
 
         // An edit in progress is saved before the search moves; a
         // character typed in the list picks too.
-        typeInto(child<QLineEdit>(&w, u"DBEdit2"_s), u"agua"_s);
-        click(&w, u"SpeedButton8"_s);
+        d.retype(u"DBEdit2"_s, u"agua"_s);
+        d.press(u"SpeedButton8"_s);
         QCOMPARE(entry->text(), QString());
         QTest::keyClicks(entry, u"pi"_s);
         QTest::keyClick(entry, Qt::Key_Return); // to the list
         QCOMPARE(QApplication::focusWidget(), list);
         QTest::keyClick(list, Qt::Key_X);
         QVERIFY(!panel->isVisible());
-        QCOMPARE(child<QLineEdit>(&w, u"DBEdit2"_s)->text(), u"PIX"_s);
+        QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->text(), u"PIX"_s);
         QCOMPARE(stored(), (QStringList{u"1 DINHEIRO"_s, u"2 AGUA"_s, u"3 PIX"_s, u"4 CHEQUE"_s}));
 
         // At most 78 results; Esc hides the panel.
         for (int i = 0; i < 80; ++i)
             m_db->exec(u"INSERT INTO FORMAPAGA (ID, NOME) VALUES (:id, :nome)"_s,
                        {{"id", 100 + i}, {"nome", u"VALE %1"_s.arg(i, 2, 10, QLatin1Char('0'))}});
-        click(&w, u"SpeedButton8"_s);
+        d.press(u"SpeedButton8"_s);
         QTest::keyClicks(entry, u"vale"_s);
         QCOMPARE(list->rowCount(), 78);
         QCOMPARE(list->item(77, 1)->text(), u"VALE 77"_s);
@@ -494,26 +432,27 @@ private slots:
         CategoryWindow w(*m_db);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        WindowDriver d(&w);
         // The window's own entry took the place of the one made for the column.
         QVERIFY(!w.findChild<QLineEdit *>(u"DBEdit4"_s)->isVisible());
         QCOMPARE(w.editor(u"ADCIONAL"_s), w.m_adicional);
         QVERIFY(w.m_adicional->isVisible());
 
-        click(&w, u"SpeedButton2"_s);
+        d.press(u"SpeedButton2"_s);
         QCOMPARE(w.m_adicional->text(), u"5,00"_s); // what a new row starts with
-        QTest::keyClicks(child<QLineEdit>(&w, u"DBEdit2"_s), u"suite"_s);
-        click(&w, u"BitBtn1"_s);
-        QCOMPARE(promptTexts(), QStringList{u"Informe o valor da primeira hora."_s});
+        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"suite"_s);
+        d.press(u"BitBtn1"_s);
+        QCOMPARE(m_prompts->messages(), QStringList{u"Informe o valor da primeira hora."_s});
         QCOMPARE(variantInt(m_db->scalar(u"SELECT COUNT(*) FROM CATEGORIA"_s)), 0);
 
         // An amount takes a comma; a typed point becomes one.
-        auto *valor = child<QLineEdit>(&w, u"DBEdit3"_s);
+        auto *valor = d.find<QLineEdit>(u"DBEdit3"_s);
         QTest::keyClicks(valor, u"12.5"_s);
         QCOMPARE(valor->text(), u"12,5"_s);
         QTest::keyClicks(valor, u",.x"_s); // a second comma, or a letter, is not taken
         QCOMPARE(valor->text(), u"12,5"_s);
-        click(&w, u"BitBtn1"_s);
-        QCOMPARE(m_prompts.size(), 1);
+        d.press(u"BitBtn1"_s);
+        QCOMPARE(m_prompts->asked().size(), 1);
         const ResultSet row = m_db->select(u"SELECT ID, NOME, VALOR, ADCIONAL FROM CATEGORIA"_s);
         QCOMPARE(row.rowCount(), 1);
         QCOMPARE(row.text(0, u"NOME"_s), u"SUITE"_s);
@@ -524,10 +463,10 @@ private slots:
         // A category that rooms use is not deleted, and the operator is told why.
         m_db->exec(u"INSERT INTO QUARTOS (CODIGO, NOME, CATEGORIA) VALUES ('0001', 'UM', :c)"_s,
                    {{"c", row.value(0, u"ID"_s)}});
-        m_answers = {u"S"_s};
-        click(&w, u"SpeedButton5"_s);
-        QCOMPARE(m_prompts.size(), 3);
-        QCOMPARE(m_prompts.at(2).text, u"Este registro é usado por 1 apartamento(s) e não pode ser excluído."_s);
+        m_prompts->answer(u"S"_s);
+        d.press(u"SpeedButton5"_s);
+        QCOMPARE(m_prompts->asked().size(), 3);
+        QCOMPARE(m_prompts->asked().at(2).text, u"Este registro é usado por 1 apartamento(s) e não pode ser excluído."_s);
         QCOMPARE(variantInt(m_db->scalar(u"SELECT COUNT(*) FROM CATEGORIA"_s)), 1);
         m_db->exec(u"DELETE FROM QUARTOS"_s);
     }
@@ -544,7 +483,7 @@ private slots:
         session().operatorName = u"MARIA"_s;
         session().operatorLevel = level;
         TFormPrincipal::liveHeartbeatMs() = 0;
-        TFormPrincipal principal(*m_logon);
+        TFormPrincipal principal(m_fx->logon);
         principal.show();
         QVERIFY(QTest::qWaitForWindowExposed(&principal));
         QToolButton *command = principal.command(u"dxBarLargeButton14"_s);
@@ -553,8 +492,11 @@ private slots:
         QVERIFY(principal.commandAvailable(u"dxBarLargeButton14"_s));
         if (level != 0)
             return;
+        QString title;
+        m_prompts->window(u"TFormFormaPaga"_s, [&](WindowDriver &d) { title = d.window()->windowTitle(); });
         QTest::mouseClick(command, Qt::LeftButton);
-        QCOMPARE(m_windowsSeen, QStringList{u"TFormFormaPaga|Cadastro Tipos de Pagamento"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{u"TFormFormaPaga"_s});
+        QCOMPARE(title, u"Cadastro Tipos de Pagamento"_s);
     }
 };
 

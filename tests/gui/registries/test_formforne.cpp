@@ -7,7 +7,7 @@
 #include "gui/registries/formbuscafor.h"
 #include "gui/registries/formforne.h"
 #include "gui/registries/searchpanel.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include "support/windowdriver.h"
 
 #include <QApplication>
@@ -26,21 +26,9 @@ class TestFormForne : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TLogon> m_logon;
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
 
-    std::unique_ptr<TFormForne> shownWindow()
-    {
-        auto w = std::make_unique<TFormForne>(*m_logon);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qWarning("window not exposed");
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("window not active");
-        return w;
-    }
     void insertSuppliers(std::initializer_list<const char *> names)
     {
         int id = m_db->scalar(u"SELECT COALESCE(MAX(ID), 0) FROM FORNECEDOR"_s).toInt();
@@ -56,15 +44,13 @@ class TestFormForne : public QObject
 private slots:
     void initTestCase()
     {
-        m_home = std::make_unique<TempHome>();
-        m_db = freshDatabase(*m_home);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_fx = std::make_unique<LogonFixture>();
+        m_db = m_fx->db.get();
     }
     void cleanupTestCase()
     {
-        m_logon.reset();
-        m_db.reset();
-        m_home.reset();
+        m_db = nullptr;
+        m_fx.reset();
     }
     void init()
     {
@@ -124,7 +110,7 @@ private slots:
             QVERIFY(!busca->isVisible());
             handedBack = busca->codigo();
         });
-        auto w = shownWindow();
+        auto w = shownWindow<TFormForne>(m_fx->logon);
         WindowDriver d(w.get());
         d.click(u"NavUltimo"_s);
         QCOMPARE(d.text(u"DBEdit2"_s), u"GAMA"_s);
@@ -141,7 +127,7 @@ private slots:
         for (int i = 0; i < 35; ++i)
             m_db->exec(u"INSERT INTO FORNECEDOR (ID, CODIGO, NOME) VALUES (:id, :id, :nome)"_s,
                        {{"id", i + 1}, {"nome", u"FORNECEDOR %1"_s.arg(i, 2, 10, QLatin1Char('0'))}});
-        TFormBuscaFor busca(*m_logon);
+        TFormBuscaFor busca(m_fx->logon);
         busca.show();
         QVERIFY(QTest::qWaitForWindowExposed(&busca));
         QCOMPARE(busca.panel()->list()->rowCount(), 30);
@@ -158,7 +144,7 @@ private slots:
         PromptAnswers answers;
         {
             // "Novo " and leaving: nothing written, no number drawn.
-            auto w = shownWindow();
+            auto w = shownWindow<TFormForne>(m_fx->logon);
             WindowDriver d(w.get());
             d.click(u"SpeedButton2"_s);
             QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit2"_s));
@@ -169,14 +155,14 @@ private slots:
         }
         {
             // Something typed and left unsaved: nothing written either.
-            auto w = shownWindow();
+            auto w = shownWindow<TFormForne>(m_fx->logon);
             WindowDriver d(w.get());
             d.click(u"SpeedButton2"_s);
             d.type(u"DBEdit4"_s, u"belo horizonte"_s);
             d.click(u"BtnFechar"_s);
             QCOMPARE(count(), 1);
         }
-        auto w = shownWindow();
+        auto w = shownWindow<TFormForne>(m_fx->logon);
         WindowDriver d(w.get());
         d.click(u"SpeedButton2"_s);
         // Enter goes on like Tab: "Endereço" to "Cidade", "Telefone" to "Fax".

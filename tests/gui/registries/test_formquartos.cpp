@@ -46,12 +46,8 @@ QStringList rooms(Database &db)
 // over what it held, then Enter (which moves on like Tab).
 void typeCode(WindowDriver &d, const QString &code)
 {
-    auto *edit = d.find<QLineEdit>(u"MaskEdit1"_s);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, code);
-    QTest::keyClick(edit, Qt::Key_Return);
+    d.retype(u"MaskEdit1"_s, code);
+    d.key(u"MaskEdit1"_s, Qt::Key_Return);
 }
 
 } // namespace
@@ -63,18 +59,6 @@ class TestFormQuartos : public QObject
     std::unique_ptr<LogonFixture> m_fx;
     Database *m_db = nullptr;
     std::unique_ptr<PromptAnswers> m_prompts;
-
-    std::unique_ptr<TFormQuartos> shownWindow()
-    {
-        auto w = std::make_unique<TFormQuartos>(m_fx->logon);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qWarning("window not exposed");
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("window not active");
-        return w;
-    }
 
 private slots:
     void init()
@@ -102,7 +86,7 @@ private slots:
 
     void shape()
     {
-        auto w = shownWindow();
+        auto w = shownWindow<TFormQuartos>(m_fx->logon);
         WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Cadastro de Apartamentos"_s);
         QCOMPARE(d.find<QToolButton>(u"SpeedButton2"_s)->text(), u"Novo Apto"_s);
@@ -183,7 +167,7 @@ private slots:
         QFETCH(bool, boxEnabled);
         QFETCH(bool, boxTicked);
         QFETCH(QString, focus);
-        auto w = shownWindow();
+        auto w = shownWindow<TFormQuartos>(m_fx->logon);
         WindowDriver d(w.get());
         // Room 0001 is shown first (its description and category stay for
         // a new code).
@@ -209,7 +193,7 @@ private slots:
 
     void badCodeIsTold()
     {
-        auto w = shownWindow();
+        auto w = shownWindow<TFormQuartos>(m_fx->logon);
         WindowDriver d(w.get());
         typeCode(d, u"1 2"_s);
         QCOMPARE(m_prompts->messages().size(), 1);
@@ -249,7 +233,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(bool, toggle);
         QFETCH(QString, stored);
-        auto w = shownWindow();
+        auto w = shownWindow<TFormQuartos>(m_fx->logon);
         WindowDriver d(w.get());
         typeCode(d, code);
         if (toggle)
@@ -262,7 +246,7 @@ private slots:
 
     void occupiedRoomKeepsItsState()
     {
-        auto w = shownWindow();
+        auto w = shownWindow<TFormQuartos>(m_fx->logon);
         WindowDriver d(w.get());
         typeCode(d, u"2"_s);
         QVERIFY(!d.find<QCheckBox>(u"CheckBox1"_s)->isEnabled());
@@ -277,7 +261,7 @@ private slots:
 
     void newRoomByItsCode()
     {
-        auto w = shownWindow();
+        auto w = shownWindow<TFormQuartos>(m_fx->logon);
         WindowDriver d(w.get());
         // The navigator starts on the first room without showing it (its
         // "first" is off): a click on the grid shows it.
@@ -315,7 +299,7 @@ private slots:
 
     void sameCodeAddedElsewhereMeanwhile()
     {
-        auto w = shownWindow();
+        auto w = shownWindow<TFormQuartos>(m_fx->logon);
         WindowDriver d(w.get());
         d.click(u"SpeedButton2"_s);
         m_prompts->yes();
@@ -348,7 +332,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, told);
         QFETCH(int, left);
-        auto w = shownWindow();
+        auto w = shownWindow<TFormQuartos>(m_fx->logon);
         WindowDriver d(w.get());
         d.click(u"NavProximo"_s);
         d.click(u"NavPrimeiro"_s);
@@ -368,7 +352,7 @@ private slots:
     {
         m_db->exec(u"INSERT INTO QUARTOS (CODIGO, NOME, CATEGORIA, BLOQUEADO) VALUES ('0030', 'SUITE D''AGUA', 1, 0)"_s);
         m_db->exec(u"INSERT INTO QUARTOS (CODIGO, NOME, CATEGORIA, BLOQUEADO) VALUES ('0031', 'SUITE D''AGUA', 2, 3)"_s);
-        auto w = shownWindow();
+        auto w = shownWindow<TFormQuartos>(m_fx->logon);
         WindowDriver d(w.get());
         auto *panel = d.find<SearchPanel>(u"PanelPesquisa"_s);
         QVERIFY(!panel->isVisible());

@@ -4,7 +4,7 @@
 #include "core/app/logon.h"
 #include "gui/registries/formtiporeserva.h"
 #include "gui/registries/searchpanel.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include "support/windowdriver.h"
 
 #include <QApplication>
@@ -26,21 +26,9 @@ class TestFormTipoReserva : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TLogon> m_logon;
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
 
-    std::unique_ptr<TFormTipoReserva> shownWindow()
-    {
-        auto w = std::make_unique<TFormTipoReserva>(*m_logon);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qWarning("window not exposed");
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("window not active");
-        return w;
-    }
     QVariant taxaOf(int id)
     {
         return m_db->scalar(u"SELECT TAXA FROM TIPORESERVA WHERE ID = :id"_s, {{"id", id}});
@@ -49,15 +37,13 @@ class TestFormTipoReserva : public QObject
 private slots:
     void initTestCase()
     {
-        m_home = std::make_unique<TempHome>();
-        m_db = freshDatabase(*m_home);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_fx = std::make_unique<LogonFixture>();
+        m_db = m_fx->db.get();
     }
     void cleanupTestCase()
     {
-        m_logon.reset();
-        m_db.reset();
-        m_home.reset();
+        m_db = nullptr;
+        m_fx.reset();
     }
     void init()
     {
@@ -68,7 +54,7 @@ private slots:
     void fieldsAndTheFee()
     {
         PromptAnswers answers;
-        auto w = shownWindow();
+        auto w = shownWindow<TFormTipoReserva>(m_fx->logon);
         WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Cadastro Tipos de Convenios"_s);
         auto *grid = d.find<QTableView>(u"DBGrid1"_s);
@@ -148,7 +134,7 @@ private slots:
             m_db->exec(u"INSERT INTO TIPORESERVA (ID, NOME) VALUES (:id, :nome)"_s,
                        {{"id", 10 + i}, {"nome", u"AGENCIA %1"_s.arg(i, 2, 10, QLatin1Char('0'))}});
         PromptAnswers answers;
-        auto w = shownWindow();
+        auto w = shownWindow<TFormTipoReserva>(m_fx->logon);
         WindowDriver d(w.get());
         auto *panel = d.find<SearchPanel>(u"PanelPesquisa"_s);
         QVERIFY(!panel->isVisible());

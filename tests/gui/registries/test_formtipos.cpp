@@ -7,7 +7,7 @@
 #include "gui/main/formprincipal.h"
 #include "gui/main/ribbon.h"
 #include "gui/registries/formtipos.h"
-#include "support/testdb.h"
+#include "support/dbfixture.h"
 #include "support/windowdriver.h"
 
 #include <QLineEdit>
@@ -24,9 +24,8 @@ class TestFormTipos : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TLogon> m_logon;
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
 
     QStringList stored()
     {
@@ -36,30 +35,17 @@ class TestFormTipos : public QObject
             out << rs.text(r, u"ID"_s) + u" "_s + rs.text(r, u"NOME"_s);
         return out;
     }
-    std::unique_ptr<TFormTipos> shownWindow()
-    {
-        auto w = std::make_unique<TFormTipos>(*m_logon);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qWarning("window not exposed");
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("window not active");
-        return w;
-    }
 
 private slots:
     void initTestCase()
     {
-        m_home = std::make_unique<TempHome>();
-        m_db = freshDatabase(*m_home);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_fx = std::make_unique<LogonFixture>();
+        m_db = m_fx->db.get();
     }
     void cleanupTestCase()
     {
-        m_logon.reset();
-        m_db.reset();
-        m_home.reset();
+        m_db = nullptr;
+        m_fx.reset();
     }
     void init()
     {
@@ -71,7 +57,7 @@ private slots:
     void shapeAndTyping()
     {
         PromptAnswers answers;
-        auto w = shownWindow();
+        auto w = shownWindow<TFormTipos>(m_fx->logon);
         WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Grupos / Categorias de Produtos"_s);
         QVERIFY(!w->findChild<QToolButton *>(u"SpeedButton8"_s)); // no name search here
@@ -98,7 +84,7 @@ private slots:
                        {{"n", n}});
         PromptAnswers answers;
         answers.yes();
-        auto w = shownWindow();
+        auto w = shownWindow<TFormTipos>(m_fx->logon);
         WindowDriver d(w.get());
         QCOMPARE(d.text(u"DBEdit2"_s), u"BEBIDAS"_s);
         d.click(u"SpeedButton5"_s);
@@ -161,7 +147,7 @@ private slots:
         session().operatorLevel = level;
         TFormPrincipal::liveHeartbeatMs() = 0;
         PromptAnswers answers;
-        TFormPrincipal principal(*m_logon);
+        TFormPrincipal principal(m_fx->logon);
         principal.show();
         QVERIFY(QTest::qWaitForWindowExposed(&principal));
         QToolButton *b = principal.command(command);
