@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -122,15 +123,15 @@ const QStringList &scriptStatements()
 struct ObjectKind
 {
     const char *pattern; // how its CREATE statement starts
-    const char *lookup;  // catalogue query for one name
+    const char *names;   // catalogue query for every name of that kind
 };
 
 const ObjectKind generatorKind{"^CREATE\\s+(?:GENERATOR|SEQUENCE)\\s+(\\w+)",
-                               "select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = :n"};
+                               "select RDB$GENERATOR_NAME from RDB$GENERATORS"};
 const ObjectKind indexKind{"^CREATE\\s+(?:UNIQUE\\s+)?(?:ASC\\w*\\s+|DESC\\w*\\s+)?INDEX\\s+(\\w+)",
-                           "select 1 from RDB$INDICES where RDB$INDEX_NAME = :n"};
+                           "select RDB$INDEX_NAME from RDB$INDICES"};
 const ObjectKind triggerKind{"^CREATE\\s+TRIGGER\\s+(\\w+)",
-                             "select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = :n"};
+                             "select RDB$TRIGGER_NAME from RDB$TRIGGERS"};
 
 QString createdName(const ObjectKind &kind, const QString &statement)
 {
@@ -139,9 +140,14 @@ QString createdName(const ObjectKind &kind, const QString &statement)
     return m.hasMatch() ? m.captured(1).toUpper() : QString();
 }
 
-bool objectExists(Database &db, const ObjectKind &kind, const QString &name)
+// Every name of that kind the database has, read in one query.
+QSet<QString> existingNames(Database &db, const ObjectKind &kind)
 {
-    return !db.select(QString::fromLatin1(kind.lookup), {{"n", name}}).isEmpty();
+    const ResultSet rs = db.select(QString::fromLatin1(kind.names));
+    QSet<QString> names;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        names.insert(variantText(rs.value(r, 0)).trimmed().toUpper());
+    return names;
 }
 
 // The statement of the creation script that creates this object.
@@ -261,13 +267,18 @@ UpgradeReport runUpgrade(Database &db)
     // Without them the program still works on its own workstation, so a
     // failure is reported and the start goes on.
     for (const ObjectKind *kind : {&generatorKind, &indexKind, &triggerKind}) {
+        QSet<QString> present;
+        try {
+            present = existingNames(db, *kind);
+        } catch (const DbError &e) {
+            report.problems << engineOrUser(e);
+            continue;
+        }
         for (const QString &statement : scriptStatements()) {
             const QString name = createdName(*kind, statement);
-            if (name.isEmpty())
+            if (name.isEmpty() || present.contains(name))
                 continue;
             try {
-                if (objectExists(db, *kind, name))
-                    continue;
                 db.exec(statement);
                 report.definitions << statement;
                 if (kind == &generatorKind)
