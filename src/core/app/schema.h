@@ -2,9 +2,10 @@
 // start against whatever database was opened.
 #pragma once
 
+#include "core/app/refusal.h"
+
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
 namespace vellamar {
 
@@ -39,15 +40,12 @@ struct UpgradeReport
     QString incomplete() const;
 };
 
-class UpgradeError : public std::runtime_error
+// The upgrade could not make a table the program needs: start-up tells the
+// operator and ends.
+class UpgradeError : public Refusal
 {
 public:
-    explicit UpgradeError(QString message)
-        : std::runtime_error(message.toStdString()), m_message(std::move(message)) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Refusal::Refusal;
 };
 
 // The start-up upgrade: brings a database made by an earlier version to what
