@@ -102,6 +102,8 @@ private:
     void dxBarLargeButton7Click();  // "Tipos de Quartos"
     void dxBarLargeButton16Click(); // "Cadastro Clientes"
     void dxBarLargeButton20Click(); // "Cadastro Usúario"
+    void dxBarLargeButton23Click(); // "Relatório Estoque Atual"
+    void dxBarLargeButton24Click(); // "Ficha do Produto"
 
     TLogon &m_logon;
     int m_exitCode = 0;

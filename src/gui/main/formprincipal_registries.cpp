@@ -14,6 +14,8 @@
 #include "gui/registries/formforne.h"
 #include "gui/registries/formtiporeserva.h"
 #include "gui/registries/formtipos.h"
+#include "gui/stock/formestbalanco.h"
+#include "gui/stock/formestficha.h"
 
 #include <QTimer>
 
@@ -94,6 +96,20 @@ void TFormPrincipal::dxBarLargeButton9Click()
 void TFormPrincipal::dxBarLargeButton8Click()
 {
     openRegistryWindow<TFormTipoReserva>(m_busy, m_logon, this);
+    catchUpWithRooms();
+}
+
+// "Relatório Estoque Atual": the stock balance; reads only.
+void TFormPrincipal::dxBarLargeButton23Click()
+{
+    openRegistryWindow<TformEstBalanco>(m_busy, m_logon, this);
+    catchUpWithRooms();
+}
+
+// "Ficha do Produto": one product's stock card; reads only.
+void TFormPrincipal::dxBarLargeButton24Click()
+{
+    openRegistryWindow<TformEstFicha>(m_busy, m_logon, this);
     catchUpWithRooms();
 }
 

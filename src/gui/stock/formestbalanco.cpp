@@ -1,0 +1,87 @@
+#include "gui/stock/formestbalanco.h"
+
+#include "core/app/database.h"
+#include "core/app/logon.h"
+#include "gui/app/prompts.h"
+#include "gui/stays/staywidgets.h"
+#include "report/output.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+TformEstBalanco::TformEstBalanco(TLogon &logon, QWidget *parent)
+    : TitledWindow(u"Posição atual do Estoque"_s, parent), m_logon(logon)
+{
+    setObjectName(u"TformEstBalanco"_s);
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(14, 10, 14, 12);
+    v->setSpacing(12);
+
+    // "Filtro do Estoque": two options side by side, numbered from 0.
+    auto *box = new QGroupBox(u"Filtro do Estoque"_s, body());
+    box->setObjectName(u"RadioGroup1"_s);
+    auto *row = new QHBoxLayout(box);
+    m_filtro = new QButtonGroup(box);
+    m_filtro->setObjectName(u"RadioGroup1Botoes"_s);
+    const QStringList items{u"Somente com Estoque"_s, u"Todos os Produtos"_s};
+    for (int i = 0; i < items.size(); ++i) {
+        auto *rb = new QRadioButton(items.at(i), box);
+        rb->setObjectName(u"RadioGroup1Item"_s + QString::number(i));
+        m_filtro->addButton(rb, i);
+        row->addWidget(rb);
+    }
+    m_filtro->button(0)->setChecked(true);
+    v->addWidget(box);
+    v->addStretch();
+
+    auto *buttons = new QHBoxLayout;
+    auto *retornar = button(u"BitBtn2"_s, u"Retornar"_s, body());
+    auto *imprimir = button(u"BitBtn1"_s, u"Imprimir"_s, body());
+    buttons->addWidget(retornar);
+    buttons->addStretch();
+    buttons->addWidget(imprimir);
+    v->addLayout(buttons);
+
+    // The choice first (arrows move between its options), then the print,
+    // then the way out. Enter on the choice prints.
+    setTabOrder(m_filtro->button(0), imprimir);
+    setTabOrder(imprimir, retornar);
+    imprimir->setDefault(true);
+
+    connect(imprimir, &QPushButton::clicked, this, &TformEstBalanco::BitBtn1Click);
+    connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
+    m_filtro->button(0)->setFocus();
+    resize(460, 200);
+}
+
+stock::BalanceFilter TformEstBalanco::filter() const
+{
+    return m_filtro->checkedId() == 1 ? stock::BalanceFilter::AllProducts : stock::BalanceFilter::WithStock;
+}
+
+void TformEstBalanco::BitBtn1Click()
+{
+    report::DataSources data;
+    try {
+        const ResultSet rows = stock::stockBalance(m_logon.db(), filter());
+        const ResultSet empresa = m_logon.VerEmpresa();
+        data = {report::DataTable::fromResultSet(stock::ProductSource, rows),
+                report::DataTable::fromResultSet(stock::CompanySource, empresa)};
+    } catch (const DbError &e) {
+        informar(u"Não foi possível ler o estoque.\n"_s + e.userMessage(), this);
+        return;
+    }
+    QString error;
+    if (!report::previewReport(stock::BalanceTemplate, data, this, &error))
+        informar(error, this);
+}
+
+} // namespace vellamar::gui

@@ -1,0 +1,243 @@
+#include "gui/stock/formestficha.h"
+
+#include "core/app/database.h"
+#include "core/app/logon.h"
+#include "core/app/text.h"
+#include "core/stock/productsearch.h"
+#include "core/stock/stockreports.h"
+#include "gui/access/formprotecao.h"
+#include "gui/app/prompts.h"
+#include "gui/stays/formlcpro.h"
+#include "gui/stays/staywidgets.h"
+#include "report/output.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+namespace {
+
+// A magnifying glass for the look-up button.
+QIcon magnifier()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 3));
+    p.drawEllipse(QRectF(4, 4, 17, 17));
+    p.setPen(QPen(QColor(40, 40, 40), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(19, 19), QPointF(28, 28));
+    return QIcon(pm);
+}
+
+QDateEdit *dateEdit(const QString &objectName, const QDate &date, QWidget *parent)
+{
+    auto *d = new QDateEdit(date, parent);
+    d->setObjectName(objectName);
+    d->setCalendarPopup(true);
+    d->setLocale(ptBR());
+    d->setDisplayFormat(u"dd/MM/yyyy"_s);
+    d->setMinimumWidth(130);
+    return d;
+}
+
+} // namespace
+
+TformEstFicha::TformEstFicha(TLogon &logon, QWidget *parent, const QDate &today)
+    : TitledWindow(u"Ficha de movimento do produto"_s, parent), m_logon(logon)
+{
+    setObjectName(u"TformEstFicha"_s);
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(14, 10, 14, 12);
+    v->setSpacing(8);
+
+    auto *grid = new QGridLayout;
+    auto *label1 = caption(u"Produto"_s, body());
+    label1->setObjectName(u"Label1"_s);
+    grid->addWidget(label1, 0, 0);
+    m_code = new QLineEdit(body());
+    m_code->setObjectName(u"Edit1"_s);
+    m_code->setToolTip(u"Codigo do Produto"_s);
+    m_code->setMaximumWidth(130);
+    upperCaseAsTyped(m_code);
+    label1->setBuddy(m_code);
+    // Reached by mouse or F2; it never holds the focus, so Tab goes from
+    // the code straight to the period.
+    auto *lupa = new QPushButton(body());
+    lupa->setObjectName(u"SpeedButton2"_s);
+    lupa->setIcon(magnifier());
+    lupa->setIconSize(QSize(20, 20));
+    lupa->setToolTip(u"Pesquisar produto pelo nome (F2)"_s);
+    lupa->setAccessibleName(u"Pesquisar produto"_s);
+    lupa->setFocusPolicy(Qt::NoFocus);
+    lupa->setAutoDefault(false);
+    lupa->setShortcut(QKeySequence(Qt::Key_F2));
+    auto *codeRow = new QHBoxLayout;
+    codeRow->addWidget(m_code);
+    codeRow->addWidget(lupa);
+    codeRow->addStretch();
+    grid->addLayout(codeRow, 1, 0);
+
+    auto *label3 = caption(u"Nome do Produto"_s, body());
+    label3->setObjectName(u"Label3"_s);
+    grid->addWidget(label3, 0, 1);
+    m_nome = valueLabel(u"Label2"_s, QString(), body(), 14);
+    m_nome->setMinimumWidth(300);
+    grid->addWidget(m_nome, 1, 1);
+
+    auto *label4 = caption(u"Periodo "_s, body());
+    label4->setObjectName(u"Label4"_s);
+    grid->addWidget(label4, 2, 0);
+    const stock::Period period = stock::defaultCardPeriod(today);
+    m_first = dateEdit(u"MaskEdit1"_s, period.first, body());
+    m_last = dateEdit(u"MaskEdit2"_s, period.last, body());
+    label4->setBuddy(m_first);
+    auto *periodRow = new QHBoxLayout;
+    periodRow->addWidget(m_first);
+    auto *ate = caption(u"a"_s, body());
+    ate->setObjectName(u"Label5"_s);
+    periodRow->addWidget(ate);
+    periodRow->addWidget(m_last);
+    periodRow->addStretch();
+    grid->addLayout(periodRow, 3, 0, 1, 2);
+    v->addLayout(grid);
+    v->addStretch();
+
+    auto *buttons = new QHBoxLayout;
+    auto *retornar = button(u"BitBtn2"_s, u"Retornar"_s, body());
+    m_retornar = retornar;
+    auto *imprimir = button(u"BitBtn1"_s, u"Imprimir"_s, body());
+    buttons->addWidget(retornar);
+    buttons->addStretch();
+    buttons->addWidget(imprimir);
+    v->addLayout(buttons);
+
+    // The order the work goes: code, period, print, leave.
+    setTabOrder(m_code, m_first);
+    setTabOrder(m_first, m_last);
+    setTabOrder(m_last, imprimir);
+    setTabOrder(imprimir, retornar);
+
+    connect(lupa, &QPushButton::clicked, this, &TformEstFicha::SpeedButton2Click);
+    connect(imprimir, &QPushButton::clicked, this, &TformEstFicha::BitBtn1Click);
+    connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
+    m_code->installEventFilter(this);
+    m_code->setFocus();
+    resize(560, 250);
+}
+
+bool TformEstFicha::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_code) {
+        if (event->type() == QEvent::FocusOut) {
+            // Focus lost to a window that opens (a message, the look-up) is
+            // not the operator leaving the field, and going to "Retornar"
+            // is leaving the window: neither looks the code up.
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+                && QApplication::focusWidget() != m_retornar)
+                Edit1Exit();
+        } else if (event->type() == QEvent::KeyPress) {
+            // Enter in the code (a scanner ends with it) looks the product
+            // up and goes on to the period, as Tab does; it never prints.
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_first->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return TitledWindow::eventFilter(watched, event);
+}
+
+void TformEstFicha::Edit1Exit()
+{
+    const QString typed = trimCtl(m_code->text());
+    if (typed.isEmpty()) {
+        m_nome->clear();
+        return;
+    }
+    try {
+        Database &db = m_logon.db();
+        if (const std::optional<int> codigo = stock::resolveProductCode(db, typed)) {
+            const ResultSet product = stock::cardProduct(db, *codigo);
+            if (!product.isEmpty()) {
+                // The field shows the product's own code (leading zeros or a
+                // scanned barcode become the code the card is read by).
+                m_code->setText(QString::number(*codigo));
+                m_nome->setText(product.text(0, u"NOME"_s));
+                return;
+            }
+        }
+    } catch (const DbError &e) {
+        informar(e.userMessage(), this);
+        return;
+    }
+    m_nome->clear();
+    informar(u"        Produto Nao Localizado          "_s, this);
+    m_code->setFocus();
+}
+
+void TformEstFicha::SpeedButton2Click()
+{
+    QString code;
+    {
+        TFormLcPro lookup(m_logon, this);
+        Prompts::execWindow(&lookup);
+        code = lookup.resultCode();
+    }
+    // The chosen code replaces the typed one; its name shows once the
+    // field is left.
+    if (!code.isEmpty())
+        m_code->setText(code);
+    m_nome->clear();
+    m_code->setFocus();
+}
+
+void TformEstFicha::BitBtn1Click()
+{
+    const QString typed = trimCtl(m_code->text());
+    if (typed.isEmpty()) {
+        informar(u"  Favor informar um codigo! "_s, this);
+        m_code->setFocus();
+        return;
+    }
+    const QDate first = m_first->date();
+    const QDate last = m_last->date();
+    if (first > last) {
+        informar(u"A data inicial do período é posterior à data final."_s, this);
+        m_first->setFocus();
+        return;
+    }
+    report::DataSources data;
+    try {
+        const stock::StockCard card = stock::stockCard(m_logon.db(), typed, first, last);
+        const ResultSet empresa = m_logon.VerEmpresa();
+        m_nome->setText(card.found() ? card.product.text(0, u"NOME"_s) : QString());
+        data = {report::DataTable::fromResultSet(stock::ProductSource, card.product),
+                report::DataTable::fromResultSet(stock::CardLinesSource, card.lines),
+                report::DataTable::fromResultSet(stock::CompanySource, empresa)};
+    } catch (const DbError &e) {
+        informar(u"Não foi possível ler a ficha do produto.\n"_s + e.userMessage(), this);
+        return;
+    }
+    QString error;
+    if (!report::previewReport(stock::CardTemplate, data, this, &error))
+        informar(error, this);
+}
+
+} // namespace vellamar::gui

@@ -1,0 +1,44 @@
+// TformEstFicha: "Ficha de movimento do produto", one product's stock-card
+// lines in a period with the period's totals and the current stock, shown
+// in the preview.
+#pragma once
+
+#include "gui/app/titledwindow.h"
+
+#include <QDate>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vellamar {
+class TLogon;
+}
+
+namespace vellamar::gui {
+
+class TformEstFicha : public TitledWindow
+{
+    Q_OBJECT
+public:
+    // The period starts 30 days before today and ends today.
+    explicit TformEstFicha(TLogon &logon, QWidget *parent = nullptr, const QDate &today = QDate::currentDate());
+
+    void Edit1Exit();         // leaving the code: the product's name, or "Produto Nao Localizado"
+    void SpeedButton2Click(); // the product look-up
+    void BitBtn1Click();      // "Imprimir"
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TLogon &m_logon;
+    QLineEdit *m_code = nullptr;
+    QLabel *m_nome = nullptr;
+    QDateEdit *m_first = nullptr;
+    QDateEdit *m_last = nullptr;
+    QPushButton *m_retornar = nullptr;
+};
+
+} // namespace vellamar::gui
