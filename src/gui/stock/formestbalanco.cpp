@@ -52,7 +52,8 @@ TformEstBalanco::TformEstBalanco(TLogon &logon, QWidget *parent)
 
     // The choice first (arrows move between its options), then the print,
     // then the way out. Enter on the choice prints.
-    setTabOrder(m_filtro->button(0), imprimir);
+    setTabOrder(m_filtro->button(0), m_filtro->button(1));
+    setTabOrder(m_filtro->button(1), imprimir);
     setTabOrder(imprimir, retornar);
     imprimir->setDefault(true);
 

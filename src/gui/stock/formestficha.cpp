@@ -44,9 +44,21 @@ QIcon magnifier()
     return QIcon(pm);
 }
 
+// A date field that Tab leaves at once, as every other field, instead of
+// stepping through day, month and year (typing moves on by itself once a
+// part is full).
+class PeriodDateEdit : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 QDateEdit *dateEdit(const QString &objectName, const QDate &date, QWidget *parent)
 {
-    auto *d = new QDateEdit(date, parent);
+    auto *d = new PeriodDateEdit(date, parent);
     d->setObjectName(objectName);
     d->setCalendarPopup(true);
     d->setLocale(ptBR());

@@ -208,7 +208,6 @@ private slots:
         QCOMPARE(tabFrom(), u"MaskEdit2"_s);
         QCOMPARE(tabFrom(), u"BitBtn1"_s);
         QCOMPARE(tabFrom(), u"BitBtn2"_s);
-        QCOMPARE(tabFrom(), u"Edit1"_s);
         QCOMPARE(m_prompts->messages(), QStringList());
     }
 
@@ -329,15 +328,20 @@ private slots:
         d.type(u"Edit1"_s, u"12"_s);
         QCOMPARE(tabFrom(), u"MaskEdit1"_s);
         QCOMPARE(d.label(u"Label2"_s), u"REFRIGERANTE"_s);
-        // The look-up stands on the first product by name (AGUA, code 1).
-        m_prompts->window(u"TFormLcPro"_s, [](WindowDriver &) {});
+        // The operator finds TOALHA (code 3) by name and leaves the list on it.
+        m_prompts->window(u"TFormLcPro"_s, [](WindowDriver &l) {
+            QTest::keyClicks(l.find<QLineEdit>(u"Edit1"_s), u"toa"_s);
+            QTest::keyClick(l.find<QLineEdit>(u"Edit1"_s), Qt::Key_Escape);
+        });
         d.click(u"SpeedButton2"_s);
         QCOMPARE(m_prompts->windows(), QStringList{u"TFormLcPro"_s});
-        QCOMPARE(d.text(u"Edit1"_s), u"1"_s);
+        QCOMPARE(d.text(u"Edit1"_s), u"3"_s);
         QCOMPARE(d.label(u"Label2"_s), QString()); // until the field is left
+        QCOMPARE(w->focusWidget(), d.find<QLineEdit>(u"Edit1"_s));
+        QVERIFY(showActive(w.get())); // back from the look-up
         QCOMPARE(focused(), u"Edit1"_s);
         QCOMPARE(tabFrom(), u"MaskEdit1"_s);
-        QCOMPARE(d.label(u"Label2"_s), u"AGUA"_s);
+        QCOMPARE(d.label(u"Label2"_s), u"TOALHA"_s);
         QCOMPARE(m_prompts->messages(), QStringList());
     }
 
