@@ -158,10 +158,12 @@ bool TformEstFicha::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusOut) {
             // Focus lost to a window that opens (a message, the look-up) is
             // not the operator leaving the field, and going to "Retornar"
-            // is leaving the window: neither looks the code up.
+            // or the title's close button is leaving the window: neither
+            // looks the code up.
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-                && QApplication::focusWidget() != m_retornar)
+            QWidget *next = QApplication::focusWidget();
+            const bool leavingWindow = next && (next == m_retornar || titlePanel()->isAncestorOf(next));
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !leavingWindow)
                 Edit1Exit();
         } else if (event->type() == QEvent::KeyPress) {
             // Enter in the code (a scanner ends with it) looks the product

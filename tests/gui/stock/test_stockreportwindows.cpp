@@ -140,6 +140,15 @@ private slots:
         QVERIFY(m_prompts->windows().isEmpty());
     }
 
+    void balanceEnterPrints()
+    {
+        auto w = shownWindow<TformEstBalanco>(m_fx->logon);
+        const WindowDriver d(w.get());
+        expectPreview();
+        d.key(u"RadioGroup1Item0"_s, Qt::Key_Return);
+        QCOMPARE(m_prompts->windows(), QStringList{u"TFormPreview"_s});
+    }
+
     void balancePreview_data()
     {
         QTest::addColumn<QString>("choice");
@@ -242,6 +251,17 @@ private slots:
             QCOMPARE(m_prompts->asked().first().title, u"ATENÇÃO"_s);
         QCOMPARE(d.text(u"Edit1"_s), shown);
         QCOMPARE(d.label(u"Label2"_s), nome);
+    }
+
+    // Leaving the window with an unknown code in the field says nothing.
+    void cardLeaveWithUnknownCode()
+    {
+        auto w = shownWindow<TformEstFicha>(m_fx->logon);
+        const WindowDriver d(w.get());
+        d.type(u"Edit1"_s, u"999"_s);
+        d.click(u"BitBtn2"_s);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(m_prompts->messages(), QStringList());
     }
 
     void cardEnterLooksUp()
