@@ -14,6 +14,7 @@
 #include "gui/registries/formforne.h"
 #include "gui/registries/formtiporeserva.h"
 #include "gui/registries/formtipos.h"
+#include "gui/stock/formprod.h"
 
 #include <QTimer>
 
@@ -94,6 +95,12 @@ void TFormPrincipal::dxBarLargeButton9Click()
 void TFormPrincipal::dxBarLargeButton8Click()
 {
     openRegistryWindow<TFormTipoReserva>(m_busy, m_logon, this);
+    catchUpWithRooms();
+}
+
+void TFormPrincipal::dxBarLargeButton11Click()
+{
+    openRegistryWindow<TFormProd>(m_busy, m_logon, this);
     catchUpWithRooms();
 }
 
