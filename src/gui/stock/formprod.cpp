@@ -198,6 +198,7 @@ void TFormProd::arrange()
     form->setColumnStretch(3, 1);
 
     grid()->setItemDelegateForColumn(0, new CodeDelegate(grid()));
+    grid()->setTabKeyNavigation(false); // Tab leaves the list for the group
 
     // Name, unit, cost, price, the product list, group, supplier, barcode,
     // "Confirmar e Salvar".
