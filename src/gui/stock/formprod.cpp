@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 using vellamar::registries::Record;
 
@@ -51,6 +53,23 @@ QString stockText(double x)
     if (t.endsWith(u','))
         t.chop(1);
     return t == u"-0"_s ? u"0"_s : t;
+}
+
+// Whether a value about to be written is the one the row held: numbers by
+// value (to the fourth decimal the columns keep), text trimmed.
+bool sameValue(const QVariant &typed, const QVariant &stored)
+{
+    const bool typedNull = !typed.isValid() || typed.isNull();
+    const bool storedNull = !stored.isValid() || stored.isNull();
+    if (typedNull || storedNull)
+        return typedNull && storedNull;
+    bool a = false, b = false;
+    const double x = typed.toDouble(&a);
+    const double y = stored.toDouble(&b);
+    const bool typedNumber = typed.typeId() != QMetaType::QString;
+    if (typedNumber && a && b)
+        return std::llround(x * 10000.0) == std::llround(y * 10000.0);
+    return trimCtl(variantText(typed)) == trimCtl(variantText(stored));
 }
 
 QLineEdit *shownOnly(const QString &objectName, QWidget *parent)
@@ -280,18 +299,29 @@ void TFormProd::validate(Record &values, bool isNew)
             entry->setFocus(Qt::OtherFocusReason);
         throw Refusal(stock::missingProductMessage(*missing));
     }
-    if (isNew) {
-        if (m_newCode <= 0) {
-            m_newCode = stock::drawProductCode(m_db);
-            m_codigo->setText(stock::productCodeText(m_newCode));
+    if (!isNew) {
+        // Only what was changed here is written: the cost and price a
+        // stock entry of another workstation set meanwhile are kept when the
+        // operator only corrected the name.
+        for (auto it = values.begin(); it != values.end();) {
+            if (sameValue(it.value(), m_shownRow.value(it.key())))
+                it = values.erase(it);
+            else
+                ++it;
         }
-        values.insert(u"ID"_s, m_newCode);
-        values.insert(u"CODIGO"_s, m_newCode);
+        return;
     }
+    if (m_newCode <= 0) {
+        m_newCode = stock::drawProductCode(m_db);
+        m_codigo->setText(stock::productCodeText(m_newCode));
+    }
+    values.insert(u"ID"_s, m_newCode);
+    values.insert(u"CODIGO"_s, m_newCode);
 }
 
 void TFormProd::recordShown(const Record &values)
 {
+    m_shownRow = values;
     const QVariant code = values.value(u"CODIGO"_s);
     m_codigo->setText(code.isValid() && !code.isNull() ? stock::productCodeText(variantInt(code)) : QString());
     const QVariant estoque = values.value(u"ESTGERAL"_s);

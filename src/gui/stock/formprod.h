@@ -49,6 +49,7 @@ private:
 
     Database &m_db;
     int m_newCode = 0; // the code drawn for the product being started; 0: none
+    registries::Record m_shownRow; // the row as read, to write only what changed
     QLineEdit *m_codigo = nullptr;
     QLineEdit *m_estoque = nullptr;
     QLineEdit *m_medio = nullptr;

@@ -380,6 +380,79 @@ private slots:
         QCOMPARE(m_prompts->windows(), QStringList());
     }
 
+    void unitStored_data()
+    {
+        QTest::addColumn<QString>("typed"); // empty: "KG-Quilo" chosen from the list
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("chosen") << QString() << u"KG"_s << QString();
+        QTest::newRow("code typed") << u"cx"_s << u"CX"_s << QString();
+        QTest::newRow("entry typed") << u"pa-par"_s << u"PA"_s << QString();
+        QTest::newRow("too long") << u"garrafa"_s << u"UN"_s << u"\"Unidade (*)\" aceita no máximo 2"_s;
+    }
+    void unitStored()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        Database &db = *prepare(false);
+        addProduct(db, 5, u"GELO"_s); // unit UN
+        addLine(db, 5, u"Estoque Inicial"_s);
+        auto w = shownWindow<TFormProd>(db);
+        WindowDriver d(w.get());
+        auto *unidade = d.find<QComboBox>(u"DBComboBox1"_s);
+        QCOMPARE(unidade->currentText(), u"UN-Unidade"_s);
+        if (typed.isEmpty()) {
+            unidade->setCurrentIndex(3);
+        } else {
+            retype(unidade->lineEdit(), typed);
+            // In capitals, completed from the list where it starts an entry.
+            QVERIFY2(unidade->currentText().startsWith(upperAZ(typed), Qt::CaseInsensitive),
+                     qPrintable(unidade->currentText()));
+            QCOMPARE(unidade->currentText().left(2), upperAZ(typed).left(2));
+        }
+        d.press(u"BitBtn1"_s);
+        QCOMPARE(db.scalar(u"SELECT UNIDADE FROM PRODUTOS WHERE ID = 5"_s).toString(), stored);
+        if (message.isEmpty()) {
+            QCOMPARE(m_prompts->messages(), QStringList());
+            QCOMPARE(unidade->currentText(), stock::unitChoiceFor(stored)); // shown from the list again
+        } else {
+            QCOMPARE(m_prompts->messages().size(), 1);
+            QVERIFY2(m_prompts->messages().at(0).contains(message), qPrintable(m_prompts->messages().at(0)));
+        }
+    }
+
+    void saveWritesOnlyWhatChanged_data() { ModeDatabases::addRows(); }
+    void saveWritesOnlyWhatChanged()
+    {
+        OPEN_DATABASE();
+        addProduct(db, 5, u"GELO"_s);
+        addLine(db, 5, u"Estoque Inicial"_s);
+        auto w = shownWindow<TFormProd>(db);
+        WindowDriver d(w.get());
+        QCOMPARE(d.text(u"DBEdit4"_s), u"3,00"_s);
+        // Meanwhile an entry posted on another workstation sets cost, price
+        // and stock.
+        auto ws2 = secondConnection(db);
+        ws2->exec(u"UPDATE PRODUTOS SET CUSTO = 2, VALOR = 4.5, ESTGERAL = 9, MEDIO = 2 WHERE ID = 5"_s);
+        retype(d.find<QLineEdit>(u"DBEdit2"_s), u"gelo em cubos"_s);
+        d.press(u"BitBtn1"_s);
+        const ResultSet p = ws2->select(u"SELECT NOME, CUSTO, VALOR, ESTGERAL, MEDIO FROM PRODUTOS"_s);
+        QCOMPARE(p.text(0, u"NOME"_s), u"GELO EM CUBOS"_s);
+        QCOMPARE(p.number(0, u"CUSTO"_s), 2.0);
+        QCOMPARE(p.number(0, u"VALOR"_s), 4.5);
+        QCOMPARE(p.number(0, u"ESTGERAL"_s), 9.0);
+        QCOMPARE(p.number(0, u"MEDIO"_s), 2.0);
+        QCOMPARE(d.text(u"DBEdit4"_s), u"4,50"_s); // read again after saving
+        QCOMPARE(d.text(u"DBEdit6"_s), u"9"_s);
+        // A price typed here is written.
+        retype(d.find<QLineEdit>(u"DBEdit4"_s), u"5"_s);
+        d.press(u"BitBtn1"_s);
+        QCOMPARE(ws2->scalar(u"SELECT VALOR FROM PRODUTOS"_s).toDouble(), 5.0);
+        QCOMPARE(m_prompts->messages(), QStringList());
+        QCOMPARE(m_prompts->windows(), QStringList());
+    }
+
     void nameSearch()
     {
         Database &db = *prepare(false);
