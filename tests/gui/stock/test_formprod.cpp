@@ -361,8 +361,7 @@ private slots:
     {
         OPEN_DATABASE();
         addProduct(db, 5, u"AGUA"_s);
-        // Another workstation is creating products the old way: rows with
-        // no name yet.
+        // Rows another workstation has written without a name yet.
         auto ws2 = secondConnection(db);
         ws2->exec(u"INSERT INTO PRODUTOS (ID, CODIGO) VALUES (90, 90)"_s);
         ws2->exec(u"INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (91, 91, '')"_s);
