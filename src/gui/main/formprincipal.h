@@ -104,6 +104,7 @@ private:
     void dxBarLargeButton20Click(); // "Cadastro Usúario"
     void dxBarLargeButton23Click(); // "Relatório Estoque Atual"
     void dxBarLargeButton24Click(); // "Ficha do Produto"
+    void dxBarLargeButton11Click(); // "Cadastro Produto"
 
     TLogon &m_logon;
     int m_exitCode = 0;

@@ -16,6 +16,7 @@
 #include "gui/registries/formtipos.h"
 #include "gui/stock/formestbalanco.h"
 #include "gui/stock/formestficha.h"
+#include "gui/stock/formprod.h"
 
 #include <QTimer>
 
@@ -110,6 +111,13 @@ void TFormPrincipal::dxBarLargeButton23Click()
 void TFormPrincipal::dxBarLargeButton24Click()
 {
     openRegistryWindow<TformEstFicha>(m_busy, m_logon, this);
+    catchUpWithRooms();
+}
+
+// "Cadastro Produto": the products registry.
+void TFormPrincipal::dxBarLargeButton11Click()
+{
+    openRegistryWindow<TFormProd>(m_busy, m_logon, this);
     catchUpWithRooms();
 }
 

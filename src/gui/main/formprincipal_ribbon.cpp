@@ -74,7 +74,7 @@ void TFormPrincipal::buildRibbon()
             {"dxBarLargeButton13", "Sair do Sistema", "sair", sair}}}}},
         {"Estoque",
          {{"Controle do Estoque",
-           {{"dxBarLargeButton11", "Cadastro Produto", "estoque", nullptr},
+           {{"dxBarLargeButton11", "Cadastro Produto", "estoque", &TFormPrincipal::dxBarLargeButton11Click},
             {"dxBarLargeButton15", "Movimenta Estoque", "estoque", nullptr},
             {"dxBarLargeButton12", "Grupo Produtos", "estoque", &TFormPrincipal::dxBarLargeButton12Click}}},
           {"Relatórios do Estoque",

@@ -1,0 +1,119 @@
+#include "gui/stock/formestini.h"
+
+#include "core/app/database.h"
+#include "core/app/refusal.h"
+#include "core/stock/initialcount.h"
+#include "core/stock/products.h"
+#include "gui/app/prompts.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+TFormEstIni::TFormEstIni(Database &db, int code, const QString &name, QWidget *parent)
+    : TitledWindow(u"Estoque Inicial"_s, parent), m_db(db), m_code(code)
+{
+    setObjectName(u"TFormEstIni"_s);
+    if (auto *fechar = findChild<QToolButton *>(u"BtnFechar"_s))
+        fechar->setObjectName(u"SpeedButton3"_s);
+
+    auto *outer = new QVBoxLayout(body());
+    outer->setContentsMargins(10, 10, 10, 10);
+    auto *frame = new QFrame(body());
+    frame->setObjectName(u"GroupBox1"_s);
+    frame->setFrameShape(QFrame::StyledPanel);
+    outer->addWidget(frame);
+    auto *grid = new QGridLayout(frame);
+
+    auto *heading = new QLabel(u"Informe o Estoque Inicial"_s, frame);
+    heading->setObjectName(u"Label1"_s);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    grid->addWidget(heading, 0, 0, 1, 2);
+    auto *produto = new QLabel(name, frame);
+    produto->setObjectName(u"Label2"_s);
+    grid->addWidget(produto, 1, 0, 1, 2);
+    auto *estoque = new QLabel(u"Estoque"_s, frame);
+    estoque->setObjectName(u"Label3"_s);
+    grid->addWidget(estoque, 2, 0);
+    m_count = new QLineEdit(u"0"_s, frame);
+    m_count->setObjectName(u"Edit2"_s);
+    m_count->setAlignment(Qt::AlignRight);
+    estoque->setBuddy(m_count);
+    grid->addWidget(m_count, 2, 1);
+    m_confirmar = new QPushButton(u"Confirmar "_s, frame);
+    m_confirmar->setObjectName(u"BitBtn3"_s);
+    m_confirmar->setAutoDefault(false);
+    grid->addWidget(m_confirmar, 3, 1, Qt::AlignRight);
+
+    // A typed "." is the decimal comma.
+    connect(m_count, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (!t.contains(u'.'))
+            return;
+        const int pos = m_count->cursorPosition();
+        QString fixed = t;
+        fixed.replace(u'.', u',');
+        m_count->setText(fixed);
+        m_count->setCursorPosition(pos);
+    });
+    m_count->installEventFilter(this);
+    connect(m_confirmar, &QPushButton::clicked, this, &TFormEstIni::BitBtn3Click);
+    m_count->setFocus();
+    m_count->selectAll();
+    resize(340, 200);
+}
+
+bool TFormEstIni::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the count goes on to "Confirmar ".
+    if (watched == m_count && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_confirmar->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return TitledWindow::eventFilter(watched, event);
+}
+
+void TFormEstIni::BitBtn3Click()
+{
+    accept();
+}
+
+void TFormEstIni::done(int r)
+{
+    if (!m_done) {
+        m_done = true;
+        record();
+    }
+    TitledWindow::done(r);
+}
+
+void TFormEstIni::record()
+{
+    const double count = stock::parseInitialCount(m_count->text());
+    try {
+        stock::recordInitialCount(m_db, m_code, count);
+        m_recorded = true;
+    } catch (const Refusal &r) {
+        informar(r.message(), this);
+    } catch (const DbError &e) {
+        informar(u"O estoque inicial do produto %1 não foi gravado (nem a ficha de estoque, nem o estoque "
+                 "atual).\n"_s.arg(stock::productCodeText(m_code))
+                     + e.userMessage(),
+                 this);
+    }
+}
+
+} // namespace vellamar::gui
