@@ -84,6 +84,15 @@ qint64 Catalogue::currentMark(Database &db)
 
 std::unique_ptr<Catalogue> Catalogue::load(Database &db)
 {
+    // Without its trigger (an upgrade that could not make it, or someone
+    // switched it off) nothing would mark other workstations' changes: no
+    // catalogue then, the caller reads the table.
+    const QVariant active = db.scalar(
+        u"select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'AIUD_PRODUTOS_MUDANCA' "
+        "and coalesce(RDB$TRIGGER_INACTIVE, 0) = 0"_s);
+    if (variantInt(active) != 1)
+        throw DbError(u"A marcação de mudanças dos produtos não está ativa."_s,
+                      u"trigger AIUD_PRODUTOS_MUDANCA missing or inactive"_s, QString());
     mergeMarks(db);
     std::unique_ptr<Catalogue> c(new Catalogue);
     ResultSet rows;

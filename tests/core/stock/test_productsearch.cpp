@@ -347,17 +347,27 @@ private slots:
         QCOMPARE(searchProductsByName(*db, u"CERV"_s, 78).rowCount(), 1);
     }
 
-    // A database whose upgrade could not add the change marks still gets
-    // its rows, from the statement.
+    // A database whose upgrade could not add the change marks, or whose
+    // trigger is missing or switched off, still gets fresh rows, from the
+    // statement.
+    void withoutChangeMarks_data()
+    {
+        QTest::addColumn<QStringList>("ddl");
+        QTest::newRow("no table") << QStringList{u"DROP TRIGGER AIUD_PRODUTOS_MUDANCA"_s, u"DROP TABLE PRODUTOS_MUDANCA"_s};
+        QTest::newRow("no trigger") << QStringList{u"DROP TRIGGER AIUD_PRODUTOS_MUDANCA"_s};
+        QTest::newRow("trigger inactive") << QStringList{u"ALTER TRIGGER AIUD_PRODUTOS_MUDANCA INACTIVE"_s};
+    }
     void withoutChangeMarks()
     {
+        QFETCH(QStringList, ddl);
         TempHome home;
         auto db = freshDatabase(home);
-        db->exec(u"DROP TRIGGER AIUD_PRODUTOS_MUDANCA"_s);
-        db->exec(u"DROP TABLE PRODUTOS_MUDANCA"_s);
+        auto other = secondConnection(*db);
+        for (const QString &sql : ddl)
+            db->exec(sql);
         db->exec(u"insert into PRODUTOS (ID, CODIGO, NOME, VALOR) values (1, 10, 'CERVEJA LATA', 5)"_s);
         QCOMPARE(searchProductsByName(*db, u"cerv"_s, 78).rowCount(), 1);
-        db->exec(u"delete from PRODUTOS"_s);
+        other->exec(u"delete from PRODUTOS"_s);
         QCOMPARE(searchProductsByName(*db, u"cerv"_s, 78).rowCount(), 0);
     }
 
