@@ -62,13 +62,15 @@ std::map<const Database *, Entry> &registry()
     return r;
 }
 
-// Forgets the catalogues of connections that were destroyed (a Database
-// removes its connection name when it goes).
+// Forgets the catalogues of connections that were closed or destroyed (a
+// Database removes its connection name when it goes).
 void sweep(const Database *keep)
 {
     auto &r = registry();
     for (auto it = r.begin(); it != r.end();) {
-        if (it->first != keep && !QSqlDatabase::contains(it->second.connection))
+        const QString &name = it->second.connection;
+        if (it->first != keep
+            && (!QSqlDatabase::contains(name) || !QSqlDatabase::database(name, false).isOpen()))
             it = r.erase(it);
         else
             ++it;

@@ -14,7 +14,11 @@
 // instead inserts one row per writing transaction into PRODUTOS_MUDANCA;
 // that row becomes visible exactly when the writer commits (never when it
 // rolls back), so the sum of QUANTAS seen by a snapshot grows with every
-// product change committed before it, whichever program made it.
+// product change committed before it, whichever program made it (this
+// program's windows, another workstation, a script run in isql). What the
+// marks cannot see: the trigger switched off or dropped while a catalogue
+// is loaded (a load checks it is active and otherwise leaves the search to
+// the statement).
 #pragma once
 
 #include "core/app/resultset.h"
