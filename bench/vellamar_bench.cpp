@@ -11,6 +11,8 @@
 #include "core/stays/checkout.h"
 #include "core/stays/closing.h"
 #include "core/stays/consumption.h"
+#include "core/stock/catalogue.h"
+#include "core/stock/productsearch.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -240,28 +242,6 @@ void BM_CloseAccount(benchmark::State &state)
     }
 }
 
-// --- one keystroke of the product look-up over 100,000 products ------------
-
-const char *const Patterns[] = {"CERV", "SUCO 0999", "XYZ"};
-
-void BM_ProductSearchFloor(benchmark::State &state)
-{
-    const QString typed = QString::fromLatin1(Patterns[state.range(0)]);
-    state.SetLabel(Patterns[state.range(0)]);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            bare(u"SELECT first 25 CODIGO, NOME, VALOR FROM PRODUTOS WHERE NOME LIKE :padrao order by nome"_s,
-                 {{u":padrao"_s, u"%"_s + typed + u"%"_s}}));
-}
-
-void BM_ProductSearch(benchmark::State &state)
-{
-    const QString typed = QString::fromLatin1(Patterns[state.range(0)]).toLower();
-    state.SetLabel(Patterns[state.range(0)]);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(stays::searchProducts(*env->logon, typed).rowCount());
-}
-
 } // namespace
 
 BENCHMARK(BM_BoardFloor)->Unit(benchmark::kMillisecond);
@@ -270,8 +250,6 @@ BENCHMARK(BM_CheckOutFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckOut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloseAccountFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloseAccount)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProductSearchFloor)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProductSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -295,3 +273,59 @@ int main(int argc, char **argv)
     env = nullptr;
     return 0;
 }
+
+// --- product name search over 100,000 products: one keystroke -------------
+// The floor is the statement the look-ups ran, bare; the search answers the
+// same rows from the in-memory catalogue after one statement that reads the
+// change mark. A common word (12,500 names), a rare one (12) and a missing
+// one; then what a load of the catalogue costs (after a product change).
+
+namespace {
+
+const char *const SearchWords[] = {"CERV", "SUCO 0999", "XYZ"};
+
+void BM_ProductSearchFloor(benchmark::State &state)
+{
+    const QString typed = QString::fromLatin1(SearchWords[state.range(0)]);
+    state.SetLabel(SearchWords[state.range(0)]);
+    int rows = 0;
+    for (auto _ : state)
+        rows = bare(u"select first 78 CODIGO, NOME, VALOR from PRODUTOS where NOME like :padrao escape '\\' "
+                    "order by NOME"_s,
+                    {{u":padrao"_s, u"%"_s + typed + u"%"_s}});
+    state.counters["rows"] = rows;
+}
+
+void BM_ProductSearch(benchmark::State &state)
+{
+    const QString typed = QString::fromLatin1(SearchWords[state.range(0)]).toLower();
+    state.SetLabel(SearchWords[state.range(0)]);
+    stock::searchProductsByName(*env->db, QString(), 1); // loaded once, as at the first keystroke
+    int rows = 0;
+    for (auto _ : state)
+        rows = stock::searchProductsByName(*env->db, typed, 78).rowCount();
+    state.counters["rows"] = rows;
+}
+
+// The one statement every keystroke adds: the change mark.
+void BM_ProductChangeMark(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stock::Catalogue::currentMark(*env->db));
+}
+
+// Loading the catalogue again, as after a product change: 100,000 rows.
+void BM_ProductCatalogueReload(benchmark::State &state)
+{
+    for (auto _ : state) {
+        stock::productsChanged(*env->db);
+        benchmark::DoNotOptimize(stock::searchProductsByName(*env->db, QString(), 1).rowCount());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ProductSearchFloor)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductChangeMark)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductCatalogueReload)->Unit(benchmark::kMillisecond);

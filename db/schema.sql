@@ -109,6 +109,7 @@ CREATE TABLE PRODUTOS (
 );
 CREATE INDEX IDX_PRODUTOS_CODIGO ON PRODUTOS (CODIGO);
 CREATE INDEX IDX_PRODUTOS_NOME ON PRODUTOS (NOME);
+CREATE INDEX IDX_PRODUTOS_CODBARRA ON PRODUTOS (CODBARRA);
 
 CREATE TABLE TIPOS (
   ID          INTEGER NOT NULL PRIMARY KEY,
@@ -283,6 +284,17 @@ CREATE TABLE RESERVATION (
 );
 CREATE INDEX IDX_RESERVATION_ROOM ON RESERVATION (ROOM_ID, DATE_FROM);
 
+/* One row per committed change of a product's code, name or price (written
+   by the trigger below, in the writer's own transaction): the sum of QUANTAS
+   a snapshot sees grows with every such commit, so each workstation's
+   in-memory product list knows when to read the products again. Rows are
+   merged now and then into one holding their sum. */
+CREATE GENERATOR PRODUTOS_VERSAO;
+CREATE TABLE PRODUTOS_MUDANCA (
+  N           BIGINT NOT NULL PRIMARY KEY,
+  QUANTAS     BIGINT NOT NULL
+);
+
 SET TERM ^ ;
 
 /* Rooms are inserted without an ID by the rooms window. */
@@ -313,6 +325,16 @@ CREATE TRIGGER AU_EMPRESA_CAIXA FOR EMPRESA ACTIVE AFTER UPDATE POSITION 10 AS
 BEGIN
   IF (NEW.CAIXA IS DISTINCT FROM OLD.CAIXA) THEN
     POST_EVENT 'VELLAMAR_CAIXA';
+END^
+
+/* Product code, name or price changed (stock figures are not marked). */
+CREATE TRIGGER AIUD_PRODUTOS_MUDANCA FOR PRODUTOS ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS
+BEGIN
+  IF (INSERTING OR DELETING
+      OR NEW.CODIGO IS DISTINCT FROM OLD.CODIGO
+      OR NEW.NOME IS DISTINCT FROM OLD.NOME
+      OR NEW.VALOR IS DISTINCT FROM OLD.VALOR) THEN
+    INSERT INTO PRODUTOS_MUDANCA (N, QUANTAS) VALUES (GEN_ID(PRODUTOS_VERSAO, 1), 1);
 END^
 
 SET TERM ; ^

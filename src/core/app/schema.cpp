@@ -261,6 +261,21 @@ UpgradeReport runUpgrade(Database &db)
                            + engineOrUser(e));
     }
 
+    // 2b. Tables added later that the triggers below write to (the product
+    // change marks). Without one the program still works: its trigger is
+    // then missing too and the product search reads the table directly.
+    for (const QString &table : {u"PRODUTOS_MUDANCA"_s}) {
+        try {
+            if (!tableExists(db, table)) {
+                const QString ddl = tableDefinition(table);
+                db.exec(ddl);
+                report.definitions << ddl;
+            }
+        } catch (const DbError &e) {
+            report.problems << u"%1: %2"_s.arg(table, engineOrUser(e));
+        }
+    }
+
     // 3. Every generator, index and trigger of the creation script that the
     // database lacks (the room key, the reservation index, the triggers
     // that tell every workstation's board about room and cash changes).

@@ -3,24 +3,26 @@
 #include "core/app/logon.h"
 #include "core/app/text.h"
 #include "core/app/widths.h"
+#include "core/stock/productsearch.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::stays {
 
 namespace {
+constexpr int LookUpLimit = 25; // the look-up list holds at most 25 products
 }
 
 std::optional<Product> findProduct(TLogon &logon, const QString &codeText)
 {
-    bool ok = false;
-    const int codigo = trimCtl(codeText).toInt(&ok);
-    if (!ok)
+    // A code typed by hand, or a barcode a scanner typed.
+    const std::optional<int> codigo = stock::resolveProductCode(logon.db(), codeText);
+    if (!codigo)
         return std::nullopt;
     SharedQuery &p = logon.query(u"Pesquisa"_s);
     const QString sql = u"select * from produtos where codigo = :codigo"_s;
     p.setStatement(sql);
-    p.setResult(logon.db().select(sql, {{"codigo", codigo}}));
+    p.setResult(logon.db().select(sql, {{"codigo", *codigo}}));
     const ResultSet &rs = p.result();
     if (rs.isEmpty())
         return std::nullopt;
@@ -33,10 +35,11 @@ std::optional<Product> findProduct(TLogon &logon, const QString &codeText)
 
 ResultSet searchProducts(TLogon &logon, const QString &typed)
 {
+    // Answered from the in-memory catalogue: the same rows as the statement
+    // "... WHERE NOME LIKE '%<text>%' order by nome", at every keystroke.
     SharedQuery &p = logon.query(u"Produtos"_s);
-    const QString sql = u"SELECT first 25 CODIGO, NOME, VALOR FROM PRODUTOS WHERE NOME LIKE :padrao order by nome"_s;
-    p.setStatement(sql);
-    p.setResult(logon.db().select(sql, {{"padrao", u"%"_s + upperAZ(typed) + u"%"_s}}));
+    p.setStatement(u"SELECT first 25 CODIGO, NOME, VALOR FROM PRODUTOS WHERE NOME LIKE :padrao order by nome"_s);
+    p.setResult(stock::searchProductsByName(logon.db(), typed, LookUpLimit));
     return p.result();
 }
 

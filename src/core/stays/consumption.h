@@ -20,12 +20,14 @@ struct Product
     double valor = 0.0; // sale price, rounded to cents as charged
 };
 
-// The product with that code (an integer typed as text); nullopt when the
-// text is not a code or no product has it.
+// The product a code field's text stands for: a code typed by hand, or a
+// scanned barcode (stock::resolveProductCode); nullopt when neither finds
+// one.
 std::optional<Product> findProduct(TLogon &logon, const QString &codeText);
 
 // The look-up list: at most 25 products whose NOME contains the typed text
-// (letters a-z raised), by name; columns CODIGO, NOME, VALOR.
+// (letters a-z raised; "%" and "_" are themselves), by name; columns
+// CODIGO, NOME, VALOR (stock::searchProductsByName).
 ResultSet searchProducts(TLogon &logon, const QString &typed);
 
 // What the entry window confirms.

@@ -2,12 +2,16 @@
 
 #include "core/app/database.h"
 #include "core/app/text.h"
+#include "core/stock/catalogue.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::stock {
 
 namespace {
+
+constexpr int BarcodeWidth = 16; // PRODUTOS.CODBARRA
+
 // "%" and "_" typed are themselves: escaped for LIKE with "\".
 QString likeContaining(const QString &typed)
 {
@@ -15,25 +19,59 @@ QString likeContaining(const QString &typed)
     t.replace(u"\\"_s, u"\\\\"_s).replace(u"%"_s, u"\\%"_s).replace(u"_"_s, u"\\_"_s);
     return u"%"_s + t + u"%"_s;
 }
+
 } // namespace
+
+ResultSet searchProductsByNameSql(Database &db, const QString &typed, int limit)
+{
+    return db.select(u"select first %1 CODIGO, NOME, VALOR from PRODUTOS where NOME like :padrao escape '\\' "
+                     "order by NOME, CODIGO"_s.arg(qMax(0, limit)),
+                     {{"padrao", likeContaining(typed)}});
+}
 
 ResultSet searchProductsByName(Database &db, const QString &typed, int limit)
 {
-    return db.select(u"select first %1 CODIGO, NOME, VALOR from PRODUTOS where NOME like :padrao escape '\\' "
-                     "order by NOME"_s.arg(qMax(0, limit)),
-                     {{"padrao", likeContaining(typed)}});
+    if (db.inTransaction())
+        return searchProductsByNameSql(db, typed, limit);
+    const Catalogue *catalogue = nullptr;
+    try {
+        catalogue = &catalogueFor(db);
+    } catch (const DbError &) {
+        // A database without the change marks (an upgrade that could not
+        // add them) still gets its answer, from the statement.
+        dropCatalogue(db);
+        return searchProductsByNameSql(db, typed, limit);
+    }
+    return catalogue->search(upperAZ(typed), limit);
 }
 
 std::optional<int> resolveProductCode(Database &db, const QString &typed)
 {
-    bool ok = false;
-    const int code = trimCtl(typed).toInt(&ok);
-    if (!ok)
+    const QString text = trimCtl(typed);
+    if (text.isEmpty())
         return std::nullopt;
-    const ResultSet rs = db.select(u"select first 1 CODIGO from PRODUTOS where CODIGO = :codigo"_s, {{"codigo", code}});
+    // A code typed by hand comes first: a barcode that reads as a number
+    // only counts when no product has that code.
+    bool ok = false;
+    const int code = text.toInt(&ok);
+    if (ok) {
+        const ResultSet rs =
+            db.select(u"select first 1 CODIGO from PRODUTOS where CODIGO = :codigo"_s, {{"codigo", code}});
+        if (!rs.isEmpty())
+            return rs.integer(0, u"CODIGO"_s);
+    }
+    if (text.size() > BarcodeWidth)
+        return std::nullopt; // longer than any stored barcode
+    const ResultSet rs = db.select(
+        u"select first 1 CODIGO from PRODUTOS where CODBARRA = :barra order by CODIGO"_s, {{"barra", text}});
     if (rs.isEmpty())
         return std::nullopt;
     return rs.integer(0, u"CODIGO"_s);
+}
+
+void productsChanged(Database &db)
+{
+    dropCatalogue(db);
 }
 
 } // namespace vellamar::stock

@@ -17,12 +17,29 @@ namespace vellamar::stock {
 // The first `limit` products whose NOME contains the typed text (letters
 // a-z raised; every character taken as itself, "%", "_" and quotes too), by
 // name; columns CODIGO, NOME, VALOR. An empty text lists the first `limit`
-// products by name.
+// products by name. The rows and their order are those of
+//   select first N CODIGO, NOME, VALOR from PRODUTOS
+//   where NOME like '%<text>%' escape '\' order by NOME, CODIGO
+// answered from this connection's in-memory catalogue (catalogue.h), which
+// one cheap statement checks for committed product changes first. Inside
+// an open Transaction the statement itself runs (the catalogue only holds
+// committed rows).
 ResultSet searchProductsByName(Database &db, const QString &typed, int limit);
 
-// The product code a code field's text stands for: the text as an integer
-// code (leading zeros dropped) when a product has that code; nullopt when
-// none does.
+// The same rows from the statement itself (tests and benchmarks compare
+// the two).
+ResultSet searchProductsByNameSql(Database &db, const QString &typed, int limit);
+
+// The product code a code field's text stands for, trimmed: the text as an
+// integer code (leading zeros dropped) when a product has that code;
+// otherwise the code of the product whose CODBARRA is the text (a scanned
+// barcode; the lowest code when several share it); nullopt when neither.
 std::optional<int> resolveProductCode(Database &db, const QString &typed);
+
+// Tells this connection's catalogue that products were just written, so
+// its next search reads them without waiting for the change mark. Product
+// writers call it after their commit. Other workstations need no call: the
+// trigger on PRODUTOS marks every committed change for them.
+void productsChanged(Database &db);
 
 } // namespace vellamar::stock

@@ -122,8 +122,11 @@ void TFormInsItens2::Edit1Exit()
     if (m_product && QString::number(m_product->codigo) == code)
         return; // already shown
     try {
+        // The code typed, or a barcode the scanner typed: the field then
+        // shows the product's own code.
         if (auto p = stays::findProduct(m_logon, code)) {
             showProduct(*p);
+            m_code->setText(QString::number(p->codigo));
             m_quant->setFocus();
             m_quant->selectAll();
             return;

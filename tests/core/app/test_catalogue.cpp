@@ -71,7 +71,8 @@ QStringList catalogue(Database &db)
 }
 
 // What a database made before this version holds: no ADCIONAL, TOLERANCA or
-// PERMANENCIA, no RESERVATION (table, generator, index), none of our
+// PERMANENCIA, no RESERVATION (table, generator, index), no product change
+// marks (table, generator, trigger) nor barcode index, none of our
 // triggers nor the room-key generator; rooms keyed by hand.
 std::unique_ptr<Database> oldDatabase(const TempHome &home, const QString &server)
 {
@@ -80,7 +81,9 @@ std::unique_ptr<Database> oldDatabase(const TempHome &home, const QString &serve
          {u"DROP TRIGGER BI_RESERVATION"_s, u"DROP TRIGGER BI_QUARTOS"_s, u"DROP TRIGGER AIUD_QUARTOS_AVISO"_s,
           u"DROP TRIGGER AU_EMPRESA_CAIXA"_s, u"DROP TABLE RESERVATION"_s, u"DROP GENERATOR GEN_RESERVATION_ID"_s,
           u"DROP GENERATOR GEN_QUARTOS_ID"_s, u"ALTER TABLE CATEGORIA DROP ADCIONAL"_s,
-          u"ALTER TABLE EMPRESA DROP TOLERANCA"_s, u"ALTER TABLE FINANCEIRO DROP PERMANENCIA"_s})
+          u"ALTER TABLE EMPRESA DROP TOLERANCA"_s, u"ALTER TABLE FINANCEIRO DROP PERMANENCIA"_s,
+          u"DROP TRIGGER AIUD_PRODUTOS_MUDANCA"_s, u"DROP TABLE PRODUTOS_MUDANCA"_s,
+          u"DROP GENERATOR PRODUTOS_VERSAO"_s, u"DROP INDEX IDX_PRODUTOS_CODBARRA"_s})
         db->exec(sql);
     db->exec(u"insert into QUARTOS (ID, CODIGO, NOME, BLOQUEADO) values (7, '0001', 'UM', 0)"_s);
     db->exec(u"insert into QUARTOS (ID, CODIGO, NOME, BLOQUEADO) values (12, '0002', 'DOIS', 0)"_s);
