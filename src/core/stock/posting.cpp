@@ -208,4 +208,21 @@ bool postingRecorded(Database &db, int lineId)
     return variantInt(db.scalar(u"select count(*) from ESTFIC where ID = :id"_s, {{"id", lineId}})) > 0;
 }
 
+InDoubtWrite postingInDoubt(Database &db, const Posting &posting, int lineId)
+{
+    const QString what = posting.kind == MovementKind::Entrada ? u"a entrada"_s : u"a saída"_s;
+    InDoubtWrite w;
+    w.unknown = outcomeUnknownText(u"%1 do produto %2 foi gravada"_s.arg(what).arg(posting.codigo));
+    w.stillDown = u"Quando a conexão voltar, confira a ficha do produto %1 antes de lançar a movimentação "
+                  "de novo."_s.arg(posting.codigo);
+    const QString what1 = what.at(0).toUpper() + what.mid(1);
+    w.readBack = [&db, what1, codigo = posting.codigo, lineId] {
+        if (lineId > 0 && postingRecorded(db, lineId))
+            return ReadBack{true, u"%1 do produto %2 foi gravada."_s.arg(what1).arg(codigo)};
+        return ReadBack{false, u"%1 do produto %2 não foi gravada: nada foi alterado. Lance de novo."_s.arg(what1)
+                                   .arg(codigo)};
+    };
+    return w;
+}
+
 } // namespace vellamar::stock

@@ -4,6 +4,8 @@
 // stored, locked figures so postings from several workstations all count.
 #pragma once
 
+#include "core/app/indoubt.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -94,5 +96,9 @@ PostingResult postMovement(Database &db, const Posting &posting, int *lineId = n
 
 // Whether the stock-card line with that identity is in the database.
 bool postingRecorded(Database &db, int lineId);
+
+// After a posting whose commit was cut off: reads back whether its line
+// (and so its product update, written with it) is in the database.
+InDoubtWrite postingInDoubt(Database &db, const Posting &posting, int lineId);
 
 } // namespace vellamar::stock

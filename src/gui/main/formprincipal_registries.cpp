@@ -14,6 +14,7 @@
 #include "gui/registries/formforne.h"
 #include "gui/registries/formtiporeserva.h"
 #include "gui/registries/formtipos.h"
+#include "gui/stock/formmovest.h"
 
 #include <QTimer>
 
@@ -94,6 +95,13 @@ void TFormPrincipal::dxBarLargeButton9Click()
 void TFormPrincipal::dxBarLargeButton8Click()
 {
     openRegistryWindow<TFormTipoReserva>(m_busy, m_logon, this);
+    catchUpWithRooms();
+}
+
+// "Movimenta Estoque": one stock entry or exit at a time.
+void TFormPrincipal::dxBarLargeButton15Click()
+{
+    openRegistryWindow<TFormMovEst>(m_busy, m_logon, this);
     catchUpWithRooms();
 }
 
