@@ -379,7 +379,7 @@ void BM_StockPostingFloor(benchmark::State &state)
         postBare(true);
         postBare(false);
     }
-    state.counters["postings"] = benchmark::Counter(2.0 * double(state.iterations()));
+    state.counters["postings"] = 2;
 }
 
 void BM_StockPosting(benchmark::State &state)
@@ -393,7 +393,7 @@ void BM_StockPosting(benchmark::State &state)
         benchmark::DoNotOptimize(stock::postMovement(*env->db, entry).after.estgeral);
         benchmark::DoNotOptimize(stock::postMovement(*env->db, exit).after.estgeral);
     }
-    state.counters["postings"] = benchmark::Counter(2.0 * double(state.iterations()));
+    state.counters["postings"] = 2;
 }
 
 } // namespace

@@ -249,9 +249,7 @@ void TFormMovEst::Edit1Exit()
     // never mixes two products.
     resetForm();
     const QString typed = trimCtl(m_code->text());
-    bool isInteger = false;
-    const qlonglong n = typed.toLongLong(&isInteger);
-    m_code->setText(isInteger ? QString::number(n) : typed);
+    m_code->setText(typed);
     if (typed.isEmpty()) {
         m_return->setFocus();
         return;
@@ -265,8 +263,11 @@ void TFormMovEst::Edit1Exit()
 bool TFormMovEst::loadProduct()
 {
     m_product.reset();
+    // The text as typed is resolved (a scanned barcode keeps its leading
+    // zeros); the field then shows the product's code.
+    const QString typed = trimCtl(m_code->text());
     try {
-        const auto code = stock::resolveProductCode(m_logon.db(), m_code->text());
+        const auto code = stock::resolveProductCode(m_logon.db(), typed);
         if (code)
             m_product = stock::loadPostingFigures(m_logon.db(), *code);
     } catch (const DbError &e) {
@@ -274,6 +275,10 @@ bool TFormMovEst::loadProduct()
         return false;
     }
     if (!m_product) {
+        // An unknown code typed with leading zeros shows without them.
+        bool isInteger = false;
+        const qlonglong n = typed.toLongLong(&isInteger);
+        m_code->setText(isInteger ? QString::number(n) : typed);
         m_notFound = m_code->text();
         informar(NotFound, this);
         return false;

@@ -194,8 +194,9 @@ private slots:
         prepare();
         auto w = shownWindow<TFormMovEst>(m_fx->logon);
         const WindowDriver d(w.get());
-        loadCode(d, u"99"_s);
+        loadCode(d, u"0099"_s);
         QCOMPARE(m_prompts->messages(), QStringList{NotFound});
+        QCOMPARE(d.text(u"Edit1"_s), u"99"_s);
         QCOMPARE(m_prompts->titles(), QStringList{u"ATENÇÃO"_s});
         QCOMPARE(focused(), u"Edit1"_s);
         QCOMPARE(d.label(u"Label2"_s), QString());
