@@ -4,6 +4,7 @@
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -186,19 +187,25 @@ QString stockText(double x)
 
 PostingResult postMovement(Database &db, const Posting &posting, int *lineId)
 {
-    constexpr int attempts = 10;
+    // Each conflict means another posting to the product was committed, so
+    // the work goes on; it is tried again for a few seconds (a workstation
+    // posting one line after another can win the row several times running)
+    // before the operator is told.
+    constexpr int minAttempts = 10;
+    constexpr qint64 budgetMs = 8000;
+    QElapsedTimer clock;
+    clock.start();
     for (int attempt = 1;; ++attempt) {
         try {
             return postOnce(db, posting, lineId);
         } catch (const DbError &e) {
             if (!e.isUpdateConflict() || db.inTransaction() || e.isOutcomeUnknown())
                 throw;
-            if (attempt >= attempts)
+            if (attempt >= minAttempts && clock.elapsed() > budgetMs)
                 throw Refusal(u"O produto %1 foi movimentado por outro terminal ao mesmo tempo. Nada foi gravado; "
                               "confirme de novo."_s.arg(posting.codigo));
-            // A short, growing, random pause, so a workstation that keeps
-            // posting to the product cannot take the row back every time.
-            QThread::msleep(QRandomGenerator::global()->bounded(2 + 4 * attempt));
+            // A short random pause, so two workstations do not meet in step.
+            QThread::msleep(QRandomGenerator::global()->bounded(1, 6));
         }
     }
 }

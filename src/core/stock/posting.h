@@ -86,7 +86,7 @@ struct PostingResult
 // typed cost and price are not used.
 // The product's row is locked and its stored stock and average cost are the
 // ones the new figures are computed from; a posting that meets another
-// workstation's change starts again from a fresh snapshot a few times.
+// workstation's change starts again from a fresh snapshot, for a few seconds at most.
 // lineId, when given, receives the line's identity as soon as it is drawn
 // (for reading back a posting whose commit was cut off).
 //
