@@ -125,6 +125,7 @@ TFormMovEst::TFormMovEst(TLogon &logon, QWidget *parent)
     m_kind = entry(u"MaskEdit2"_s, u"informe 0 para saida e 1 para entrada "_s, body(), 50);
     m_kind->setInputMask(u"9;_"_s);
     auto *kindRow = new QHBoxLayout;
+    kindRow->setSpacing(10);
     kindRow->addWidget(m_kind);
     m_kindLabel = valueLabel(u"Label8"_s, KindPrompt, body(), 13);
     kindRow->addWidget(m_kindLabel, 1);

@@ -479,6 +479,17 @@ private slots:
         QCOMPARE(lineId, r.lineId);
         QVERIFY(postingRecorded(*m_db, lineId));
         QVERIFY(!postingRecorded(*m_db, lineId + 1));
+
+        // What the operator is told after a commit cut off.
+        const Posting exit = parsePosting(Code, typed(u"0"_s, u"1"_s));
+        const InDoubtWrite there = postingInDoubt(*m_db, exit, lineId);
+        QVERIFY(there.unknown.contains(u"a saída do produto 12 foi gravada"_s));
+        const ReadBack yes = there.readBack();
+        QVERIFY(yes.recorded);
+        QCOMPARE(yes.message, u"A saída do produto 12 foi gravada."_s);
+        const ReadBack no = postingInDoubt(*m_db, exit, lineId + 1).readBack();
+        QVERIFY(!no.recorded);
+        QVERIFY(no.message.contains(u"não foi gravada"_s));
     }
 
     void stockShown_data()
