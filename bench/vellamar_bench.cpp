@@ -12,7 +12,9 @@
 #include "core/stays/closing.h"
 #include "core/stays/consumption.h"
 #include "core/stock/catalogue.h"
+#include "core/stock/posting.h"
 #include "core/stock/productsearch.h"
+
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,7 +23,9 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
+#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace vellamar;
@@ -211,6 +215,13 @@ void BM_CloseAccountFloor(benchmark::State &state)
             bareExec(exitSql, {{u":codigo"_s, r[0]}, {u":valor"_s, r[1]}, {u":data"_s, QDate::currentDate()},
                            {u":historico"_s, u"Nota:0077 01 DINHEIRO"_s}, {u":nfiscal"_s, 77},
                            {u":caixa"_s, 1}, {u":saida"_s, r[2]}});
+        // Each product sold leaves the general stock (one update per code).
+        std::map<int, double> sold;
+        for (const auto &r : rows)
+            sold[r[0].toInt()] += r[2].toDouble();
+        for (const auto &[codigo, quant] : sold)
+            bareExec(u"update PRODUTOS set ESTGERAL = coalesce(ESTGERAL, 0) - :q where CODIGO = :codigo"_s,
+                     {{u":q"_s, quant}, {u":codigo"_s, codigo}});
         bare(u"select * from Empresa"_s);
         bareExec(u"INSERT INTO FINANCEIRO (ID, DATA, HORA, HISTORICO, ATENDENTE, VALOR, NOTA, PERMANENCIA, CAIXA) "
              "VALUES (GEN_ID(FINANCEIRO, 1), :DATA, :HORA, :HISTORICO, :ATENDENTE, :VALOR, :NOTA, :PERMANENCIA,  :CAIXA)"_s,
@@ -329,3 +340,97 @@ BENCHMARK(BM_ProductSearchFloor)->DenseRange(0, 2)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_ProductSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductChangeMark)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductCatalogueReload)->Unit(benchmark::kMillisecond);
+
+// --- stock posting: an entry and an exit on one product ---------------------
+// Each iteration posts an entry of 2 at cost 3 and an exit of 2, so the
+// product's stock stays where it was. The floor runs the same statements
+// bare: the row locked, the line's number drawn, the line and the update,
+// one commit per posting.
+
+
+namespace {
+
+constexpr int PostingProduct = 4242;
+
+void postBare(bool entry)
+{
+    QSqlDatabase h = env->db->handle();
+    if (!h.transaction())
+        std::fprintf(stderr, "no transaction: %s\n", qPrintable(h.lastError().text()));
+    double s = 0, m = 0, valor = 0;
+    int id = 0;
+    {
+        QSqlQuery q(h);
+        q.setForwardOnly(true);
+        q.prepare(u"select ID, ESTGERAL, MEDIO, VALOR from PRODUTOS where CODIGO = :codigo with lock"_s);
+        q.bindValue(u":codigo"_s, PostingProduct);
+        q.exec();
+        if (q.next()) {
+            id = q.value(0).toInt();
+            s = q.value(1).toDouble();
+            m = q.value(2).toDouble();
+            valor = q.value(3).toDouble();
+        }
+    }
+    int line = 0;
+    {
+        QSqlQuery g(h);
+        g.setForwardOnly(true);
+        g.exec(u"select gen_id(ESTFIC, 1) from RDB$DATABASE"_s);
+        if (g.next())
+            line = g.value(0).toInt();
+    }
+    bareExec(u"insert into ESTFIC (ID, CODIGO, VALOR, DATA, HISTORICO, SAIDA, ENTRADA) "
+             "values (:id, :codigo, :valor, :data, :historico, :saida, :entrada)"_s,
+             {{u":id"_s, line}, {u":codigo"_s, QString::number(PostingProduct)}, {u":valor"_s, entry ? 5.0 : valor},
+              {u":data"_s, QDate::currentDate()}, {u":historico"_s, u"->"_s}, {u":saida"_s, entry ? 0.0 : 2.0},
+              {u":entrada"_s, entry ? 2.0 : 0.0}});
+    if (entry)
+        bareExec(u"update PRODUTOS set ESTGERAL = coalesce(ESTGERAL, 0) + :q, MEDIO = :medio, CUSTO = :custo, "
+                 "VALOR = :valor where ID = :id"_s,
+                 {{u":q"_s, 2.0}, {u":medio"_s, std::round((s * m + 2.0 * 3.0) / (s + 2.0) * 1000.0) / 1000.0},
+                  {u":custo"_s, 3.0}, {u":valor"_s, 5.0}, {u":id"_s, id}});
+    else
+        bareExec(u"update PRODUTOS set ESTGERAL = coalesce(ESTGERAL, 0) - :q where ID = :id"_s,
+                 {{u":q"_s, 2.0}, {u":id"_s, id}});
+    h.commit();
+}
+
+void preparePostingProduct()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    env->db->exec(u"update PRODUTOS set ESTGERAL = 100, MEDIO = 3, CUSTO = 3, VALOR = 5 where CODIGO = :c"_s,
+                  {{"c", PostingProduct}});
+}
+
+void BM_StockPostingFloor(benchmark::State &state)
+{
+    preparePostingProduct();
+    for (auto _ : state) {
+        postBare(true);
+        postBare(false);
+    }
+    state.counters["postings"] = 2;
+}
+
+void BM_StockPosting(benchmark::State &state)
+{
+    preparePostingProduct();
+    const QDate today = QDate::currentDate();
+    const stock::Posting entry =
+        stock::parsePosting(PostingProduct, {u"1"_s, u"2"_s, u"3"_s, u"5"_s, QString(), QString()}, today);
+    const stock::Posting exit = stock::parsePosting(PostingProduct, {u"0"_s, u"2"_s, {}, {}, {}, {}}, today);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(stock::postMovement(*env->db, entry).after.estgeral);
+        benchmark::DoNotOptimize(stock::postMovement(*env->db, exit).after.estgeral);
+    }
+    state.counters["postings"] = 2;
+}
+
+} // namespace
+
+BENCHMARK(BM_StockPostingFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockPosting)->Unit(benchmark::kMillisecond);

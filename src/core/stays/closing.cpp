@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -100,6 +101,23 @@ int lockOpenCash(Database &db)
     return caixa;
 }
 
+// Every product sold leaves the general stock, computed from the stored
+// value. One update per product, in code order, so two writers never take
+// the same rows in opposite orders.
+void lowerStock(Database &db, const ResultSet &lines)
+{
+    std::map<int, double> sold;
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        bool isCode = false;
+        const int codigo = trimCtl(lines.text(r, u"CODIGO"_s)).toInt(&isCode);
+        if (isCode)
+            sold[codigo] += thousandths(lines.number(r, u"QUANT"_s));
+    }
+    for (const auto &[codigo, quantity] : sold)
+        db.exec(u"update PRODUTOS set ESTGERAL = coalesce(ESTGERAL, 0) - :q where CODIGO = :codigo"_s,
+                {{"q", thousandths(quantity)}, {"codigo", codigo}});
+}
+
 ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
 {
     Database &db = logon.db();
@@ -135,6 +153,7 @@ ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
                           {"saida", thousandths(lines.number(r, u"QUANT"_s))}});
         ++result.stockExits;
     }
+    lowerStock(db, lines);
 
     logon.GravarFinanceiro(financialHistory(in.noteText, in.code, in.form.text), in.noteText,
                            in.operatorName.left(widths::Operador), in.stayText.left(widths::Permanencia),

@@ -57,6 +57,7 @@ QString financialHistory(const QString &noteText, const QString &code, const QSt
 QString stockHistory(const QString &noteText, const QString &payment);
 
 // Ends the stay in one transaction: one stock exit per consumption line,
+// each product's general stock (ESTGERAL) lowered by the quantity sold,
 // the financial record in the open cash movement, the room to cleaning with
 // note 0, its consumption deleted.
 //

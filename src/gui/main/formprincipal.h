@@ -105,6 +105,7 @@ private:
     void dxBarLargeButton23Click(); // "Relatório Estoque Atual"
     void dxBarLargeButton24Click(); // "Ficha do Produto"
     void dxBarLargeButton11Click(); // "Cadastro Produto"
+    void dxBarLargeButton15Click(); // "Movimenta Estoque"
 
     TLogon &m_logon;
     int m_exitCode = 0;

@@ -17,6 +17,7 @@
 #include "gui/stock/formestbalanco.h"
 #include "gui/stock/formestficha.h"
 #include "gui/stock/formprod.h"
+#include "gui/stock/formmovest.h"
 
 #include <QTimer>
 
@@ -118,6 +119,13 @@ void TFormPrincipal::dxBarLargeButton24Click()
 void TFormPrincipal::dxBarLargeButton11Click()
 {
     openRegistryWindow<TFormProd>(m_busy, m_logon, this);
+    catchUpWithRooms();
+}
+
+// "Movimenta Estoque": one stock entry or exit at a time.
+void TFormPrincipal::dxBarLargeButton15Click()
+{
+    openRegistryWindow<TFormMovEst>(m_busy, m_logon, this);
     catchUpWithRooms();
 }
 

@@ -75,7 +75,7 @@ void TFormPrincipal::buildRibbon()
         {"Estoque",
          {{"Controle do Estoque",
            {{"dxBarLargeButton11", "Cadastro Produto", "estoque", &TFormPrincipal::dxBarLargeButton11Click},
-            {"dxBarLargeButton15", "Movimenta Estoque", "estoque", nullptr},
+            {"dxBarLargeButton15", "Movimenta Estoque", "estoque", &TFormPrincipal::dxBarLargeButton15Click},
             {"dxBarLargeButton12", "Grupo Produtos", "estoque", &TFormPrincipal::dxBarLargeButton12Click}}},
           {"Relatórios do Estoque",
            {{"dxBarLargeButton23", "Relatório Estoque Atual", "relatorio", &TFormPrincipal::dxBarLargeButton23Click},

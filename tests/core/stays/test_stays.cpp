@@ -224,6 +224,25 @@ private slots:
         QCOMPARE(room.integer(0, u"NOTA"_s), 0);
     }
 
+    void closingLowersGeneralStock()
+    {
+        // Product 7: counted 10, sold 2 and then 1 more in a second line.
+        // Product 8: never counted, sold 1,5. Product 9 sold nothing.
+        occupyRoom5();
+        m_logon->IncluirConsumo(u"0005"_s, u"CERVEJA LATA"_s, u"7"_s, 6.5, 1);
+        m_db->exec(u"update produtos set estgeral = 10, medio = 2.5 where codigo = 7"_s);
+        m_db->exec(u"insert into produtos (id, codigo, nome, valor, estgeral) values (3, 9, 'REFRI', 5, 4)"_s);
+        QCOMPARE(m_logon->AbrirCaixa(10, session().operatorName), u"OK"_s);
+        closeAccount(*m_logon, closingOf5(paymentForms(*m_logon).value(0)));
+
+        const ResultSet p = m_db->select(u"select codigo, estgeral, medio from produtos order by codigo"_s);
+        QCOMPARE(p.number(0, u"ESTGERAL"_s), 7.0);
+        QCOMPARE(p.number(0, u"MEDIO"_s), 2.5); // a sale leaves the average cost
+        QCOMPARE(p.number(1, u"ESTGERAL"_s), -1.5);
+        QCOMPARE(p.number(2, u"ESTGERAL"_s), 4.0);
+        QCOMPARE(count(u"select count(*) from estfic"_s), 3);
+    }
+
     void histories()
     {
         QCOMPARE(financialHistory(u"0012"_s, u"0005"_s, u"01 DINHEIRO"_s), u"N:0012 APTO:0005 01 DINHEIRO"_s);

@@ -1,0 +1,65 @@
+// TFormMovEst: posts one stock entry or exit for one product at a time
+// ("Movimenta Estoque").
+#pragma once
+
+#include "core/stock/posting.h"
+#include "gui/app/titledwindow.h"
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vellamar {
+class TLogon;
+}
+
+namespace vellamar::gui {
+
+class TFormMovEst : public TitledWindow
+{
+    Q_OBJECT
+public:
+    explicit TFormMovEst(TLogon &logon, QWidget *parent = nullptr);
+
+    void Edit1Enter();         // entering the code: the stock label waits
+    void Edit1Exit();          // leaving the code: reset, then load the product
+    void SpeedButton1Click();  // the magnifier: the product look-up
+    void MaskEdit2Exit();      // leaving the kind: entry or exit
+    void BitBtn1Click();       // "&Confirme": post
+
+    // The product the code field last loaded.
+    const std::optional<stock::PostingFigures> &loaded() const { return m_product; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void resetForm();
+    bool loadProduct();
+    void showKind();
+    // Puts the fall-backs (cost and price "0", today, "->") into their fields.
+    void applyFallbacks();
+
+    TLogon &m_logon;
+    QLineEdit *m_code = nullptr;     // Edit1
+    QLabel *m_nome = nullptr;        // Label2
+    QLineEdit *m_date = nullptr;     // MaskEdit1
+    QLineEdit *m_history = nullptr;  // Edit2
+    QLineEdit *m_kind = nullptr;     // MaskEdit2
+    QLabel *m_kindLabel = nullptr;   // Label8: "(0) Saida / (1) Entrada"
+    QLineEdit *m_quantity = nullptr; // Edit3
+    QLabel *m_costCaption = nullptr;
+    QLineEdit *m_cost = nullptr;     // Edit4
+    QLabel *m_priceCaption = nullptr;
+    QLineEdit *m_price = nullptr;    // Edit5
+    QLabel *m_stock = nullptr;       // Label13
+    QLabel *m_done = nullptr;        // LabelConfirmacao: the last posting
+    QPushButton *m_confirm = nullptr;
+    QPushButton *m_return = nullptr;
+    std::optional<stock::PostingFigures> m_product;
+    QString m_notFound; // the code last told "Produto Nao Localizado"
+};
+
+} // namespace vellamar::gui
