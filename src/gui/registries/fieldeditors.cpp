@@ -3,6 +3,7 @@
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "core/registries/recordmodel.h"
+#include "gui/app/entrykeys.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -73,15 +74,7 @@ FieldBinding lineEditor(const Field &f, QWidget *parent)
     } else if (f.kind == FieldKind::Money || f.kind == FieldKind::Real) {
         // Digits and one decimal comma; a typed point becomes the comma.
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,12}([.,]\\d{0,4})?"_s), edit));
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &t) {
-            if (!t.contains(u'.'))
-                return;
-            const int pos = edit->cursorPosition();
-            QString fixed = t;
-            fixed.replace(u'.', u',');
-            edit->setText(fixed);
-            edit->setCursorPosition(pos);
-        });
+        decimalCommaEntry(edit);
         edit->setAlignment(Qt::AlignRight);
     } else {
         if (f.maxLength > 0)

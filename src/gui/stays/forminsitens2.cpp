@@ -3,6 +3,7 @@
 #include "core/app/database.h"
 #include "core/app/text.h"
 #include "gui/app/enterastab.h"
+#include "gui/app/entrykeys.h"
 #include "gui/app/prompts.h"
 #include "gui/stays/formlcpro.h"
 #include "gui/stays/staywidgets.h"
@@ -20,23 +21,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
-
-namespace {
-
-// Shows what is typed in capitals (a to z only).
-void upperCaseEntry(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &t) {
-        const QString upper = upperAZ(t);
-        if (upper != t) {
-            const int pos = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(pos);
-        }
-    });
-}
-
-} // namespace
 
 TFormInsItens2::TFormInsItens2(TLogon &logon, const QString &room, QWidget *parent)
     : TitledWindow(u"Incluir Consumo"_s, parent), m_logon(logon), m_room(room)

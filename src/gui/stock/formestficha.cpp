@@ -6,6 +6,7 @@
 #include "core/stock/productsearch.h"
 #include "core/stock/stockreports.h"
 #include "gui/access/formprotecao.h"
+#include "gui/app/entrykeys.h"
 #include "gui/app/prompts.h"
 #include "gui/stays/formlcpro.h"
 #include "gui/stays/staywidgets.h"
@@ -29,20 +30,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace vellamar::gui {
 
 namespace {
-
-// A magnifying glass for the look-up button.
-QIcon magnifier()
-{
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 40, 40), 3));
-    p.drawEllipse(QRectF(4, 4, 17, 17));
-    p.setPen(QPen(QColor(40, 40, 40), 5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(19, 19), QPointF(28, 28));
-    return QIcon(pm);
-}
 
 // A date field that Tab leaves at once, as every other field, instead of
 // stepping through day, month and year (typing moves on by itself once a
@@ -91,7 +78,7 @@ TformEstFicha::TformEstFicha(TLogon &logon, QWidget *parent, const QDate &today)
     // the code straight to the period.
     auto *lupa = new QPushButton(body());
     lupa->setObjectName(u"SpeedButton2"_s);
-    lupa->setIcon(magnifier());
+    lupa->setIcon(magnifierIcon(32));
     lupa->setIconSize(QSize(20, 20));
     lupa->setToolTip(u"Pesquisar produto pelo nome (F2)"_s);
     lupa->setAccessibleName(u"Pesquisar produto"_s);

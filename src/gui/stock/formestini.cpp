@@ -4,6 +4,7 @@
 #include "core/app/refusal.h"
 #include "core/stock/initialcount.h"
 #include "core/stock/products.h"
+#include "gui/app/entrykeys.h"
 #include "gui/app/prompts.h"
 
 #include <QFrame>
@@ -57,15 +58,7 @@ TFormEstIni::TFormEstIni(Database &db, int code, const QString &name, QWidget *p
     grid->addWidget(m_confirmar, 3, 1, Qt::AlignRight);
 
     // A typed "." is the decimal comma.
-    connect(m_count, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (!t.contains(u'.'))
-            return;
-        const int pos = m_count->cursorPosition();
-        QString fixed = t;
-        fixed.replace(u'.', u',');
-        m_count->setText(fixed);
-        m_count->setCursorPosition(pos);
-    });
+    decimalCommaEntry(m_count);
     m_count->installEventFilter(this);
     connect(m_confirmar, &QPushButton::clicked, this, &TFormEstIni::BitBtn3Click);
     m_count->setFocus();

@@ -6,6 +6,7 @@
 #include "core/app/text.h"
 #include "core/stock/productsearch.h"
 #include "gui/app/enterastab.h"
+#include "gui/app/entrykeys.h"
 #include "gui/app/indoubtnotice.h"
 #include "gui/app/prompts.h"
 #include "gui/stays/formlcpro.h"
@@ -40,45 +41,6 @@ QLineEdit *entry(const QString &objectName, const QString &hint, QWidget *parent
     return e;
 }
 
-// Shows what is typed in capitals (a to z only).
-void upperCaseEntry(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &t) {
-        const QString upper = upperAZ(t);
-        if (upper != t) {
-            const int pos = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(pos);
-        }
-    });
-}
-
-// A number field: a typed "." becomes the decimal comma.
-void decimalCommaEntry(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &t) {
-        if (t.contains(u'.')) {
-            const int pos = edit->cursorPosition();
-            edit->setText(QString(t).replace(u'.', u','));
-            edit->setCursorPosition(pos);
-        }
-    });
-}
-
-// The magnifier of the look-up button, drawn so it needs no picture file.
-QIcon magnifier()
-{
-    QPixmap pm(20, 20);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 40, 40), 2.2));
-    p.drawEllipse(QRectF(2.5, 2.5, 10, 10));
-    p.setPen(QPen(QColor(40, 40, 40), 3.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(12, 12), QPointF(17.5, 17.5));
-    return QIcon(pm);
-}
-
 } // namespace
 
 TFormMovEst::TFormMovEst(TLogon &logon, QWidget *parent)
@@ -98,7 +60,7 @@ TFormMovEst::TFormMovEst(TLogon &logon, QWidget *parent)
     upperCaseEntry(m_code);
     auto *lookup = new QToolButton(body());
     lookup->setObjectName(u"SpeedButton1"_s);
-    lookup->setIcon(magnifier());
+    lookup->setIcon(magnifierIcon());
     lookup->setToolTip(u"Pesquisa Produtos"_s);
     lookup->setFocusPolicy(Qt::NoFocus); // the code keeps the focus
     lookup->setMinimumSize(30, 28);

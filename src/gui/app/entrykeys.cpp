@@ -1,0 +1,53 @@
+#include "gui/app/entrykeys.h"
+
+#include "core/app/text.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+
+namespace vellamar::gui {
+
+namespace {
+
+// Puts the entry's text through a rewrite on every edit, keeping the cursor.
+template <class Rewrite> void rewriteTyped(QLineEdit *edit, Rewrite rewrite)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, rewrite](const QString &t) {
+        const QString shown = rewrite(t);
+        if (shown != t) {
+            const int pos = edit->cursorPosition();
+            edit->setText(shown);
+            edit->setCursorPosition(pos);
+        }
+    });
+}
+
+} // namespace
+
+void upperCaseEntry(QLineEdit *edit)
+{
+    rewriteTyped(edit, [](const QString &t) { return upperAZ(t); });
+}
+
+void decimalCommaEntry(QLineEdit *edit)
+{
+    rewriteTyped(edit, [](const QString &t) { return QString(t).replace(QLatin1Char('.'), QLatin1Char(',')); });
+}
+
+QIcon magnifierIcon(int size)
+{
+    // Drawn on a 20-unit square and scaled to the size asked.
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 20.0, size / 20.0);
+    p.setPen(QPen(QColor(40, 40, 40), 2.2));
+    p.drawEllipse(QRectF(2.5, 2.5, 10, 10));
+    p.setPen(QPen(QColor(40, 40, 40), 3.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(12, 12), QPointF(17.5, 17.5));
+    return QIcon(pm);
+}
+
+} // namespace vellamar::gui
