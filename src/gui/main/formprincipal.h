@@ -102,6 +102,7 @@ private:
     void dxBarLargeButton7Click();  // "Tipos de Quartos"
     void dxBarLargeButton16Click(); // "Cadastro Clientes"
     void dxBarLargeButton20Click(); // "Cadastro Usúario"
+    void dxBarLargeButton30Click(); // "Movimento Financeiro"
 
     TLogon &m_logon;
     int m_exitCode = 0;
