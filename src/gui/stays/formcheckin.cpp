@@ -91,7 +91,7 @@ TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &no
     confirmar->setDefault(true);
     confirmar->setFocus();
     setMoment(QDateTime::currentDateTime());
-    resize(420, 260);
+    resize(420, 300);
 }
 
 void TFormCheckIn::setMoment(const QDateTime &moment)

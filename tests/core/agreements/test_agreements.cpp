@@ -7,6 +7,7 @@
 #include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
+#include "core/app/text.h"
 #include "core/cash/cash.h"
 #include "core/stays/closing.h"
 #include "core/stays/roomstate.h"
@@ -96,7 +97,7 @@ private slots:
         m_db = m_fx->db.get();
         m_logon = &m_fx->logon;
         session().operatorName = u"MARIA"_s;
-        m_db->exec(u"insert into TIPORESERVA (ID, NOME, TAXA) values (1, 'CONVENIO DA EMPRESA DE TURISMO DO LITORAL', 15)"_s);
+        m_db->exec(u"insert into TIPORESERVA (ID, NOME, TAXA) values (1, 'CONVENIO DA EMPRESA DE TURISMO LITORAL', 15)"_s);
         m_db->exec(u"insert into TIPORESERVA (ID, NOME, TAXA) values (2, 'OUTRO', 0)"_s);
         m_db->exec(u"insert into CLIENTES (ID, NOME, CNPJ) values (1, 'JOAO DA SILVA SAURO DE ALBUQUERQUE NETO', '1234567890')"_s);
         m_db->exec(u"insert into CLIENTES (ID, NOME, CNPJ) values (2, 'ANA SILVA', '98765432100')"_s);
@@ -124,9 +125,9 @@ private slots:
         QCOMPARE(stayDays(D, QVariant(QMetaType(QMetaType::QDate))), 0);
         QCOMPARE(stayDays(QVariant(), D), 0);
         QCOMPARE(reportTitle(u"OUTRO"_s), u"RELATÁRIO POR : OUTRO"_s);
-        const QString title = reportTitle(u"CONVENIO DA EMPRESA DE TURISMO DO LITORAL"_s);
+        const QString title = reportTitle(u"CONVENIO DA EMPRESA DE TURISMO LITORAL"_s);
         QCOMPARE(title.size(), 40);
-        QCOMPARE(title, u"RELATÁRIO POR : CONVENIO DA EMPRESA DE TUR"_s);
+        QCOMPARE(title, u"RELATÁRIO POR : CONVENIO DA EMPRESA DE T"_s);
         QCOMPARE(defaultPeriod(D).first, D);
         QCOMPARE(defaultPeriod(D).second, D.addDays(30));
     }
@@ -134,10 +135,11 @@ private slots:
     void reportRows()
     {
         period();
+        const Agreement a = agreement1();
         const qint64 before = m_db->statementCount();
-        const AgreementReport r = agreementReport(*m_db, agreement1(), D, D.addDays(30), Filter::Todos);
+        const AgreementReport r = agreementReport(*m_db, a, D, D.addDays(30), Filter::Todos);
         QCOMPARE(m_db->statementCount() - before, 1);
-        QCOMPARE(r.title, u"RELATÁRIO POR : CONVENIO DA EMPRESA DE TUR"_s);
+        QCOMPARE(r.title, u"RELATÁRIO POR : CONVENIO DA EMPRESA DE T"_s);
 
         QList<int> ids;
         QStringList labels;
@@ -232,8 +234,9 @@ private slots:
         const int n = 130;
         for (int i = 0; i < n; ++i)
             stay(1000 + i, 1, i % 3, D.addDays(i % 31), D.addDays(i % 31 + 1), 10, 1);
+        const Agreement a = agreement1();
         const qint64 before = m_db->statementCount();
-        const AgreementReport r = agreementReport(*m_db, agreement1(), D, D.addDays(30), Filter::Todos);
+        const AgreementReport r = agreementReport(*m_db, a, D, D.addDays(30), Filter::Todos);
         QCOMPARE(m_db->statementCount() - before, 1);
         QCOMPARE(r.rows.size(), n);
         QCOMPARE(r.total, n * 11.0);
@@ -254,7 +257,7 @@ private slots:
         const QStringList texts = doc.texts();
         QVERIFY(texts.contains(u"1129"_s));
         QVERIFY(texts.contains(u"1.430,00"_s));
-        QCOMPARE(texts.count(u"RELATÁRIO POR : CONVENIO DA EMPRESA DE TUR"_s), doc.pages.size());
+        QCOMPARE(texts.count(u"RELATÁRIO POR : CONVENIO DA EMPRESA DE T"_s), doc.pages.size());
         for (const char *label : {"RESERVADO", "OCUPADO", "CHECK-OUT"})
             QVERIFY2(texts.contains(QString::fromLatin1(label)), label);
     }
@@ -286,7 +289,7 @@ private slots:
     // then shows the stay with its consumption and payment.
     void checkInAndClosingUnderAnAgreement()
     {
-        QVERIFY(cash::openCash(*m_logon, 0, u"MARIA"_s) > 0);
+        QVERIFY(openCash(*m_logon, 0, u"MARIA"_s) > 0);
         const QDate today = QDate::currentDate();
         const stays::CheckInResult in =
             stays::checkIn(*m_logon, u"0005"_s, today, QTime(14, 5), AgreementStay{1, 2});
@@ -333,7 +336,7 @@ private slots:
 
     void stayWithoutAgreementAsBefore()
     {
-        QVERIFY(cash::openCash(*m_logon, 0, u"MARIA"_s) > 0);
+        QVERIFY(openCash(*m_logon, 0, u"MARIA"_s) > 0);
         const stays::CheckInResult in = stays::checkIn(*m_logon, u"0005"_s, QDate::currentDate(), QTime(9, 0));
         QCOMPARE(in.outcome, stays::CheckInResult::Done);
         QCOMPARE(count(u"select count(*) from RESERVA"_s), 0);
@@ -387,7 +390,7 @@ private slots:
     // agreement stay stays open and unpaid, and a second closing completes it.
     void closingIsOneTransaction()
     {
-        QVERIFY(cash::openCash(*m_logon, 0, u"MARIA"_s) > 0);
+        QVERIFY(openCash(*m_logon, 0, u"MARIA"_s) > 0);
         const stays::CheckInResult in =
             stays::checkIn(*m_logon, u"0005"_s, QDate::currentDate(), QTime(9, 0), AgreementStay{1, 1});
         stays::ClosingInput c;

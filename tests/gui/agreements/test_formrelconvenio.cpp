@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -108,7 +109,7 @@ private slots:
     void reportInThePreview()
     {
         m_db->exec(u"insert into TIPORESERVA (ID, NOME, TAXA) values (1, 'PRIMEIRO', 10)"_s);
-        m_db->exec(u"insert into TIPORESERVA (ID, NOME, TAXA) values (2, 'AGENCIA DE VIAGENS E TURISMO MAR AZUL LTDA', 10)"_s);
+        m_db->exec(u"insert into TIPORESERVA (ID, NOME, TAXA) values (2, 'AGENCIA DE VIAGENS E TURISMO MAR AZUL', 10)"_s);
         const QDate today = QDate::currentDate();
         stay(50, 2, 1, today, QVariant(), 80, 12);               // occupied
         stay(51, 2, 2, today, today.addDays(2), 100, 5);         // left: 205

@@ -11,6 +11,7 @@
 #include "support/windowdriver.h"
 
 #include <QDateEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
