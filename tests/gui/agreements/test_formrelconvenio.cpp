@@ -131,8 +131,8 @@ private slots:
         // Groups in the order of their states.
         const int reservado = texts.indexOf(u"RESERVADO"_s);
         const int ocupado = texts.indexOf(u"OCUPADO"_s);
-        const int saida = texts.indexOf(u"CHECK-OUT"_s);
-        QVERIFY(reservado >= 0 && reservado < ocupado && ocupado < saida);
+        const int saida = texts.lastIndexOf(u"CHECK-OUT"_s); // the first is the column title
+        QVERIFY2(reservado >= 0 && reservado < ocupado && ocupado < saida, qPrintable(texts.join(u" | "_s)));
         QVERIFY(texts.contains(u"205,00"_s));
         QVERIFY(texts.contains(u"JOAO DA SILVA"_s));
         QCOMPARE(w->lastReport().rows.size(), 3);
@@ -144,7 +144,8 @@ private slots:
         d.press(u"BitBtn2"_s);
         QCOMPARE(w->lastReport().rows.size(), 1);
         QCOMPARE(w->lastReport().rows.at(0).reserva, 50);
-        QVERIFY(!texts.contains(u"CHECK-OUT"_s));
+        QCOMPARE(texts.count(u"CHECK-OUT"_s), 1); // the column title alone
+        QVERIFY(!texts.contains(u"RESERVADO"_s));
         QVERIFY(w->isVisible());
     }
 
