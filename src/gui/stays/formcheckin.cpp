@@ -63,8 +63,8 @@ TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &no
     m_hospedes = new SearchPanel({{u"ID"_s, u"CODIGO"_s, SearchPanel::Column::Number},
                                   {u"NOME"_s, u"NOME"_s, SearchPanel::Column::Text},
                                   {u"CNPJ"_s, u"CPF"_s, SearchPanel::Column::Text}},
-                                 [&logon](const QString &typed, int limit) {
-                                     return agreements::guestsMatching(logon.db(), typed, limit);
+                                 [this](const QString &typed, int limit) {
+                                     return agreements::guestsMatching(m_logon.db(), typed, limit);
                                  },
                                  body(), u"Hóspede (CPF ou nome)"_s);
     m_hospedes->setObjectName(u"PesquisaHospede"_s);
