@@ -95,6 +95,7 @@ private:
     void dxBarLargeButton26Click(); // "Configura Rede (IP Servidor)"
     void dxBarLargeButton28Click(); // "Configuração de Tempo e Cobrança"
     void dxBarLargeButton14Click(); // "Tipos de Pagamentos"
+    void dxBarLargeButton30Click(); // "Movimento Financeiro"
     void dxBarLargeButton12Click(); // "Grupo Produtos"
     void dxBarLargeButton10Click(); // "Cadastro Fornecedor"
     void dxBarLargeButton9Click();  // "Cadastro Empresa"
@@ -102,7 +103,6 @@ private:
     void dxBarLargeButton7Click();  // "Tipos de Quartos"
     void dxBarLargeButton16Click(); // "Cadastro Clientes"
     void dxBarLargeButton20Click(); // "Cadastro Usúario"
-    void dxBarLargeButton30Click(); // "Movimento Financeiro"
 
     TLogon &m_logon;
     int m_exitCode = 0;
