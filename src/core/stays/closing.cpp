@@ -1,5 +1,6 @@
 #include "core/stays/closing.h"
 
+#include "core/agreements/agreementstays.h"
 #include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
@@ -158,6 +159,9 @@ ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
     logon.GravarFinanceiro(financialHistory(in.noteText, in.code, in.form.text), in.noteText,
                            in.operatorName.left(widths::Operador), in.stayText.left(widths::Permanencia),
                            roundCents(in.amount), caixa);
+    // An agreement stay ends here too: its RESERVA row and its payment.
+    agreements::closeAgreementStay(db, ok ? nota : 0, in.code, today,
+                                   financialHistory(in.noteText, in.code, in.form.text));
     const QString room = u"update QUARTOS set BLOQUEADO = :limpeza, NOTA = 0 where codigo = :codigo"_s;
     a.setStatement(room);
     db.exec(room, {{"codigo", in.code}, {"limpeza", int(Limpeza)}});

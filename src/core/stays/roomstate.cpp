@@ -19,7 +19,8 @@ RoomState roomState(const QVariant &bloqueado)
     }
 }
 
-CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, const QTime &time)
+CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, const QTime &time,
+                      const std::optional<agreements::AgreementStay> &agreement)
 {
     Database &db = logon.db();
     CheckInResult result;
@@ -46,6 +47,8 @@ CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, con
         const QString note = u"update QUARTOS set NOTA = :nota where CODIGO = :codigo"_s;
         a.setStatement(note);
         db.exec(note, {{"nota", result.nota}, {"codigo", code}});
+        if (agreement)
+            agreements::openAgreementStay(db, result.nota, code, date, *agreement);
         tx.commit();
         return result;
     } catch (const DbError &e) {

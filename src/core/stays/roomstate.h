@@ -1,12 +1,15 @@
 // Starting a stay in a free room and releasing a room after cleaning.
 #pragma once
 
+#include "core/agreements/agreementstays.h"
 #include "core/app/indoubt.h"
 
 #include <QDate>
 #include <QString>
 #include <QTime>
 #include <QVariant>
+
+#include <optional>
 
 namespace vellamar {
 class TLogon;
@@ -31,7 +34,11 @@ struct CheckInResult
 // transaction and only while the room is still free. When another
 // workstation took it meanwhile, or no room has that code, nothing is
 // written and no note number is drawn. Throws DbError on other failures.
-CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, const QTime &time);
+// With an agreement, the stay's RESERVA row is written in the same
+// transaction (agreements::openAgreementStay); Refusal when the agreement
+// or the guest is gone, and then nothing is written.
+CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, const QTime &time,
+                      const std::optional<agreements::AgreementStay> &agreement = std::nullopt);
 
 // After a check-in whose outcome is unknown: reads back whether the room
 // is occupied since that very date and time.

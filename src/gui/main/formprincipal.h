@@ -95,6 +95,7 @@ private:
     void dxBarLargeButton26Click(); // "Configura Rede (IP Servidor)"
     void dxBarLargeButton28Click(); // "Configuração de Tempo e Cobrança"
     void dxBarLargeButton14Click(); // "Tipos de Pagamentos"
+    void dxBarLargeButton30Click(); // "Movimento Financeiro"
     void dxBarLargeButton12Click(); // "Grupo Produtos"
     void dxBarLargeButton10Click(); // "Cadastro Fornecedor"
     void dxBarLargeButton9Click();  // "Cadastro Empresa"

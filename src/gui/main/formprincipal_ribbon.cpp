@@ -56,7 +56,7 @@ void TFormPrincipal::buildRibbon()
           {"Relatórios",
            {{"dxBarLargeButton4", "Imprimir Caixa", "relatorio", nullptr},
             {"dxBarLargeButton1", "Abrir Fechar Caixa", "caixa", &TFormPrincipal::dxBarLargeButton1Click},
-            {"dxBarLargeButton30", "Movimento Financeiro", "relatorio", nullptr},
+            {"dxBarLargeButton30", "Movimento Financeiro", "relatorio", &TFormPrincipal::dxBarLargeButton30Click},
             {"dxBarLargeButton36", "Mapa de Reserva", "mapa", nullptr}}},
           {"", {}},
           {"Saida", {{"dxBarLargeButton2", "Sair do Sistema", "sair", sair}}}}},
@@ -130,12 +130,7 @@ void TFormPrincipal::buildRibbon()
     }
     m_available.insert(u"dxbarlargebutton29"_s, true);
     m_available.insert(u"dxbarlargebutton8"_s, true);
-    for (const char *n : {"dxbarlargebutton31"}) {
-        QToolButton *b = m_hidden.value(QString::fromLatin1(n));
-        m_available.insert(QString::fromLatin1(n), false);
-        b->setEnabled(false);
-        b->setToolTip(b->text().trimmed() + u" - "_s + soonText());
-    }
+    m_available.insert(u"dxbarlargebutton31"_s, true);
     connect(m_hidden.value(u"dxbarlargebutton29"_s), &QToolButton::clicked, this,
             &TFormPrincipal::dxBarLargeButton29Click);
     connect(m_hidden.value(u"dxbarlargebutton8"_s), &QToolButton::clicked, this,
@@ -204,11 +199,6 @@ void TFormPrincipal::dxBarLargeButton28Click()
         openFormConfig(m_logon, this);
     }
     catchUpWithRooms();
-}
-
-void TFormPrincipal::dxBarLargeButton31Click()
-{
-    notAvailable(u"Reserva por convênio"_s);
 }
 
 void TFormPrincipal::dxBarLargeButton29Click()

@@ -2,15 +2,20 @@
 
 #include "core/app/database.h"
 #include "core/app/logon.h"
+#include "core/app/refusal.h"
 #include "core/stays/roomstate.h"
 #include "gui/app/indoubtnotice.h"
 #include "gui/app/prompts.h"
+#include "gui/registries/searchpanel.h"
 #include "gui/stays/staywidgets.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,6 +42,43 @@ TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &no
     grid->addWidget(m_hora, 3, 1);
     v->addLayout(grid);
 
+    // Optionally, the agreement the stay is under and its guest, found by
+    // CPF or name. Neither takes the focus from "Confirmar e Salvar" unless
+    // clicked, so a stay without an agreement is confirmed as before.
+    auto *agreementRow = new QHBoxLayout;
+    agreementRow->addWidget(caption(u"Convênio"_s, body()));
+    m_convenio = new QComboBox(body());
+    m_convenio->setObjectName(u"ComboConvenio"_s);
+    m_convenio->setFocusPolicy(Qt::ClickFocus);
+    m_convenio->addItem(u"(sem convênio)"_s, 0);
+    try {
+        m_agreements = agreements::agreementList(logon.db());
+    } catch (const DbError &e) {
+        informar(u"Não foi possível ler os convênios.\n"_s + e.userMessage(), this);
+    }
+    for (const agreements::Agreement &a : m_agreements)
+        m_convenio->addItem(a.nome, a.id);
+    agreementRow->addWidget(m_convenio, 1);
+    v->addLayout(agreementRow);
+    m_hospedes = new SearchPanel({{u"ID"_s, u"CODIGO"_s, SearchPanel::Column::Number},
+                                  {u"NOME"_s, u"NOME"_s, SearchPanel::Column::Text},
+                                  {u"CNPJ"_s, u"CPF"_s, SearchPanel::Column::Text}},
+                                 [this](const QString &typed, int limit) {
+                                     return agreements::guestsMatching(m_logon.db(), typed, limit);
+                                 },
+                                 body(), u"Hóspede (CPF ou nome)"_s);
+    m_hospedes->setObjectName(u"PesquisaHospede"_s);
+    m_hospedes->setLimit(SearchPanel::kDefaultLimit);
+    m_hospedes->entry()->setFocusPolicy(Qt::ClickFocus);
+    m_hospedes->list()->setFocusPolicy(Qt::ClickFocus);
+    m_hospedes->setVisible(false);
+    v->addWidget(m_hospedes, 1);
+    m_hospede = valueLabel(u"LabelHospede"_s, QString(), body(), 14);
+    m_hospede->setVisible(false);
+    v->addWidget(m_hospede);
+    connect(m_convenio, &QComboBox::currentIndexChanged, this, &TFormCheckIn::agreementChanged);
+    connect(m_hospedes, &SearchPanel::picked, this, &TFormCheckIn::guestPicked);
+
     auto *buttons = new QHBoxLayout;
     auto *retornar = button(u"SpeedButton4"_s, u"Retornar"_s, body(), false);
     auto *confirmar = button(u"BitBtn3"_s, u"Confirmar e Salvar"_s, body(), true);
@@ -49,7 +91,7 @@ TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &no
     confirmar->setDefault(true);
     confirmar->setFocus();
     setMoment(QDateTime::currentDateTime());
-    resize(420, 260);
+    resize(420, 300);
 }
 
 void TFormCheckIn::setMoment(const QDateTime &moment)
@@ -71,16 +113,58 @@ void TFormCheckIn::showEvent(QShowEvent *event)
     }
 }
 
+void TFormCheckIn::agreementChanged(int index)
+{
+    const bool under = index > 0;
+    m_hospedes->setVisible(under);
+    m_hospede->setVisible(under);
+    if (under) {
+        resize(width(), qMax(height(), 520));
+        m_hospedes->start();
+    } else {
+        m_cliente = 0;
+        m_hospede->clear();
+        if (auto *b = findChild<QPushButton *>(u"BitBtn3"_s))
+            b->setFocus();
+    }
+}
+
+void TFormCheckIn::guestPicked()
+{
+    const QVariant id = m_hospedes->currentValue(u"ID"_s);
+    if (!id.isValid() || id.isNull())
+        return;
+    m_cliente = variantInt(id);
+    m_hospede->setText(m_hospedes->currentValue(u"NOME"_s).toString());
+    if (auto *b = findChild<QPushButton *>(u"BitBtn3"_s))
+        b->setFocus();
+}
+
+std::optional<agreements::AgreementStay> TFormCheckIn::agreementStay() const
+{
+    const int convenio = m_convenio->currentData().toInt();
+    if (m_convenio->currentIndex() <= 0 || m_cliente == 0)
+        return std::nullopt;
+    return agreements::AgreementStay{convenio, m_cliente};
+}
+
 void TFormCheckIn::BitBtn3Click()
 {
+    if (m_convenio->currentIndex() > 0 && m_cliente == 0) {
+        informar(u"Escolha o hóspede do convênio: digite o CPF ou o nome e escolha-o na lista."_s, this);
+        return;
+    }
     try {
-        const stays::CheckInResult r = stays::checkIn(m_logon, m_code, m_moment.date(), m_moment.time());
+        const stays::CheckInResult r =
+            stays::checkIn(m_logon, m_code, m_moment.date(), m_moment.time(), agreementStay());
         if (r.outcome != stays::CheckInResult::Done) {
             informar(stays::checkInRefusal(r, m_code), this);
             reject();
             return;
         }
         accept();
+    } catch (const Refusal &e) {
+        informar(e.message(), this);
     } catch (const DbError &e) {
         if (!e.isOutcomeUnknown()) {
             informar(u"O check-in não foi gravado.\n"_s + e.userMessage(), this);

@@ -3,8 +3,13 @@
 
 #include "gui/app/titledwindow.h"
 
-#include <QDateTime>
+#include "core/agreements/agreementreport.h"
+#include "core/agreements/agreementstays.h"
 
+#include <QDateTime>
+#include <optional>
+
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -13,6 +18,8 @@ class TLogon;
 }
 
 namespace vellamar::gui {
+
+class SearchPanel;
 
 class TFormCheckIn : public TitledWindow
 {
@@ -24,11 +31,17 @@ public:
     QDateTime moment() const { return m_moment; }
     void setMoment(const QDateTime &moment);
 
+    // The agreement and guest the stay is entered under; none when no
+    // agreement is chosen (or no guest picked yet).
+    std::optional<agreements::AgreementStay> agreementStay() const;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void BitBtn3Click();
+    void agreementChanged(int index);
+    void guestPicked();
 
     TLogon &m_logon;
     QString m_code;
@@ -36,6 +49,11 @@ private:
     bool m_shown = false;
     QLabel *m_data = nullptr;
     QLabel *m_hora = nullptr;
+    QList<agreements::Agreement> m_agreements;
+    QComboBox *m_convenio = nullptr;
+    SearchPanel *m_hospedes = nullptr;
+    QLabel *m_hospede = nullptr;
+    int m_cliente = 0; // the guest picked (CLIENTES.ID); 0: none
 };
 
 } // namespace vellamar::gui

@@ -1,0 +1,86 @@
+// The report of stays under one agreement ("convênio", a TIPORESERVA row):
+// for a period of entry dates and a state filter, one row per stay with its
+// daily rates and fee, its consumption (services and products), its total
+// and what was received for it, grouped by the state's label.
+#pragma once
+
+#include "core/app/resultset.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace vellamar {
+class Database;
+}
+
+namespace vellamar::agreements {
+
+struct Agreement
+{
+    int id = 0;
+    QString nome;
+    double taxa = 0.0; // the fee a stay under it carries
+};
+
+// Every agreement, by number.
+QList<Agreement> agreementList(Database &db);
+
+// The state of a stay (RESERVA.CHECKIN) and the filter choices, in the
+// order the filter shows them.
+enum class Filter { Reservados = 0, Ocupados = 1, CheckOut = 2, Todos = 3 };
+
+// "RESERVADO" (0, or no state), "OCUPADO" (1), "CHECK-OUT" (2); empty for
+// any other value.
+QString stateLabel(const QVariant &checkin);
+
+// Whole days from entrada to saida; 0 when either is missing or saida
+// comes first.
+int stayDays(const QVariant &entrada, const QVariant &saida);
+
+// "RELATÁRIO POR : " + the agreement's name, 40 characters in all.
+QString reportTitle(const QString &nome);
+
+// The default period: today to today + 30 days.
+QPair<QDate, QDate> defaultPeriod(const QDate &today = QDate::currentDate());
+
+struct StayRow
+{
+    int reserva = 0;
+    QString apto;      // the room, as stored
+    QString cliente;   // the guest's name, at most 30 characters
+    QVariant checkin;  // ENTRADA (a date, or null)
+    QVariant checkout; // SAIDA (a date, or null)
+    int dias = 0;
+    double diarias = 0.0; // daily rate x days (to cents) + fee
+    double consumo = 0.0; // services + products
+    double total = 0.0;   // diarias + consumo
+    double pago = 0.0;    // payments received
+    QString convenio;     // the state's label: the report's groups
+};
+
+struct AgreementReport
+{
+    QString title;
+    QList<StayRow> rows; // by state, then by number
+    double total = 0.0;
+    double pago = 0.0;
+
+    // The rows under the field names the template reads (data source
+    // "Relatorio"), and the title row ("CheckIn").
+    ResultSet rowsTable() const;
+    ResultSet titleTable() const;
+};
+
+// Every stay under the agreement whose entry date falls within from..to
+// (both included) and whose state the filter takes, read in one statement
+// however many stays there are. No agreement: no stays, the bare title.
+// Throws DbError.
+AgreementReport agreementReport(Database &db, const std::optional<Agreement> &agreement, const QDate &from,
+                                const QDate &to, Filter filter);
+
+} // namespace vellamar::agreements

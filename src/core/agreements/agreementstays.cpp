@@ -1,0 +1,83 @@
+#include "core/agreements/agreementstays.h"
+
+#include "core/app/database.h"
+#include "core/app/refusal.h"
+#include "core/app/text.h"
+#include "core/registries/guests.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::agreements {
+
+namespace {
+
+// The text as LIKE must read it to match itself.
+QString likeLiteral(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+ResultSet guestsMatching(Database &db, const QString &typed, int limit)
+{
+    const QString text = trimCtl(typed);
+    QStringList forms = registries::cpfStoredForms(text);
+    while (forms.size() < 2)
+        forms << forms.value(0);
+    // A CPF found comes first (rank 0), then the names, by name.
+    const QString sql =
+        u"select first %1 ID, NOME, CNPJ from CLIENTES "
+        "where CNPJ in (:cpf1, :cpf2) or NOME like :padrao escape '\\' "
+        "order by case when CNPJ in (:cpf1, :cpf2) then 0 else 1 end, NOME, ID"_s.arg(qMax(limit, 1));
+    // Nothing typed: no CPF to look for (a guest without one is no match).
+    const QVariant none(QMetaType(QMetaType::QString));
+    return db.select(sql, {{"cpf1", text.isEmpty() ? none : QVariant(forms.at(0))},
+                           {"cpf2", text.isEmpty() ? none : QVariant(forms.at(1))},
+                           {"padrao", u"%"_s + likeLiteral(upperAZ(text)) + u"%"_s}});
+}
+
+void openAgreementStay(Database &db, int nota, const QString &code, const QDate &entrada, const AgreementStay &stay)
+{
+    const ResultSet agreement = db.select(u"select TAXA from TIPORESERVA where ID = :id"_s, {{"id", stay.convenio}});
+    if (agreement.isEmpty())
+        throw Refusal(u"O convênio escolhido não está mais cadastrado. O check-in não foi feito."_s);
+    const ResultSet guest = db.select(u"select ID from CLIENTES where ID = :id"_s, {{"id", stay.cliente}});
+    if (guest.isEmpty())
+        throw Refusal(u"O hóspede escolhido não está mais cadastrado. O check-in não foi feito."_s);
+    const ResultSet rate = db.select(u"select C.VALOR from QUARTOS Q left join CATEGORIA C on C.ID = Q.CATEGORIA "
+                                     "where Q.CODIGO = :codigo"_s,
+                                     {{"codigo", code}});
+    db.exec(u"insert into RESERVA (ID, CLIENTE, QUARTO, ENTRADA, CHECKIN, CONVENIO, DIARIA, TAXAS) "
+            "values (:id, :cliente, :quarto, :entrada, 1, :convenio, :diaria, :taxas)"_s,
+            {{"id", nota},
+             {"cliente", stay.cliente},
+             {"quarto", code},
+             {"entrada", entrada},
+             {"convenio", stay.convenio},
+             {"diaria", rate.isEmpty() ? 0.0 : rate.number(0, u"VALOR"_s)},
+             {"taxas", agreement.number(0, u"TAXA"_s)}});
+}
+
+bool closeAgreementStay(Database &db, int nota, const QString &code, const QDate &saida, const QString &historico)
+{
+    if (nota <= 0)
+        return false;
+    const int closed = db.exec(u"update RESERVA set CHECKIN = 2, SAIDA = :saida "
+                               "where ID = :id and QUARTO = :quarto and CHECKIN = 1"_s,
+                               {{"saida", saida}, {"id", nota}, {"quarto", code}});
+    if (closed < 1)
+        return false;
+    db.exec(u"update FINANCEIRO set RESERVA = :id, CREDITO = VALOR "
+            "where NOTA = :id and HISTORICO = :historico and RESERVA is null"_s,
+            {{"id", nota}, {"historico", historico}});
+    return true;
+}
+
+} // namespace vellamar::agreements

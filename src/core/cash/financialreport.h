@@ -1,0 +1,46 @@
+// The financial movement by date: every FINANCEIRO record of a range of
+// days, ordered by date and then history, with the total of each day and of
+// the period. The figures are the stored VALOR, summed as they are; only
+// the report rounds them, for display.
+#pragma once
+
+#include "core/app/resultset.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+
+namespace vellamar {
+class Database;
+}
+
+namespace vellamar::cash {
+
+// The first and last day of the month of today.
+QPair<QDate, QDate> currentMonth(const QDate &today = QDate::currentDate());
+
+struct FinancialDay
+{
+    QDate data;
+    int first = 0;  // the day's first row in records
+    int count = 0;  // how many rows the day has
+    double total = 0.0;
+};
+
+struct FinancialMovement
+{
+    QDate from;
+    QDate to;
+    // Every column of the records, in report order (the data source the
+    // templates read as frxDBFinanceiro).
+    ResultSet records;
+    QList<FinancialDay> days;
+    double total = 0.0; // "TOTAL PERIODO"
+};
+
+// The records dated from..to, both days included, by date, history and
+// number, in one statement. A range whose last day comes before its first
+// holds nothing. Throws DbError.
+FinancialMovement financialMovement(Database &db, const QDate &from, const QDate &to);
+
+} // namespace vellamar::cash

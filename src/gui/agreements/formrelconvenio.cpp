@@ -1,0 +1,131 @@
+#include "gui/agreements/formrelconvenio.h"
+
+#include "core/app/database.h"
+#include "core/app/logon.h"
+#include "gui/app/enterastab.h"
+#include "gui/app/prompts.h"
+#include "gui/stays/staywidgets.h"
+#include "report/output.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+namespace {
+
+QDateEdit *datePicker(const QString &objectName, const QDate &date, QWidget *parent)
+{
+    auto *d = new QDateEdit(date, parent);
+    d->setObjectName(objectName);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(u"dd/MM/yyyy"_s);
+    return d;
+}
+
+} // namespace
+
+TFormRelConvenio::TFormRelConvenio(TLogon &logon, QWidget *parent)
+    : TitledWindow(u"RELATÓRIO POR CONVÊNIO"_s, parent), m_logon(logon)
+{
+    setObjectName(u"TFormRelConvenio"_s);
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(16, 12, 16, 12);
+
+    auto *selecione = caption(u"Selecione um convênio"_s, body());
+    selecione->setObjectName(u"Label1"_s);
+    v->addWidget(selecione);
+    m_lista = new QComboBox(body());
+    m_lista->setObjectName(u"DBLookupComboBox1"_s);
+    v->addWidget(m_lista);
+    try {
+        m_agreements = agreements::agreementList(logon.db());
+    } catch (const DbError &e) {
+        informar(u"Não foi possível ler os convênios.\n"_s + e.userMessage(), this);
+    }
+    for (const agreements::Agreement &a : m_agreements)
+        m_lista->addItem(a.nome, a.id);
+
+    auto *periodo = caption(u"Periodo"_s, body());
+    periodo->setObjectName(u"Label2"_s);
+    v->addWidget(periodo);
+    const auto period = agreements::defaultPeriod();
+    auto *row = new QHBoxLayout;
+    m_de = datePicker(u"CalendarPicker2"_s, period.first, body());
+    m_ate = datePicker(u"CalendarPicker3"_s, period.second, body());
+    auto *a = caption(u"a"_s, body());
+    a->setObjectName(u"Label3"_s);
+    row->addWidget(m_de);
+    row->addWidget(a);
+    row->addWidget(m_ate);
+    row->addStretch();
+    v->addLayout(row);
+
+    auto *box = new QGroupBox(u"Filtro"_s, body());
+    box->setObjectName(u"RadioGroup1"_s);
+    auto *choices = new QHBoxLayout(box);
+    m_filtro = new QButtonGroup(this);
+    const QStringList captions{u"Reservados"_s, u"Ocupados"_s, u"Check Out"_s, u"Todos"_s};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *r = new QRadioButton(captions.at(i), box);
+        r->setObjectName(u"RadioGroup1_%1"_s.arg(i));
+        m_filtro->addButton(r, i);
+        choices->addWidget(r);
+    }
+    m_filtro->button(int(agreements::Filter::Todos))->setChecked(true);
+    v->addWidget(box);
+
+    auto *buttons = new QHBoxLayout;
+    auto *retornar = button(u"BitBtn3"_s, u"Retornar"_s, body());
+    auto *relatorio = button(u"BitBtn2"_s, u"Rel p/convênio"_s, body());
+    buttons->addWidget(retornar);
+    buttons->addStretch();
+    buttons->addWidget(relatorio);
+    v->addLayout(buttons);
+    connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(relatorio, &QPushButton::clicked, this, &TFormRelConvenio::BitBtn2Click);
+    EnterAsTab::install(this);
+    resize(460, 260);
+}
+
+std::optional<agreements::Agreement> TFormRelConvenio::chosenAgreement() const
+{
+    const int i = m_lista->currentIndex();
+    if (i < 0 || i >= m_agreements.size())
+        return std::nullopt;
+    return m_agreements.at(i);
+}
+
+agreements::Filter TFormRelConvenio::filter() const
+{
+    const int id = m_filtro->checkedId();
+    return id < 0 ? agreements::Filter::Todos : agreements::Filter(id);
+}
+
+void TFormRelConvenio::BitBtn2Click()
+{
+    try {
+        m_report = agreements::agreementReport(m_logon.db(), chosenAgreement(), m_de->date(), m_ate->date(), filter());
+        const ResultSet empresa = m_logon.VerEmpresa();
+        m_data = {report::DataTable::fromResultSet(u"Relatorio"_s, m_report.rowsTable()),
+                  report::DataTable::fromResultSet(u"CheckIn"_s, m_report.titleTable()),
+                  report::DataTable::fromResultSet(u"frxDBEmpresa"_s, empresa)};
+    } catch (const DbError &e) {
+        informar(u"Não foi possível montar o relatório por convênio.\n"_s + e.userMessage(), this);
+        return;
+    }
+    QString error;
+    if (!report::previewReport(u"RelatorioConvenio.fr3"_s, m_data, this, &error))
+        informar(error, this);
+}
+
+} // namespace vellamar::gui

@@ -1,0 +1,88 @@
+#include "gui/cash/formmovfinanceiro.h"
+
+#include "core/app/database.h"
+#include "core/app/logon.h"
+#include "core/cash/financialreport.h"
+#include "gui/app/enterastab.h"
+#include "gui/app/prompts.h"
+#include "gui/stays/staywidgets.h"
+#include "report/output.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+namespace {
+
+QDateEdit *datePicker(const QString &objectName, const QDate &date, QWidget *parent)
+{
+    auto *d = new QDateEdit(date, parent);
+    d->setObjectName(objectName);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(u"dd/MM/yyyy"_s);
+    return d;
+}
+
+} // namespace
+
+TFormMovFinanceiro::TFormMovFinanceiro(TLogon &logon, QWidget *parent)
+    : TitledWindow(u"Movimento Financeiro"_s, parent), m_logon(logon)
+{
+    setObjectName(u"TFormMovFinanceiro"_s);
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(16, 12, 16, 12);
+    auto *periodo = caption(u"Periodo"_s, body());
+    periodo->setObjectName(u"Label1"_s);
+    v->addWidget(periodo);
+    const auto month = cash::currentMonth();
+    auto *row = new QHBoxLayout;
+    m_de = datePicker(u"DateTimePicker1"_s, month.first, body());
+    m_ate = datePicker(u"DateTimePicker2"_s, month.second, body());
+    auto *a = caption(u"a"_s, body());
+    a->setObjectName(u"Label2"_s);
+    row->addWidget(m_de);
+    row->addWidget(a);
+    row->addWidget(m_ate);
+    row->addStretch();
+    v->addLayout(row);
+
+    auto *buttons = new QHBoxLayout;
+    auto *retornar = button(u"BitBtn2"_s, u"Retornar"_s, body());
+    auto *imprimir = button(u"BitBtn1"_s, u"Imp. Relatório"_s, body());
+    buttons->addWidget(retornar);
+    buttons->addStretch();
+    buttons->addWidget(imprimir);
+    v->addLayout(buttons);
+    connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(imprimir, &QPushButton::clicked, this, &TFormMovFinanceiro::BitBtn1Click);
+    EnterAsTab::install(this);
+    resize(420, 170);
+}
+
+void TFormMovFinanceiro::BitBtn1Click()
+{
+    report::OutputSettings settings;
+    try {
+        const cash::FinancialMovement m = cash::financialMovement(m_logon.db(), m_de->date(), m_ate->date());
+        const ResultSet empresa = m_logon.VerEmpresa();
+        settings = report::outputSettings(empresa);
+        m_data = {report::DataTable::fromResultSet(u"frxDBFinanceiro"_s, m.records),
+                  report::DataTable::fromResultSet(u"frxDBEmpresa"_s, empresa)};
+    } catch (const DbError &e) {
+        informar(u"Não foi possível ler o movimento financeiro.\n"_s + e.userMessage(), this);
+        return;
+    }
+    // The window stays open for another range.
+    QString error;
+    if (!report::putOutRoll(settings, u"Financeiro_bobina80.fr3"_s, u"Financeiro_bobina58.fr3"_s, m_data, this,
+                            &error))
+        informar(error, this);
+}
+
+} // namespace vellamar::gui

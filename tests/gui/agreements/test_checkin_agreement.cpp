@@ -1,0 +1,151 @@
+// The check-in window's agreement choice, driven by object name on a real
+// database: without an agreement it confirms as before; with one, the
+// guest is found by CPF or name and the stay's RESERVA row is written.
+#include "core/app/logon.h"
+#include "core/app/session.h"
+#include "gui/registries/searchpanel.h"
+#include "gui/stays/formcheckin.h"
+#include "support/dbfixture.h"
+#include "support/windowdriver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace vellamar;
+using namespace vellamar::gui;
+using namespace vellamar::test;
+
+class TestCheckInAgreement : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
+    std::unique_ptr<PromptAnswers> m_prompts;
+
+    int count(const QString &sql) { return variantInt(m_db->scalar(sql)); }
+
+private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("embedded") << false;
+        QTest::newRow("server") << true;
+    }
+    void init()
+    {
+        QFETCH_GLOBAL(bool, server);
+        if (server)
+            VELLAMAR_REQUIRE_SERVER();
+        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
+        m_db = m_fx->db.get();
+        session().operatorName = u"MARIA"_s;
+        m_db->exec(u"insert into CATEGORIA (ID, NOME, VALOR, ADCIONAL) values (1, 'SUITE', 120, 12.5)"_s);
+        m_db->exec(u"insert into QUARTOS (CODIGO, NOME, CATEGORIA, BLOQUEADO) values ('0005', 'CINCO', 1, 0)"_s);
+        m_db->exec(u"insert into TIPORESERVA (ID, NOME, TAXA) values (1, 'EMPRESA ALFA', 15)"_s);
+        m_db->exec(u"insert into TIPORESERVA (ID, NOME, TAXA) values (2, 'EMPRESA BETA', 0)"_s);
+        m_db->exec(u"insert into CLIENTES (ID, NOME, CNPJ) values (1, 'JOAO DA SILVA', '1234567890')"_s);
+        m_db->exec(u"insert into CLIENTES (ID, NOME, CNPJ) values (2, 'ANA SOUZA', '98765432100')"_s);
+        m_prompts = std::make_unique<PromptAnswers>();
+    }
+    void cleanup()
+    {
+        m_prompts.reset();
+        m_fx.reset();
+    }
+
+    void withoutAgreementAsBefore()
+    {
+        auto w = shownWindow<TFormCheckIn>(m_fx->logon, u"0005"_s, u"CINCO"_s);
+        const WindowDriver d(w.get());
+        auto *combo = d.find<QComboBox>(u"ComboConvenio"_s);
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->itemText(0), u"(sem convênio)"_s);
+        QCOMPARE(combo->itemText(1), u"EMPRESA ALFA"_s);
+        QCOMPARE(combo->currentIndex(), 0);
+        QVERIFY(!d.find<SearchPanel>(u"PesquisaHospede"_s)->isVisible());
+        // Enter confirms at once, as before.
+        QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(u"BitBtn3"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(count(u"select count(*) from QUARTOS where CODIGO = '0005' and BLOQUEADO = 1"_s), 1);
+        QCOMPARE(count(u"select count(*) from RESERVA"_s), 0);
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    void guestByCpfOrName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("guest");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("CPF with its leading zero") << u"01234567890"_s << 1 << u"JOAO DA SILVA"_s;
+        QTest::newRow("part of the name") << u"souza"_s << 2 << u"ANA SOUZA"_s;
+    }
+    void guestByCpfOrName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, guest);
+        QFETCH(QString, name);
+        auto w = shownWindow<TFormCheckIn>(m_fx->logon, u"0005"_s, u"CINCO"_s);
+        const WindowDriver d(w.get());
+        d.find<QComboBox>(u"ComboConvenio"_s)->setCurrentIndex(1);
+        auto *panel = d.find<SearchPanel>(u"PesquisaHospede"_s);
+        QVERIFY(panel->isVisible());
+
+        // No guest picked yet: refused, nothing written, still open.
+        d.click(u"BitBtn3"_s);
+        QCOMPARE(m_prompts->messages().value(0),
+                 u"Escolha o hóspede do convênio: digite o CPF ou o nome e escolha-o na lista."_s);
+        QVERIFY(w->isVisible());
+        QCOMPARE(count(u"select count(*) from QUARTOS where BLOQUEADO = 1"_s), 0);
+
+        d.type(u"Edit1"_s, typed);
+        QCOMPARE(d.find<QTableWidget>(u"DBGrid1"_s)->rowCount(), 1);
+        d.key(u"Edit1"_s, Qt::Key_Return);  // to the list
+        d.key(u"DBGrid1"_s, Qt::Key_Return); // picks
+        QCOMPARE(d.label(u"LabelHospede"_s), name);
+        QVERIFY(w->agreementStay());
+        QCOMPARE(w->agreementStay()->cliente, guest);
+
+        d.click(u"BitBtn3"_s);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        const int nota = count(u"select NOTA from QUARTOS where CODIGO = '0005'"_s);
+        const ResultSet r = m_db->select(u"select * from RESERVA"_s);
+        QCOMPARE(r.rowCount(), 1);
+        QCOMPARE(r.integer(0, u"ID"_s), nota);
+        QCOMPARE(r.integer(0, u"CLIENTE"_s), guest);
+        QCOMPARE(r.integer(0, u"CONVENIO"_s), 1);
+        QCOMPARE(r.integer(0, u"CHECKIN"_s), 1);
+        QCOMPARE(r.number(0, u"DIARIA"_s), 120.0);
+        QCOMPARE(r.number(0, u"TAXAS"_s), 15.0);
+        QCOMPARE(r.value(0, u"ENTRADA"_s).toDate(), w->moment().date());
+    }
+
+    // Back to no agreement: the guest is forgotten and the stay is plain.
+    void agreementDropped()
+    {
+        auto w = shownWindow<TFormCheckIn>(m_fx->logon, u"0005"_s, u"CINCO"_s);
+        const WindowDriver d(w.get());
+        auto *combo = d.find<QComboBox>(u"ComboConvenio"_s);
+        combo->setCurrentIndex(2);
+        d.type(u"Edit1"_s, u"ANA"_s);
+        d.key(u"Edit1"_s, Qt::Key_Return);
+        d.key(u"DBGrid1"_s, Qt::Key_Return);
+        QVERIFY(w->agreementStay());
+        combo->setCurrentIndex(0);
+        QVERIFY(!w->agreementStay());
+        QVERIFY(!d.find<SearchPanel>(u"PesquisaHospede"_s)->isVisible());
+        d.click(u"BitBtn3"_s);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(count(u"select count(*) from RESERVA"_s), 0);
+    }
+};
+
+QTEST_MAIN(TestCheckInAgreement)
+#include "test_checkin_agreement.moc"

@@ -1,0 +1,157 @@
+// TFormMovFinanceiro driven by object name on a real database: the current
+// month by default, the report through the output rule (preview answered
+// through the prompt seam), another range in the same window, and the
+// ribbon command that opens it.
+#include "core/app/logon.h"
+#include "core/app/session.h"
+#include "gui/cash/formmovfinanceiro.h"
+#include "gui/main/formprincipal.h"
+#include "report/preview.h"
+#include "support/dbfixture.h"
+#include "support/windowdriver.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace vellamar;
+using namespace vellamar::gui;
+using namespace vellamar::test;
+
+class TestFormMovFinanceiro : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<LogonFixture> m_fx;
+    Database *m_db = nullptr;
+    std::unique_ptr<PromptAnswers> m_prompts;
+
+    void record(int id, const QDate &data, const QString &historico, double valor)
+    {
+        m_db->exec(u"insert into FINANCEIRO (ID, DATA, HORA, HISTORICO, ATENDENTE, VALOR, NOTA, CAIXA) "
+                   "values (:id, :data, '10:00:00', :historico, 'MARIA', :valor, :id, 1)"_s,
+                   {{"id", id}, {"data", data}, {"historico", historico}, {"valor", valor}});
+    }
+
+    // The preview's texts for the next report, and its page width.
+    void expectPreview(QStringList *texts, double *width)
+    {
+        m_prompts->window(u"TFormPreview"_s, [texts, width](WindowDriver &w) {
+            auto *p = qobject_cast<report::PreviewWindow *>(w.window());
+            QVERIFY(p);
+            *texts = p->document().texts();
+            *width = p->document().pages.isEmpty() ? 0.0 : p->document().pages.first().size.width();
+        });
+    }
+
+private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("embedded") << false;
+        QTest::newRow("server") << true;
+    }
+    void init()
+    {
+        QFETCH_GLOBAL(bool, server);
+        if (server)
+            VELLAMAR_REQUIRE_SERVER();
+        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
+        m_db = m_fx->db.get();
+        session().operatorName = u"MARIA"_s;
+        session().operatorLevel = 0;
+        m_db->exec(u"update EMPRESA set EMPRESA = 'POUSADA VELLAMAR', IMPRESSORA = 'Visualizar', TIPO = 1"_s);
+        m_prompts = std::make_unique<PromptAnswers>();
+    }
+    void cleanup()
+    {
+        m_prompts.reset();
+        m_fx.reset();
+    }
+
+    void opensOnTheCurrentMonth()
+    {
+        auto w = shownWindow<TFormMovFinanceiro>(m_fx->logon);
+        const WindowDriver d(w.get());
+        QCOMPARE(w->windowTitle(), u"Movimento Financeiro"_s);
+        QCOMPARE(d.label(u"Label1"_s), u"Periodo"_s);
+        QCOMPARE(d.label(u"Label2"_s), u"a"_s);
+        QCOMPARE(d.find<QPushButton>(u"BitBtn1"_s)->text(), u"Imp. Relatório"_s);
+        QCOMPARE(d.find<QPushButton>(u"BitBtn2"_s)->text(), u"Retornar"_s);
+        const QDate today = QDate::currentDate();
+        QCOMPARE(d.find<QDateEdit>(u"DateTimePicker1"_s)->date(), QDate(today.year(), today.month(), 1));
+        QCOMPARE(d.find<QDateEdit>(u"DateTimePicker2"_s)->date(),
+                 QDate(today.year(), today.month(), today.daysInMonth()));
+        d.click(u"BitBtn2"_s);
+        QVERIFY(!w->isVisible());
+    }
+
+    void reportsTheRangeAndStaysOpen()
+    {
+        const QDate first(2026, 3, 1);
+        record(1, first, u"N:0002 B"_s, 1500.5);
+        record(2, first, u"N:0001 A"_s, 10.0);
+        record(3, QDate(2026, 3, 31), u"N:0003"_s, 2.25);
+        record(4, QDate(2026, 4, 1), u"N:0004 ABRIL"_s, 99.0);
+        auto w = shownWindow<TFormMovFinanceiro>(m_fx->logon);
+        const WindowDriver d(w.get());
+        d.find<QDateEdit>(u"DateTimePicker1"_s)->setDate(first);
+        d.find<QDateEdit>(u"DateTimePicker2"_s)->setDate(QDate(2026, 3, 31));
+
+        QStringList texts;
+        double width = 0;
+        expectPreview(&texts, &width);
+        d.press(u"BitBtn1"_s);
+        QCOMPARE(m_prompts->windows(), QStringList{u"TFormPreview"_s});
+        QCOMPARE(width, 80.0);
+        QVERIFY(texts.indexOf(u"N:0001 A"_s) < texts.indexOf(u"N:0002 B"_s));
+        QVERIFY(texts.contains(u"N:0003"_s));
+        QVERIFY(!texts.contains(u"N:0004 ABRIL"_s));
+        QCOMPARE(texts.count(u"TOTAL DO DIA"_s), 2);
+        QVERIFY2(texts.contains(u"1.510,50"_s), qPrintable(texts.join(u" | "_s)));
+        QVERIFY(texts.contains(u"1.512,75"_s));
+        QVERIFY(w->isVisible()); // open for another range
+        QVERIFY(m_prompts->messages().isEmpty());
+
+        // A reversed range on the 58 mm roll: an empty report.
+        m_db->exec(u"update EMPRESA set TIPO = 0"_s);
+        d.find<QDateEdit>(u"DateTimePicker1"_s)->setDate(QDate(2026, 3, 31));
+        d.find<QDateEdit>(u"DateTimePicker2"_s)->setDate(first);
+        expectPreview(&texts, &width);
+        d.press(u"BitBtn1"_s);
+        QCOMPARE(width, 58.0);
+        QVERIFY(!texts.contains(u"N:0003"_s));
+        QVERIFY(!texts.contains(u"TOTAL DO DIA"_s));
+        QVERIFY(texts.contains(u"TOTAL PERIODO"_s));
+        QVERIFY(texts.contains(u"0,00"_s));
+        QCOMPARE(w->lastData().size(), 2);
+    }
+
+    void nothingPrintedWhenTheHouseSaysSo()
+    {
+        m_db->exec(u"update EMPRESA set IMPRESSORA = 'Nao Imprimir'"_s);
+        auto w = shownWindow<TFormMovFinanceiro>(m_fx->logon);
+        const WindowDriver d(w.get());
+        d.press(u"BitBtn1"_s);
+        QVERIFY(m_prompts->windows().isEmpty());
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    void openedFromTheRibbon()
+    {
+        TFormPrincipal principal(m_fx->logon);
+        QToolButton *b = principal.command(u"dxBarLargeButton30"_s);
+        QVERIFY(b);
+        QCOMPARE(b->text(), u"Movimento Financeiro"_s);
+        QVERIFY(b->isEnabled());
+        QVERIFY(principal.commandAvailable(u"dxBarLargeButton30"_s));
+        m_prompts->window(u"TFormMovFinanceiro"_s, [](WindowDriver &w) { w.click(u"BitBtn2"_s); });
+        b->click();
+        QCOMPARE(m_prompts->windows(), QStringList{u"TFormMovFinanceiro"_s});
+    }
+};
+
+QTEST_MAIN(TestFormMovFinanceiro)
+#include "test_formmovfinanceiro.moc"
