@@ -4,6 +4,7 @@
 #include "core/registries/paymentforms.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 
 using namespace Qt::Literals::StringLiterals;
 

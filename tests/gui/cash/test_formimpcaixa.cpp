@@ -15,6 +15,7 @@
 #include "support/windowdriver.h"
 
 #include <QComboBox>
+#include <memory>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -39,23 +40,32 @@ class TestFormImpCaixa : public QObject
         m_fx->db->exec(u"update EMPRESA set IMPRESSORA = 'Visualizar', TIPO = 1, EMPRESA = 'POUSADA MAR AZUL'"_s);
     }
 
-    // The texts of the previews shown while fn runs, one list per preview,
-    // and the width of their first page.
+    // The texts of the preview shown while fn runs (none when no preview
+    // came up) and the width of its page. What the script fills outlives the
+    // call: a script left unused must not write into a dead frame.
     QList<QStringList> previews(const std::function<void()> &fn, double *width = nullptr)
     {
-        QList<QStringList> out;
-        const auto script = [&](WindowDriver &d) {
+        struct Seen
+        {
+            QList<QStringList> texts;
+            double width = 0;
+        };
+        auto seen = std::make_shared<Seen>();
+        const auto script = [seen](WindowDriver &d) {
             auto *p = qobject_cast<report::PreviewWindow *>(d.window());
             QVERIFY(p);
-            out << p->document().texts();
-            if (width && !p->document().pages.isEmpty())
-                *width = p->document().pages.first().size.width();
+            seen->texts << p->document().texts();
+            if (!p->document().pages.isEmpty())
+                seen->width = p->document().pages.first().size.width();
             p->reject();
         };
-        for (int i = 0; i < 3; ++i)
-            m_prompts->window(u"TFormPreview"_s, script);
+        // One preview per confirmation: a second would go unanswered and
+        // show up as a warning and an empty list here.
+        m_prompts->window(u"TFormPreview"_s, script);
         fn();
-        return out;
+        if (width)
+            *width = seen->width;
+        return seen->texts;
     }
 
 private slots:

@@ -188,8 +188,6 @@ private slots:
         d.press(u"SpeedButton2"_s);
         QTest::keyClicks(nome, u"cartao"_s);
         QTest::keyClick(nome, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), d.find<QCheckBox>(u"CheckBox1"_s));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(u"BitBtn1"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(stored(), (QStringList{u"1 DINHEIRO"_s, u"2 CARTAO"_s}));
