@@ -13,6 +13,7 @@
 #include "core/stays/consumption.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QDateTime>
@@ -364,19 +365,33 @@ void BM_CashReport(benchmark::State &state)
     const QString pdf = env->dir.path() + u"/caixa.pdf"_s;
     int rows = 0;
     double height = 0;
+    double readMs = 0, layoutMs = 0, pdfMs = 0;
+    QElapsedTimer clock;
     for (auto _ : state) {
+        clock.start();
         const ResultSet empresa = env->logon->VerEmpresa();
         const CashReportData d = cashReport(*env->db, BenchCaixa, empresa.integer(0, u"CAIXA"_s));
         const report::DataSources data = {report::DataTable::fromResultSet(u"frxDBCaixa"_s, d.caixa),
                                           report::DataTable::fromResultSet(u"frxDBFechamento"_s, d.fechamento),
                                           report::DataTable::fromResultSet(u"frxDBEmpresa"_s, empresa)};
+        readMs += clock.nsecsElapsed() / 1e6;
+        clock.start();
         QString error;
         const report::Document doc = report::prepareReport(u"Caixa_bobina80.fr3"_s, data, &error);
+        layoutMs += clock.nsecsElapsed() / 1e6;
+        clock.start();
         if (!report::exportPdf(doc, pdf, &error))
             state.SkipWithError(qPrintable(error));
+        pdfMs += clock.nsecsElapsed() / 1e6;
         rows = d.caixa.rowCount();
         height = doc.pages.isEmpty() ? 0 : doc.pages.first().size.height();
     }
+    // Where the time goes, per run: reading and building the rows, laying
+    // them out, writing the PDF.
+    const double runs = double(state.iterations());
+    state.counters["read_ms"] = readMs / runs;
+    state.counters["layout_ms"] = layoutMs / runs;
+    state.counters["pdf_ms"] = pdfMs / runs;
     state.counters["rows"] = rows;
     state.counters["roll_m"] = height / 1000.0;
     state.counters["pdf_kB"] = QFileInfo(pdf).size() / 1024.0;
