@@ -86,7 +86,6 @@ TFormCaixa::TFormCaixa(TLogon &logon, QWidget *parent)
     m_formas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_formas->setSelectionMode(QAbstractItemView::NoSelection);
     m_formas->setFocusPolicy(Qt::NoFocus);
-    m_formas->setMaximumHeight(130);
     grid->addWidget(m_formas, 4, 1);
     closingCaption(u"Label6"_s, u"Esperado em Dinheiro R$ "_s, 5);
     m_esperado = new QLabel(body());
@@ -187,11 +186,20 @@ void TFormCaixa::showClosingFigures()
         m_formas->setItem(r, 0, nome);
         m_formas->setItem(r, 1, valor);
     }
+    // As tall as its rows (a few forms), scrolling beyond that.
+    const int rows = qMax(1, int(m_figures.formas.size()));
+    m_formas->setFixedHeight(qMin(150, m_formas->horizontalHeader()->sizeHint().height()
+                                           + rows * m_formas->verticalHeader()->defaultSectionSize()
+                                           + 2 * m_formas->frameWidth()));
     m_esperado->setText(money(m_figures.esperado));
     m_contado->clear();
     updateDifference();
     for (QWidget *w : std::as_const(m_closingOnly))
         w->show();
+    // The window grows to hold what closing mode shows.
+    if (layout())
+        layout()->activate();
+    adjustSize();
     m_contado->setFocus();
 }
 

@@ -200,6 +200,12 @@ private slots:
         QTest::keyClicks(contado, keys);
         QCOMPARE(contado->text(), shown);
         QCOMPARE(d.label(u"LabelDiferenca"_s), diferenca);
+        // VELLAMAR_SHOTS=folder keeps a picture of the window as counted.
+        if (const QString shots = qEnvironmentVariable("VELLAMAR_SHOTS"); !shots.isEmpty()) {
+            QString tag = QString::fromLatin1(QTest::currentDataTag());
+            tag.replace(u'/', u'-').replace(u' ', u'_');
+            w.grab().save(u"%1/TFormCaixa-%2.png"_s.arg(shots, tag));
+        }
         d.click(u"BitBtn3"_s);
         QVERIFY(m_prompts->messages().isEmpty());
         QVERIFY(!w.isVisible());
