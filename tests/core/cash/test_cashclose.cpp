@@ -2,7 +2,7 @@
 // expected in the drawer, the amount counted and the difference, kept on
 // the movement in the closing's transaction; two workstations closing the
 // same movement at once close it once. Embedded and through the server.
-#include "cashdata.h"
+#include "support/cashdata.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/cash/cashfigures.h"

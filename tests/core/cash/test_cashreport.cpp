@@ -1,7 +1,7 @@
 // The cash report as data: the movements offered, the rows of each note in
 // note-number order, amounts as stored, a fixed number of statements, and
 // the closing figures at the end; embedded and through the server.
-#include "cashdata.h"
+#include "support/cashdata.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/cash/cashreport.h"

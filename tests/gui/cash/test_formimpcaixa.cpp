@@ -2,7 +2,7 @@
 // chosen or typed movement reported through the roll output rule (the
 // preview answered through the prompt seam), the closing figures at the
 // end, and the ribbon command that opens it.
-#include "../../core/cash/cashdata.h"
+#include "support/cashdata.h"
 #include "core/app/logon.h"
 #include "core/app/session.h"
 #include "core/cash/cashreport.h"
