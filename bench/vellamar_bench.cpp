@@ -7,6 +7,7 @@
 #include "core/app/logon.h"
 #include "core/app/schema.h"
 #include "core/app/session.h"
+#include "core/cash/cashreport.h"
 #include "core/main/board.h"
 #include "core/stays/checkout.h"
 #include "core/stays/closing.h"
@@ -14,9 +15,14 @@
 #include "core/stock/catalogue.h"
 #include "core/stock/posting.h"
 #include "core/stock/productsearch.h"
+#include "report/output.h"
+#include "report/render.h"
 
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlError>
@@ -264,7 +270,11 @@ BENCHMARK(BM_CloseAccount)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // A GUI application without a screen: the report benchmarks lay out
+    // text and write PDF, which needs the font database.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -434,3 +444,98 @@ void BM_StockPosting(benchmark::State &state)
 
 BENCHMARK(BM_StockPostingFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockPosting)->Unit(benchmark::kMillisecond);
+
+// --- cash report: a movement of 5,000 notes, two products sold on each,
+// read, laid out and written as a PDF roll; its floor runs the report's own
+// statements bare. Self-contained: its rows go to a movement of their own.
+namespace {
+
+constexpr int BenchCaixa = 900000;
+constexpr int BenchNotes = 5000;
+
+void prepareCashReport()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Database &db = *env->db;
+    db.exec(u"insert into caixa (id, data, valor, atend) values (:id, current_timestamp, 100, 'BENCH')"_s,
+            {{"id", BenchCaixa}});
+    runPsql(u"execute block as declare i integer = 1; declare n integer; begin while (i <= %1) do begin "
+            "n = 500000 + i; "
+            "insert into financeiro (id, data, hora, historico, atendente, valor, nota, caixa, permanencia) values "
+            "(gen_id(financeiro, 1), current_date, current_time, 'N:' || :n || ' APTO:0001 0' || (1 + mod(:i, 3)) "
+            "|| ' FORMA', 'BENCH', 10 + mod(:i, 90) + 0.5, :n, %2, 'Permanencia : 14:05 a 16:20'); "
+            "insert into estfic (id, codigo, data, historico, entrada, saida, valor, nfiscal, caixa) values "
+            "(gen_id(estfic, 1), mod(:i, 500) + 1, current_date, 'Nota', 0, 1, 5, :n, %2); "
+            "insert into estfic (id, codigo, data, historico, entrada, saida, valor, nfiscal, caixa) values "
+            "(gen_id(estfic, 1), mod(:i, 500) + 2, current_date, 'Nota', 0, 2, 5, :n, %2); "
+            "i = i + 1; end end"_s.arg(BenchNotes)
+                .arg(BenchCaixa));
+    report::setTemplateFolder(QStringLiteral(VELLAMAR_REPORTS_DIR));
+}
+
+void BM_CashReportFloor(benchmark::State &state)
+{
+    prepareCashReport();
+    const QList<QPair<QString, QVariant>> caixa = {{u":caixa"_s, BenchCaixa}};
+    for (auto _ : state) {
+        int rows = bare(u"select * from EMPRESA"_s);
+        rows += bare(u"select * from CAIXA where ID = :id"_s, {{u":id"_s, BenchCaixa}});
+        rows += bare(u"select ID, NOTA, HISTORICO, VALOR, PERMANENCIA from FINANCEIRO where CAIXA = :caixa "
+                     "order by NOTA, ID"_s,
+                     caixa);
+        rows += bare(u"select e.NFISCAL, e.SAIDA, p.NOME from (select distinct NOTA from FINANCEIRO where CAIXA = "
+                     ":caixa) f join ESTFIC e on e.NFISCAL = f.NOTA left join PRODUTOS p on e.CODIGO = p.CODIGO "
+                     "order by e.NFISCAL, e.ID"_s,
+                     caixa);
+        rows += bare(u"select ID, NOME, DINHEIRO from FORMAPAGA"_s);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+// What "Confirmar" does with preview off: the company row, the report rows
+// from core, the 80 mm template laid out, the roll written as a PDF.
+void BM_CashReport(benchmark::State &state)
+{
+    prepareCashReport();
+    const QString pdf = env->dir.path() + u"/caixa.pdf"_s;
+    int rows = 0;
+    double height = 0;
+    double readMs = 0, layoutMs = 0, pdfMs = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        const ResultSet empresa = env->logon->VerEmpresa();
+        const CashReportData d = cashReport(*env->db, BenchCaixa, empresa.integer(0, u"CAIXA"_s));
+        const report::DataSources data = {report::DataTable::fromResultSet(u"frxDBCaixa"_s, d.caixa),
+                                          report::DataTable::fromResultSet(u"frxDBFechamento"_s, d.fechamento),
+                                          report::DataTable::fromResultSet(u"frxDBEmpresa"_s, empresa)};
+        readMs += clock.nsecsElapsed() / 1e6;
+        clock.start();
+        QString error;
+        const report::Document doc = report::prepareReport(u"Caixa_bobina80.fr3"_s, data, &error);
+        layoutMs += clock.nsecsElapsed() / 1e6;
+        clock.start();
+        if (!report::exportPdf(doc, pdf, &error))
+            state.SkipWithError(qPrintable(error));
+        pdfMs += clock.nsecsElapsed() / 1e6;
+        rows = d.caixa.rowCount();
+        height = doc.pages.isEmpty() ? 0 : doc.pages.first().size.height();
+    }
+    // Where the time goes, per run: reading and building the rows, laying
+    // them out, writing the PDF.
+    const double runs = double(state.iterations());
+    state.counters["read_ms"] = readMs / runs;
+    state.counters["layout_ms"] = layoutMs / runs;
+    state.counters["pdf_ms"] = pdfMs / runs;
+    state.counters["rows"] = rows;
+    state.counters["roll_m"] = height / 1000.0;
+    state.counters["pdf_kB"] = QFileInfo(pdf).size() / 1024.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_CashReportFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashReport)->Unit(benchmark::kMillisecond);

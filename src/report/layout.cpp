@@ -190,6 +190,18 @@ public:
             place(b, rows - 1, 0, rows - 1);
         for (const Band &b : tpl.summary)
             place(b, rows - 1, 0, rows - 1);
+        for (const Band &b : tpl.summaryData) {
+            const DataTable *t = findTable(data, b.source);
+            if (!t) {
+                doc.warnings.append(u"Fonte de dados desconhecida: %1"_s.arg(b.source));
+                continue;
+            }
+            // The band's source is the current row while it is placed.
+            ctx.master = b.source;
+            for (int r = 0; r < t->rows.size(); ++r)
+                place(b, r, r, r);
+            ctx.master = tpl.masterSource;
+        }
         finishPage();
 
         const QString count = QString::number(doc.pages.size());

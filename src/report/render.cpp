@@ -1,12 +1,16 @@
 #include "report/render.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QTextLayout>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,6 +31,35 @@ QFont fontFor(const FontStyle &fs, const QPaintDevice *device, double pxPerMm)
     return f;
 }
 
+bool sameFont(const FontStyle &a, const FontStyle &b)
+{
+    return a.family == b.family && a.size == b.size && a.bold == b.bold && a.italic == b.italic;
+}
+
+// A line of text shaped in a font: its glyphs from the line's top-left
+// corner, its width and height.
+struct ShapedLine
+{
+    QList<QGlyphRun> runs;
+    double width = 0;
+    double height = 0;
+};
+
+ShapedLine shapeLine(const QString &text, const QFont &font, QPaintDevice *device)
+{
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e7);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    ShapedLine out;
+    out.runs = layout.glyphRuns();
+    out.width = line.naturalTextWidth();
+    out.height = line.height();
+    return out;
+}
+
 QPageLayout layoutFor(const Page &page)
 {
     const QPageSize size(page.size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
@@ -40,6 +73,14 @@ void paintPage(QPainter &painter, const Page &page, double pxPerMm, QPointF orig
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    QFont font;
+    FontStyle lastFont;
+    bool haveFont = false;
+    QList<FontStyle> fonts; // every font met on the page
+    int fontIndex = -1;
+    QHash<QString, ShapedLine> shaped;
+    QColor lastColor;
+    bool havePen = false;
     auto box = [&](const QRectF &mm) {
         return QRectF(origin.x() + mm.x() * pxPerMm, origin.y() + mm.y() * pxPerMm, mm.width() * pxPerMm,
                       mm.height() * pxPerMm);
@@ -54,6 +95,7 @@ void paintPage(QPainter &painter, const Page &page, double pxPerMm, QPointF orig
                 QPen pen(it.frame, qMax(1.0, it.lineWidth * pxPerMm));
                 pen.setJoinStyle(Qt::MiterJoin);
                 painter.setPen(pen);
+                havePen = false;
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(r);
             }
@@ -63,6 +105,7 @@ void paintPage(QPainter &painter, const Page &page, double pxPerMm, QPointF orig
             QPen pen(it.color, qMax(1.0, it.lineWidth * pxPerMm));
             pen.setCapStyle(Qt::FlatCap);
             painter.setPen(pen);
+            havePen = false;
             const QPointF a(origin.x() + it.rect.left() * pxPerMm, origin.y() + it.rect.top() * pxPerMm);
             const QPointF b(origin.x() + it.rect.right() * pxPerMm, origin.y() + it.rect.bottom() * pxPerMm);
             painter.drawLine(a, b);
@@ -74,14 +117,60 @@ void paintPage(QPainter &painter, const Page &page, double pxPerMm, QPointF orig
                 painter.fillRect(r, it.fill);
             if (it.text.isEmpty())
                 break;
-            painter.setFont(fontFor(it.font, painter.device(), pxPerMm));
-            painter.setPen(it.color.isValid() ? it.color : QColor(Qt::black));
+            // Long rolls hold tens of thousands of texts in a few fonts and
+            // colours: the font, the pen and the clip change only when they
+            // must (each change is written out by a PDF or printer engine).
+            if (!haveFont || !sameFont(it.font, lastFont)) {
+                font = fontFor(it.font, painter.device(), pxPerMm);
+                painter.setFont(font);
+                lastFont = it.font;
+                haveFont = true;
+                fontIndex = -1;
+                for (int i = 0; i < fonts.size() && fontIndex < 0; ++i) {
+                    if (sameFont(fonts.at(i), it.font))
+                        fontIndex = i;
+                }
+                if (fontIndex < 0) {
+                    fontIndex = int(fonts.size());
+                    fonts.append(it.font);
+                }
+            }
+            const QColor color = it.color.isValid() ? it.color : QColor(Qt::black);
+            if (!havePen || color != lastColor) {
+                painter.setPen(color);
+                lastColor = color;
+                havePen = true;
+            }
             const double pad = 0.5 * pxPerMm;
             const QRectF inner = r.adjusted(pad, 0, -pad, 0);
-            painter.save();
-            painter.setClipRect(r);
             int flags = int(it.align);
             flags |= it.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+            if (!it.wrap) {
+                // One line: shaped once per font and text (rolls repeat
+                // product names, amounts and captions thousands of times),
+                // placed by its alignment; unclipped when it fits its box.
+                const QString key = QString::number(fontIndex) + QChar(0x1f) + it.text;
+                auto sh = shaped.constFind(key);
+                if (sh == shaped.cend())
+                    sh = shaped.insert(key, shapeLine(it.text, font, painter.device()));
+                if (sh->height <= r.height() + 0.01 && sh->width <= inner.width() + 0.01) {
+                    double x = inner.left();
+                    if (it.align & Qt::AlignRight)
+                        x = inner.right() - sh->width;
+                    else if (it.align & Qt::AlignHCenter)
+                        x = inner.left() + (inner.width() - sh->width) / 2;
+                    double y = inner.top() + (inner.height() - sh->height) / 2;
+                    if (it.align & Qt::AlignTop)
+                        y = inner.top();
+                    else if (it.align & Qt::AlignBottom)
+                        y = inner.bottom() - sh->height;
+                    for (const QGlyphRun &run : sh->runs)
+                        painter.drawGlyphRun(QPointF(x, y), run);
+                    break;
+                }
+            }
+            painter.save();
+            painter.setClipRect(r);
             painter.drawText(inner, flags, it.text);
             painter.restore();
             break;

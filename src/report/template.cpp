@@ -10,7 +10,7 @@ namespace vellamar::report {
 bool Template::isEmpty() const
 {
     return pageHeader.isEmpty() && header.isEmpty() && masterData.isEmpty() && footer.isEmpty()
-        && summary.isEmpty() && pageFooter.isEmpty() && groups.isEmpty();
+        && summary.isEmpty() && pageFooter.isEmpty() && groups.isEmpty() && summaryData.isEmpty();
 }
 
 QString bandName(Band::Kind kind)
@@ -24,6 +24,7 @@ QString bandName(Band::Kind kind)
     case Band::Footer: return u"footer"_s;
     case Band::Summary: return u"summary"_s;
     case Band::PageFooter: return u"pageFooter"_s;
+    case Band::SummaryData: return u"summaryData"_s;
     }
     return {};
 }
@@ -71,6 +72,12 @@ public:
                 t->footer.append(readBand(Band::Footer, t->font));
             } else if (n == u"summary"_s) {
                 t->summary.append(readBand(Band::Summary, t->font));
+            } else if (n == u"summaryData"_s) {
+                const QString src = r.attributes().value(u"source"_s).toString();
+                if (src.isEmpty())
+                    fail(u"<summaryData> precisa do atributo source"_s);
+                t->summaryData.append(readBand(Band::SummaryData, t->font));
+                t->summaryData.last().source = src;
             } else if (n == u"pageFooter"_s) {
                 t->pageFooter.append(readBand(Band::PageFooter, t->font));
             } else {

@@ -15,7 +15,11 @@
 //   </group>                      (several groups nest, outermost first)
 //   <masterData source="Source" height="..">   once per row of Source
 //   <footer height="..">          once, after the rows (also with no rows)
-//   <summary height="..">         once, at the very end
+//   <summary height="..">         once, after the footer
+//   <summaryData source="Other" height="..">  once per row of another
+//                                 source, after the summary (figures that
+//                                 close the report: [Other.FIELD] is the
+//                                 current row of Other there)
 //   <pageFooter height="..">      bottom of every page
 // </report>
 //
@@ -66,9 +70,10 @@ struct TemplateItem
 
 struct Band
 {
-    enum Kind { PageHeader, Header, GroupHeader, MasterData, GroupFooter, Footer, Summary, PageFooter };
+    enum Kind { PageHeader, Header, GroupHeader, MasterData, GroupFooter, Footer, Summary, PageFooter, SummaryData };
     Kind kind = MasterData;
     double height = 0;              // mm
+    QString source;                 // summaryData: the source it runs over
     QList<TemplateItem> items;
 };
 
@@ -89,6 +94,7 @@ struct Template
     FontStyle font;
 
     QList<Band> pageHeader, header, masterData, footer, summary, pageFooter;
+    QList<Band> summaryData;  // each with its own source
     QString masterSource;     // the data source the master band runs over
     QList<Group> groups;      // outermost first
 

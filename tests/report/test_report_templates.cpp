@@ -169,6 +169,37 @@ private slots:
                  QStringList({u"TOTAL DA NOTA"_s, u"131,50"_s, u"TOTAL DA NOTA"_s, u"1080,00"_s}));
         QCOMPARE(doc.bandCount(u"footer"_s), 1);
         QCOMPARE(textsOf(doc, u"footer"_s), QStringList({u"TOTAL DO CAIXA"_s, u"1211,50"_s}));
+        // No closing figures given: the closing's heading alone.
+        QCOMPARE(textsOf(doc, u"summary"_s), QStringList{u"FECHAMENTO DO CAIXA"_s});
+        QCOMPARE(doc.bandCount(u"summaryData"_s), 0);
+    }
+
+    void cashReportClosingFigures_data() { cashReport_data(); }
+    void cashReportClosingFigures()
+    {
+        QFETCH(QString, file);
+        DataTable caixa = table(u"frxDBCaixa"_s, {u"Nota"_s, u"Historico"_s, u"Total"_s, u"Quant"_s, u"Produto"_s,
+                                                  u"geral"_s, u"Permanencia"_s});
+        caixa.rows.append(caixaRow(7, u"N:0007 APTO:0001 01 DINHEIRO"_s, 80, 0, u"Sem Consumo"_s, 80).rows.first());
+        const DataTable fechamento =
+            table(u"frxDBFechamento"_s, {u"Descricao"_s, u"Valor"_s},
+                  {{u"ABERTURA"_s, u"50,00"_s}, {u"01 DINHEIRO"_s, u"80,00"_s}, {u"ESPERADO EM DINHEIRO"_s, u"130,00"_s},
+                   {u"CONTADO"_s, u"129,00"_s}, {u"DIFERENÇA"_s, u"-1,00"_s}});
+        const Document doc = render(file, {caixa, fechamento, empresa()});
+        QVERIFY2(doc.warnings.isEmpty(), qPrintable(doc.warnings.join(u"; "_s)));
+        QCOMPARE(doc.bandCount(u"summaryData"_s), 5);
+        QCOMPARE(textsOf(doc, u"summaryData"_s),
+                 QStringList({u"ABERTURA"_s, u"50,00"_s, u"01 DINHEIRO"_s, u"80,00"_s, u"ESPERADO EM DINHEIRO"_s,
+                              u"130,00"_s, u"CONTADO"_s, u"129,00"_s, u"DIFERENÇA"_s, u"-1,00"_s}));
+        // After the movement's total, one line under the other, amounts to
+        // the right, all on the roll.
+        const QList<PageItem> total = doc.itemsOfBand(u"footer"_s);
+        const QList<PageItem> lines = doc.itemsOfBand(u"summaryData"_s);
+        QVERIFY(lines.first().rect.top() > total.last().rect.bottom());
+        for (int i = 2; i < lines.size(); i += 2)
+            QVERIFY(lines.at(i).rect.top() >= lines.at(i - 2).rect.bottom());
+        QVERIFY(lines.at(1).align & Qt::AlignRight);
+        QVERIFY(lines.last().rect.bottom() <= doc.pages.first().size.height());
     }
 
     void cashReportEmptyMovement()

@@ -186,6 +186,11 @@ const char *const columnSteps[][2] = {
     {"CATEGORIA", "ADCIONAL"},
     {"EMPRESA", "TOLERANCA"},
     {"FINANCEIRO", "PERMANENCIA"},
+    {"CAIXA", "FECHAMENTO"},
+    {"CAIXA", "OPERADOR_FECHA"},
+    {"CAIXA", "ESPERADO"},
+    {"CAIXA", "CONTADO"},
+    {"FORMAPAGA", "DINHEIRO"},
 };
 
 QString engineOrUser(const DbError &e)

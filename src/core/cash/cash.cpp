@@ -3,7 +3,13 @@
 #include "core/app/database.h"
 #include "core/app/logon.h"
 #include "core/app/refusal.h"
+#include "core/app/session.h"
 #include "core/app/text.h"
+#include "core/cash/cashfigures.h"
+
+#include <QDateTime>
+
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,6 +54,11 @@ int openCash(TLogon &logon, double amount, const QString &operador)
 
 void closeCash(TLogon &logon, int shownNumber)
 {
+    closeCash(logon, shownNumber, CashCount{std::nullopt, session().operatorName, std::nullopt});
+}
+
+void closeCash(TLogon &logon, int shownNumber, const CashCount &count)
+{
     Database &db = logon.db();
     // A payment or another workstation holding the company row makes ours
     // conflict once it commits: read again from a fresh start, which then
@@ -64,7 +75,24 @@ void closeCash(TLogon &logon, int shownNumber)
             if (now != shownNumber)
                 throw Refusal(u"O caixa número %1 já foi fechado em outro terminal, e o caixa aberto agora é o "
                               "número %2. Nada foi alterado."_s.arg(fourDigits(shownNumber), fourDigits(now)));
+            // Under the company row's lock no payment can land in this
+            // movement any more: the figures read now are the final ones.
+            const CashFigures f = cashFigures(db, shownNumber, now);
+            if (count.esperadoMostrado && std::abs(roundCents(*count.esperadoMostrado) - f.esperado) >= 0.005)
+                throw Refusal(u"Entrou um recebimento neste caixa depois que a janela foi aberta: o esperado em "
+                              "dinheiro agora é %1 (era %2). Nada foi alterado; confira e feche de novo."_s.arg(
+                                  money(f.esperado), money(*count.esperadoMostrado)));
             logon.FecharCaixa();
+            const QDateTime moment = QDateTime::currentDateTime();
+            db.exec(u"update CAIXA set FECHAMENTO = :fechamento, OPERADOR_FECHA = :operador, ESPERADO = :esperado, "
+                    "CONTADO = :contado where ID = :id"_s,
+                    {{"fechamento", QDateTime(moment.date(), QTime(moment.time().hour(), moment.time().minute(),
+                                                                   moment.time().second()))},
+                     {"operador", count.operador.left(15)},
+                     {"esperado", f.esperado},
+                     {"contado", count.contado ? QVariant(roundCents(*count.contado))
+                                               : QVariant(QMetaType::fromType<double>())},
+                     {"id", shownNumber}});
             tx.commit();
             return;
         } catch (const DbError &e) {

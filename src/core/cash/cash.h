@@ -9,6 +9,8 @@
 
 #include "core/app/indoubt.h"
 
+#include <optional>
+
 namespace vellamar {
 
 class TLogon;
@@ -37,10 +39,26 @@ double parseAmount(const QString &text);
 // another workstation, and DbError when the database fails.
 int openCash(TLogon &logon, double amount, const QString &operador);
 
-// Closes the movement numbered shownNumber, the one the window showed.
+// What the operator counted at closing time.
+struct CashCount
+{
+    std::optional<double> contado; // the amount counted in the drawer; none: not counted
+    QString operador;              // who closes (cut to 15 characters)
+    // The expected cash the window showed; when given, the closing is
+    // refused if a receipt arrived meanwhile and the expected cash is
+    // another by now.
+    std::optional<double> esperadoMostrado;
+};
+
+// Closes the movement numbered shownNumber, the one the window showed, and
+// keeps on its CAIXA row, in the same transaction, the closing moment, the
+// operator, the cash expected in the drawer and the amount counted.
 // Throws Refusal with the reason when it was already closed (or closed and
-// another one opened) on another workstation: nothing is written then.
-// DbError when the database fails.
+// another one opened) on another workstation, or the expected cash changed
+// since it was shown: nothing is written then. DbError when the database
+// fails.
+void closeCash(TLogon &logon, int shownNumber, const CashCount &count);
+// The same without a count, in the session operator's name.
 void closeCash(TLogon &logon, int shownNumber);
 
 // After an opening (opening true) or a closing of movement shownNumber

@@ -9,7 +9,11 @@ const TableSpec &paymentFormsTable()
     static const TableSpec tableSpec = [] {
         TableSpec t = keyedTable(u"FORMAPAGA"_s);
         t.maxKey = kMaxPaymentFormId;
-        t.fields = {keyField(u"Codigo"_s), nameField(u"Descrição"_s, 40, u"DESCRIÇÂO"_s)};
+        // DINHEIRO 1: the form's receipts are counted in the drawer when the
+        // cash is closed.
+        // The window binds it to a check box of its own.
+        const Field dinheiro = makeField(u"DINHEIRO"_s, u"Dinheiro na gaveta"_s, FieldKind::Integer);
+        t.fields = {keyField(u"Codigo"_s), nameField(u"Descrição"_s, 40, u"DESCRIÇÂO"_s), dinheiro};
         return t;
     }();
     return tableSpec;

@@ -10,7 +10,9 @@ namespace vellamar::registries {
 constexpr int kMaxPaymentFormId = 99;
 
 // FORMAPAGA: ID from the generator of the same name, "Codigo" shown only,
-// "Descrição" upper case up to 40 characters; the grid by code.
+// "Descrição" upper case up to 40 characters, DINHEIRO 1 for the forms whose
+// receipts go into the drawer (when no form is marked, the one named
+// DINHEIRO is); the grid by code.
 const TableSpec &paymentFormsTable();
 
 } // namespace vellamar::registries

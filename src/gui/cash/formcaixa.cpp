@@ -10,6 +10,8 @@
 #include "gui/app/prompts.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,6 +67,47 @@ TFormCaixa::TFormCaixa(TLogon &logon, QWidget *parent)
     grid->addWidget(m_data, 2, 1);
     grid->addWidget(m_valor, 3, 1);
     grid->addWidget(m_edit1, 3, 1);
+
+    // Closing: the receipts per payment form, the cash expected in the
+    // drawer, the amount counted and the difference.
+    auto closingCaption = [&](const QString &name, const QString &text, int row) {
+        auto *l = new QLabel(text, body());
+        l->setObjectName(name);
+        grid->addWidget(l, row, 0, Qt::AlignTop);
+        m_closingOnly << l;
+    };
+    closingCaption(u"Label5"_s, u"Recebido por Forma de Pagamento"_s, 4);
+    m_formas = new QTableWidget(0, 2, body());
+    m_formas->setObjectName(u"GridFormas"_s);
+    m_formas->setHorizontalHeaderLabels({u"FORMA"_s, u"VALOR"_s});
+    m_formas->verticalHeader()->hide();
+    m_formas->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_formas->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_formas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_formas->setSelectionMode(QAbstractItemView::NoSelection);
+    m_formas->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(m_formas, 4, 1);
+    closingCaption(u"Label6"_s, u"Esperado em Dinheiro R$ "_s, 5);
+    m_esperado = new QLabel(body());
+    m_esperado->setObjectName(u"LabelEsperado"_s);
+    grid->addWidget(m_esperado, 5, 1);
+    closingCaption(u"Label7"_s, u"Contado no Caixa R$ "_s, 6);
+    m_contado = new QLineEdit(body());
+    m_contado->setObjectName(u"EditContado"_s);
+    m_contado->setAlignment(Qt::AlignRight);
+    m_contado->setValidator(new QRegularExpressionValidator(QRegularExpression(u"^[0-9]*,?[0-9]*$"_s), m_contado));
+    m_contado->installEventFilter(this);
+    grid->addWidget(m_contado, 6, 1);
+    closingCaption(u"Label8"_s, u"Diferença R$ "_s, 7);
+    m_diferenca = new QLabel(body());
+    m_diferenca->setObjectName(u"LabelDiferenca"_s);
+    grid->addWidget(m_diferenca, 7, 1);
+    for (QLabel *l : {m_esperado, m_diferenca})
+        l->setFont(bold);
+    m_closingOnly << m_formas << m_esperado << m_contado << m_diferenca;
+    for (QWidget *w : std::as_const(m_closingOnly))
+        w->hide();
+    connect(m_contado, &QLineEdit::textChanged, this, &TFormCaixa::updateDifference);
     v->addLayout(grid);
     v->addSpacing(14);
 
@@ -101,6 +144,7 @@ void TFormCaixa::FormShow()
     CashState s;
     try {
         s = readCashState(m_logon);
+        m_figures = s.isOpen() ? cashFigures(m_logon.db(), s.numero, s.numero) : CashFigures{};
     } catch (const DbError &e) {
         informar(e.userMessage(), this);
         QTimer::singleShot(0, this, &QDialog::reject);
@@ -118,7 +162,10 @@ void TFormCaixa::FormShow()
         m_valor->show();
         m_edit1->hide();
         m_bitBtn3->setText(u"Fechar o Caixa ?"_s);
+        showClosingFigures();
     } else {
+        for (QWidget *w : std::as_const(m_closingOnly))
+            w->hide();
         m_estado->setText(u"CAIXA FECHADO"_s);
         m_valor->hide();
         m_edit1->show();
@@ -128,18 +175,66 @@ void TFormCaixa::FormShow()
     }
 }
 
+void TFormCaixa::showClosingFigures()
+{
+    m_formas->setRowCount(int(m_figures.formas.size()));
+    for (int r = 0; r < m_figures.formas.size(); ++r) {
+        const FormReceipts &f = m_figures.formas.at(r);
+        auto *nome = new QTableWidgetItem(f.dinheiro ? f.nome + u" (dinheiro)"_s : f.nome);
+        auto *valor = new QTableWidgetItem(money(f.valor));
+        valor->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_formas->setItem(r, 0, nome);
+        m_formas->setItem(r, 1, valor);
+    }
+    // As tall as its rows (a few forms), scrolling beyond that.
+    const int rows = qMax(1, int(m_figures.formas.size()));
+    m_formas->setFixedHeight(qMin(150, m_formas->horizontalHeader()->sizeHint().height()
+                                           + rows * m_formas->verticalHeader()->defaultSectionSize()
+                                           + 2 * m_formas->frameWidth()));
+    m_esperado->setText(money(m_figures.esperado));
+    m_contado->clear();
+    updateDifference();
+    for (QWidget *w : std::as_const(m_closingOnly))
+        w->show();
+    // The window grows to hold what closing mode shows.
+    if (layout())
+        layout()->activate();
+    adjustSize();
+    m_contado->setFocus();
+}
+
+bool TFormCaixa::stillOpenAsShown()
+{
+    try {
+        return readCashState(m_logon).numero == m_numero;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+void TFormCaixa::updateDifference()
+{
+    // Counted minus expected: negative when the drawer is short.
+    if (trimCtl(m_contado->text()).isEmpty()) {
+        m_diferenca->clear();
+        return;
+    }
+    m_diferenca->setText(money(roundCents(parseAmount(m_contado->text()) - m_figures.esperado)));
+}
+
 bool TFormCaixa::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit1 && event->type() == QEvent::KeyPress) {
+    if ((watched == m_edit1 || watched == m_contado) && event->type() == QEvent::KeyPress) {
+        auto *edit = static_cast<QLineEdit *>(watched);
         auto *ke = static_cast<QKeyEvent *>(event);
         // Moving about and editing keys without text pass as they are.
         if (ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
             return TitledWindow::eventFilter(watched, event);
         const QString text = ke->text();
         if (!text.isEmpty() && text.at(0).isPrint()) {
-            QString current = m_edit1->text();
-            if (m_edit1->hasSelectedText())
-                current.remove(m_edit1->selectionStart(), m_edit1->selectedText().size());
+            QString current = edit->text();
+            if (edit->hasSelectedText())
+                current.remove(edit->selectionStart(), edit->selectedText().size());
             if (!acceptAmountKey(current, text.at(0)))
                 return true; // discarded
         }
@@ -151,13 +246,25 @@ void TFormCaixa::BitBtn3Click()
 {
     if (!m_shown)
         FormShow();
+    if (m_closing && trimCtl(m_contado->text()).isEmpty()) {
+        informar(u"Informe o valor contado no caixa antes de fechá-lo."_s, this);
+        m_contado->setFocus();
+        return;
+    }
     try {
         if (m_closing)
-            closeCash(m_logon, m_numero);
+            closeCash(m_logon, m_numero,
+                      CashCount{parseAmount(m_contado->text()), session().operatorName, m_figures.esperado});
         else
             openCash(m_logon, parseAmount(m_edit1->text()), session().operatorName);
     } catch (const Refusal &r) {
         informar(r.message(), this);
+        if (m_closing && stillOpenAsShown()) {
+            // A receipt changed the figures: they are shown again for a
+            // new count.
+            FormShow();
+            return;
+        }
     } catch (const DbError &e) {
         if (e.isOutcomeUnknown()) {
             avisarResultadoIncerto(m_logon.db(), cashInDoubt(m_logon, !m_closing, m_numero), this);

@@ -1,12 +1,19 @@
 // TFormCaixa: opens a new cash movement with the amount in the drawer, or
 // closes the open one. Which of the two is fixed when the window is shown.
+// Closing shows the movement's receipts per payment form and the cash
+// expected in the drawer, takes the amount counted and shows the
+// difference before the movement is closed.
 #pragma once
 
+#include "core/cash/cashfigures.h"
 #include "gui/app/titledwindow.h"
+
+#include <QList>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 
 namespace vellamar {
 class TLogon;
@@ -22,6 +29,7 @@ public:
 
     bool closingMode() const { return m_closing; }
     int shownNumber() const { return m_numero; }
+    const CashFigures &figures() const { return m_figures; }
 
     void FormShow();
     void BitBtn3Click(); // the confirm button
@@ -31,6 +39,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showClosingFigures();
+    void updateDifference();
+    bool stillOpenAsShown();
+
     TLogon &m_logon;
     bool m_shown = false;
     bool m_closing = false;
@@ -41,6 +53,13 @@ private:
     QLabel *m_valor = nullptr;
     QLineEdit *m_edit1 = nullptr;
     QPushButton *m_bitBtn3 = nullptr;
+    // Closing mode only.
+    CashFigures m_figures;
+    QList<QWidget *> m_closingOnly;
+    QTableWidget *m_formas = nullptr;
+    QLabel *m_esperado = nullptr;
+    QLineEdit *m_contado = nullptr;
+    QLabel *m_diferenca = nullptr;
 };
 
 } // namespace vellamar::gui

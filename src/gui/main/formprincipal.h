@@ -92,6 +92,7 @@ private:
     void notAvailable(const QString &caption);
 
     void dxBarLargeButton1Click();  // "Abrir Fechar Caixa"
+    void dxBarLargeButton4Click();  // "Imprimir Caixa"
     void dxBarLargeButton26Click(); // "Configura Rede (IP Servidor)"
     void dxBarLargeButton28Click(); // "Configuração de Tempo e Cobrança"
     void dxBarLargeButton14Click(); // "Tipos de Pagamentos"

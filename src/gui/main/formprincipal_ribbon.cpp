@@ -54,7 +54,7 @@ void TFormPrincipal::buildRibbon()
         {"Principal",
          {{"", {}},
           {"Relatórios",
-           {{"dxBarLargeButton4", "Imprimir Caixa", "relatorio", nullptr},
+           {{"dxBarLargeButton4", "Imprimir Caixa", "relatorio", &TFormPrincipal::dxBarLargeButton4Click},
             {"dxBarLargeButton1", "Abrir Fechar Caixa", "caixa", &TFormPrincipal::dxBarLargeButton1Click},
             {"dxBarLargeButton30", "Movimento Financeiro", "relatorio", &TFormPrincipal::dxBarLargeButton30Click},
             {"dxBarLargeButton36", "Mapa de Reserva", "mapa", nullptr}}},

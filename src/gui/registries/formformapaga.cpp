@@ -3,6 +3,9 @@
 #include "core/app/logon.h"
 #include "core/registries/paymentforms.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
@@ -12,6 +15,14 @@ TFormFormaPaga::TFormFormaPaga(TLogon &logon, QWidget *parent)
 {
     setObjectName(u"TFormFormaPaga"_s);
     resize(560, 460);
+    // Marked: the form's receipts are in the drawer, counted at the closing
+    // of the cash.
+    auto *dinheiro = new QCheckBox(u"Recebimento em dinheiro (conta na gaveta ao fechar o caixa)"_s, body());
+    dinheiro->setObjectName(u"CheckBox1"_s);
+    formLayout()->addWidget(dinheiro, formLayout()->rowCount(), 1);
+    bindEditor(
+        u"DINHEIRO"_s, dinheiro, [dinheiro] { return QVariant(dinheiro->isChecked() ? 1 : 0); },
+        [dinheiro](const QVariant &v) { dinheiro->setChecked(v.toInt() == 1); });
     load();
 }
 

@@ -70,9 +70,10 @@ QStringList catalogue(Database &db)
     return lines;
 }
 
-// What a database made before this version holds: no ADCIONAL, TOLERANCA or
-// PERMANENCIA, no RESERVATION (table, generator, index), no product change
-// marks (table, generator, trigger) nor barcode index, none of our
+// What a database made before this version holds: no ADCIONAL, TOLERANCA,
+// PERMANENCIA or cash-close columns, no RESERVATION (table, generator,
+// index), no product change marks (table, generator, trigger) nor barcode
+// index, none of our
 // triggers nor the room-key generator; rooms keyed by hand.
 std::unique_ptr<Database> oldDatabase(const TempHome &home, const QString &server)
 {
@@ -83,7 +84,11 @@ std::unique_ptr<Database> oldDatabase(const TempHome &home, const QString &serve
           u"DROP GENERATOR GEN_QUARTOS_ID"_s, u"ALTER TABLE CATEGORIA DROP ADCIONAL"_s,
           u"ALTER TABLE EMPRESA DROP TOLERANCA"_s, u"ALTER TABLE FINANCEIRO DROP PERMANENCIA"_s,
           u"DROP TRIGGER AIUD_PRODUTOS_MUDANCA"_s, u"DROP TABLE PRODUTOS_MUDANCA"_s,
-          u"DROP GENERATOR PRODUTOS_VERSAO"_s, u"DROP INDEX IDX_PRODUTOS_CODBARRA"_s})
+          u"DROP GENERATOR PRODUTOS_VERSAO"_s, u"DROP INDEX IDX_PRODUTOS_CODBARRA"_s,
+          // The cash close's columns: the movement's closing, the cash flag.
+          u"ALTER TABLE CAIXA DROP FECHAMENTO"_s, u"ALTER TABLE CAIXA DROP OPERADOR_FECHA"_s,
+          u"ALTER TABLE CAIXA DROP ESPERADO"_s, u"ALTER TABLE CAIXA DROP CONTADO"_s,
+          u"ALTER TABLE FORMAPAGA DROP DINHEIRO"_s})
         db->exec(sql);
     db->exec(u"insert into QUARTOS (ID, CODIGO, NOME, BLOQUEADO) values (7, '0001', 'UM', 0)"_s);
     db->exec(u"insert into QUARTOS (ID, CODIGO, NOME, BLOQUEADO) values (12, '0002', 'DOIS', 0)"_s);

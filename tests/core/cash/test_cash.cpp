@@ -133,9 +133,16 @@ private slots:
         QVERIFY(e.isNull(0, u"DATA"_s));
         QVERIFY(e.isNull(0, u"HORA"_s));
         QCOMPARE(e.number(0, u"VALOR"_s), 0.0);
+        // The opening's columns stay as they were; the closing adds its
+        // moment and operator.
         const ResultSet rowAfter = m_db->select(u"select * from caixa"_s);
         QCOMPARE(rowAfter.rowCount(), 1);
-        QCOMPARE(rowAfter.row(0), rowBefore.row(0));
+        for (const QString &column : {u"ID"_s, u"DATA"_s, u"VALOR"_s, u"ATEND"_s})
+            QCOMPARE(rowAfter.value(0, column), rowBefore.value(0, column));
+        QVERIFY(rowBefore.isNull(0, u"FECHAMENTO"_s));
+        QVERIFY(!rowAfter.isNull(0, u"FECHAMENTO"_s));
+        QCOMPARE(rowAfter.text(0, u"OPERADOR_FECHA"_s), u"OPERADORA COM N"_s);
+        QVERIFY(rowAfter.isNull(0, u"CONTADO"_s)); // closed without a count
 
         QVERIFY(openCash(*m_logon, 0, session().operatorName) > 0);
         QCOMPARE(readCashState(*m_logon).numero, first.numero + 1);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -121,10 +122,124 @@ private slots:
         QCOMPARE(d.label(u"LabelValor"_s), u"30,00"_s);
         QVERIFY(!d.find<QLineEdit>(u"Edit1"_s)->isVisible());
         QCOMPARE(d.find<QPushButton>(u"BitBtn3"_s)->text(), u"Fechar o Caixa ?"_s);
+        // No receipts: the drawer should hold the opening amount.
+        QCOMPARE(d.find<QTableWidget>(u"GridFormas"_s)->rowCount(), 0);
+        QCOMPARE(d.label(u"LabelEsperado"_s), u"30,00"_s);
+        auto *contado = d.find<QLineEdit>(u"EditContado"_s);
+        QVERIFY(contado->isVisible());
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), contado);
+
+        // Closing without a count is asked for the count; nothing closes.
         d.click(u"BitBtn3"_s);
-        QVERIFY(m_prompts->asked().isEmpty());
+        QCOMPARE(m_prompts->messages(), QStringList{u"Informe o valor contado no caixa antes de fechá-lo."_s});
+        QVERIFY(w.isVisible());
+        QVERIFY(readCashState(*m_logon).isOpen());
+
+        QTest::keyClicks(contado, u"30"_s);
+        QCOMPARE(d.label(u"LabelDiferenca"_s), u"0,00"_s);
+        d.click(u"BitBtn3"_s);
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QVERIFY(!w.isVisible());
         QVERIFY(!readCashState(*m_logon).isOpen());
         QCOMPARE(m_db->scalar(u"select count(*) from caixa"_s).toInt(), 1);
+        QCOMPARE(m_db->scalar(u"select contado from caixa"_s).toDouble(), 30.0);
+    }
+
+    // Receipts per payment form, the expected cash, the count typed key by
+    // key with the amount entry's rules, the difference before closing; all
+    // of it kept on the movement.
+    void closingCounts_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("diferenca");
+        for (const bool server : {false, true}) {
+            const char *mode = server ? "server" : "embedded";
+            QTest::addRow("1,00 short/%s", mode) << server << u"169,5"_s << u"169,5"_s << u"-1,00"_s;
+            QTest::addRow("point and second comma/%s", mode) << server << u"17.2,5,0"_s << u"172,50"_s << u"2,00"_s;
+            QTest::addRow("exact/%s", mode) << server << u"170,5"_s << u"170,5"_s << u"0,00"_s;
+        }
+    }
+    void closingCounts()
+    {
+        QFETCH(bool, server);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, diferenca);
+        std::unique_ptr<LogonFixture> fx;
+        if (server) {
+            VELLAMAR_REQUIRE_SERVER();
+            fx = std::make_unique<LogonFixture>(testServer());
+        }
+        TLogon &logon = fx ? fx->logon : *m_logon;
+        Database &db = logon.db();
+        db.exec(u"insert into FORMAPAGA (ID, NOME) values (1, 'DINHEIRO')"_s);
+        db.exec(u"insert into FORMAPAGA (ID, NOME) values (2, 'CARTAO')"_s);
+        const int n = openCash(logon, 50, u"MARIA"_s);
+        logon.GravarFinanceiro(u"N:0010 APTO:0001 01 DINHEIRO"_s, u"0010"_s, u"MARIA"_s, QString(), 100, n);
+        logon.GravarFinanceiro(u"N:0011 APTO:0002 02 CARTAO"_s, u"0011"_s, u"MARIA"_s, QString(), 80, n);
+        logon.GravarFinanceiro(u"N:0012 APTO:0003 01 DINHEIRO"_s, u"0012"_s, u"MARIA"_s, QString(), 20.5, n);
+
+        TFormCaixa w(logon);
+        WindowDriver d(&w);
+        w.show();
+        QVERIFY(w.closingMode());
+        auto *grid = d.find<QTableWidget>(u"GridFormas"_s);
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->item(0, 0)->text(), u"01 DINHEIRO (dinheiro)"_s);
+        QCOMPARE(grid->item(0, 1)->text(), u"120,50"_s);
+        QCOMPARE(grid->item(1, 0)->text(), u"02 CARTAO"_s);
+        QCOMPARE(grid->item(1, 1)->text(), u"80,00"_s);
+        QCOMPARE(d.label(u"LabelValor"_s), u"50,00"_s);
+        QCOMPARE(d.label(u"LabelEsperado"_s), u"170,50"_s);
+        QCOMPARE(d.label(u"LabelDiferenca"_s), QString());
+        auto *contado = d.find<QLineEdit>(u"EditContado"_s);
+        QTest::keyClicks(contado, keys);
+        QCOMPARE(contado->text(), shown);
+        QCOMPARE(d.label(u"LabelDiferenca"_s), diferenca);
+        // VELLAMAR_SHOTS=folder keeps a picture of the window as counted.
+        if (const QString shots = qEnvironmentVariable("VELLAMAR_SHOTS"); !shots.isEmpty()) {
+            QString tag = QString::fromLatin1(QTest::currentDataTag());
+            tag.replace(u'/', u'-').replace(u' ', u'_');
+            w.grab().save(u"%1/TFormCaixa-%2.png"_s.arg(shots, tag));
+        }
+        d.click(u"BitBtn3"_s);
+        QVERIFY(m_prompts->messages().isEmpty());
+        QVERIFY(!w.isVisible());
+        const ResultSet c = db.select(u"select * from CAIXA where ID = :id"_s, {{"id", n}});
+        QCOMPARE(c.number(0, u"ESPERADO"_s), 170.5);
+        QCOMPARE(money(c.number(0, u"CONTADO"_s)), money(parseAmount(shown)));
+        QCOMPARE(c.text(0, u"OPERADOR_FECHA"_s), u"MARIA"_s);
+        QVERIFY(!c.isNull(0, u"FECHAMENTO"_s));
+    }
+
+    void receiptWhileShownIsCountedAgain()
+    {
+        m_db->exec(u"insert into FORMAPAGA (ID, NOME) values (1, 'DINHEIRO')"_s);
+        const int n = openCash(*m_logon, 10, u"MARIA"_s);
+        TFormCaixa w(*m_logon);
+        WindowDriver d(&w);
+        w.show();
+        QCOMPARE(d.label(u"LabelEsperado"_s), u"10,00"_s);
+        QTest::keyClicks(d.find<QLineEdit>(u"EditContado"_s), u"10"_s);
+        // A payment lands on another workstation meanwhile.
+        auto other = secondConnection(*m_db);
+        TLogon otherLogon(*other);
+        otherLogon.GravarFinanceiro(u"N:0010 APTO:0001 01 DINHEIRO"_s, u"0010"_s, u"ANA"_s, QString(), 15, n);
+        d.click(u"BitBtn3"_s);
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QVERIFY2(m_prompts->messages().first().contains(u"25,00"_s), qPrintable(m_prompts->messages().first()));
+        QVERIFY(w.isVisible());
+        QVERIFY(readCashState(*m_logon).isOpen());
+        QCOMPARE(d.label(u"LabelEsperado"_s), u"25,00"_s);
+        QCOMPARE(d.text(u"EditContado"_s), QString());
+        QTest::keyClicks(d.find<QLineEdit>(u"EditContado"_s), u"25"_s);
+        d.click(u"BitBtn3"_s);
+        QVERIFY(!w.isVisible());
+        QVERIFY(!readCashState(*m_logon).isOpen());
     }
 
     void retornarChangesNothing()
@@ -160,6 +275,7 @@ private slots:
             w.show();
             QVERIFY(w.closingMode());
             closeCash(otherLogon, w.shownNumber());
+            QTest::keyClicks(WindowDriver(&w).find<QLineEdit>(u"EditContado"_s), u"10"_s);
             WindowDriver(&w).click(u"BitBtn3"_s);
             const QStringList messages = m_prompts->messages();
             QCOMPARE(messages.size(), 1);

@@ -133,9 +133,10 @@ private slots:
 
         // A command whose window is not in this version: present, disabled,
         // and says so.
-        QToolButton *soon = w.command(u"dxBarLargeButton4"_s);
+        QToolButton *soon = w.command(u"dxBarLargeButton36"_s);
         QVERIFY(!soon->isEnabled());
         QVERIFY(soon->toolTip().contains(u"Disponível em breve"_s));
+        QVERIFY(w.command(u"dxBarLargeButton4"_s)->isEnabled()); // "Imprimir Caixa" opens its window
         QCOMPARE(r->currentTab(), 0);
     }
 

@@ -15,6 +15,7 @@
 #include "support/windowdriver.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +210,35 @@ private slots:
         retype(nome, u"nao fica"_s);
         d.press(u"SpeedButton6"_s);
         QCOMPARE(stored(), (QStringList{u"1 ESPECIE"_s, u"2 CARTAO DE CREDITO"_s}));
+    }
+
+    // The cash flag: marked forms are the ones counted in the drawer when
+    // the cash is closed; shown as stored, saved as 1 or 0.
+    void cashFlag()
+    {
+        insertForms({"DINHEIRO", "PIX"});
+        m_db->exec(u"UPDATE FORMAPAGA SET DINHEIRO = 1 WHERE ID = 2"_s);
+        auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
+        WindowDriver d(w.get());
+        auto *flag = d.find<QCheckBox>(u"CheckBox1"_s);
+        auto flags = [this] {
+            QStringList out;
+            const ResultSet rs = m_db->select(u"SELECT ID, DINHEIRO FROM FORMAPAGA ORDER BY ID"_s);
+            for (int r = 0; r < rs.rowCount(); ++r)
+                out << rs.text(r, u"ID"_s) + u":"_s + (rs.isNull(r, u"DINHEIRO"_s) ? u"-"_s : rs.text(r, u"DINHEIRO"_s));
+            return out;
+        };
+        QVERIFY(!flag->isChecked()); // DINHEIRO, never marked
+        d.press(u"NavProximo"_s);
+        QVERIFY(flag->isChecked()); // PIX
+        flag->click();
+        d.press(u"BitBtn1"_s);
+        QCOMPARE(flags(), (QStringList{u"1:-"_s, u"2:0"_s}));
+        d.press(u"NavPrimeiro"_s);
+        flag->click();
+        d.press(u"BitBtn1"_s);
+        QCOMPARE(flags(), (QStringList{u"1:1"_s, u"2:0"_s}));
+        QVERIFY(m_prompts->messages().isEmpty());
     }
 
     void newRowLeftUnsavedLeavesNothing_data()

@@ -13,6 +13,7 @@
 #include "gui/stays/formfecharconta.h"
 #include "support/testdb.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -169,6 +170,7 @@ private slots:
         TFormCaixa w(*m_logon);
         w.show();
         QVERIFY(w.closingMode());
+        QTest::keyClicks(w.findChild<QLineEdit *>(u"EditContado"_s), u"10"_s);
         cutAtCommit(afterCommit);
         QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn3"_s), Qt::LeftButton);
         expectTold(u"o fechamento do caixa foi gravado"_s,

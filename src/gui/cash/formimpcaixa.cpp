@@ -1,0 +1,108 @@
+#include "gui/cash/formimpcaixa.h"
+
+#include "core/app/database.h"
+#include "core/app/logon.h"
+#include "core/app/refusal.h"
+#include "core/cash/cashreport.h"
+#include "gui/app/prompts.h"
+#include "report/output.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+TFormImpCaixa::TFormImpCaixa(TLogon &logon, QWidget *parent)
+    : TitledWindow(u"Imprimir Caixa"_s, parent), m_logon(logon)
+{
+    setObjectName(u"TFormImpCaixa"_s);
+    setMinimumWidth(420);
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(20, 16, 20, 12);
+    auto *label = new QLabel(u"Selecione um movimento de caixa"_s, body());
+    label->setObjectName(u"Label1"_s);
+    v->addWidget(label);
+    // A list of the latest movements that also takes a typed number, for
+    // an older one.
+    m_combo = new QComboBox(body());
+    m_combo->setObjectName(u"ComboBox1"_s);
+    m_combo->setEditable(true);
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    m_combo->lineEdit()->setObjectName(u"ComboBox1Edit"_s);
+    v->addWidget(m_combo);
+    v->addSpacing(14);
+
+    auto *buttons = new QHBoxLayout;
+    auto *retornar = new QPushButton(u"Retornar"_s, body());
+    retornar->setObjectName(u"BitBtn2"_s);
+    auto *confirmar = new QPushButton(u"Confirmar"_s, body());
+    confirmar->setObjectName(u"BitBtn3"_s);
+    for (QPushButton *b : {retornar, confirmar}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(120);
+    }
+    buttons->addWidget(retornar);
+    buttons->addStretch(1);
+    buttons->addWidget(confirmar);
+    v->addLayout(buttons);
+    connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(confirmar, &QPushButton::clicked, this, &TFormImpCaixa::BitBtn3Click);
+}
+
+void TFormImpCaixa::showEvent(QShowEvent *event)
+{
+    TitledWindow::showEvent(event);
+    if (!m_shown)
+        FormShow();
+}
+
+void TFormImpCaixa::FormShow()
+{
+    m_shown = true;
+    m_combo->clear();
+    try {
+        m_combo->addItems(cashMovementChoices(m_logon));
+    } catch (const DbError &e) {
+        informar(u"Não foi possível ler os movimentos de caixa.\n"_s + e.userMessage(), this);
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    if (m_combo->count() > 0)
+        m_combo->setCurrentIndex(0);
+}
+
+void TFormImpCaixa::BitBtn3Click()
+{
+    if (!m_shown)
+        FormShow();
+    const int numero = movementNumberOf(m_combo->currentText());
+    report::DataSources data;
+    report::OutputSettings settings;
+    try {
+        const ResultSet empresa = m_logon.VerEmpresa();
+        settings = report::outputSettings(empresa);
+        const CashReportData d = cashReport(m_logon.db(), numero, empresa.integer(0, u"CAIXA"_s));
+        data = {report::DataTable::fromResultSet(u"frxDBCaixa"_s, d.caixa),
+                report::DataTable::fromResultSet(u"frxDBFechamento"_s, d.fechamento),
+                report::DataTable::fromResultSet(u"frxDBEmpresa"_s, empresa)};
+    } catch (const Refusal &r) {
+        informar(r.message(), this);
+        return;
+    } catch (const DbError &e) {
+        informar(u"Não foi possível ler o movimento de caixa %1.\n"_s.arg(numero) + e.userMessage(), this);
+        return;
+    }
+    QString error;
+    if (!report::putOutRoll(settings, u"Caixa_bobina80.fr3"_s, u"Caixa_bobina58.fr3"_s, data, this, &error))
+        informar(error, this);
+    // The window stays open for another movement.
+}
+
+} // namespace vellamar::gui
