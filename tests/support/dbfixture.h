@@ -25,3 +25,14 @@ struct LogonFixture
 };
 
 } // namespace vellamar::test
+
+// In init() of a test whose rows come from ModeDatabases::addRows() as
+// global data: makes this row's fixture, embedded or through the test
+// server, into `fixture` (the server row is skipped or failed, as
+// VELLAMAR_REQUIRE_SERVER decides, when there is no server). Leaves the
+// row's `server` value in scope.
+#define VELLAMAR_LOGON_FIXTURE(fixture)                                                                      \
+    QFETCH_GLOBAL(bool, server);                                                                             \
+    if (server)                                                                                              \
+        VELLAMAR_REQUIRE_SERVER();                                                                           \
+    fixture = std::make_unique<vellamar::test::LogonFixture>(server ? vellamar::test::testServer() : QString())

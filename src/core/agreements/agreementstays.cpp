@@ -9,22 +9,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::agreements {
 
-namespace {
-
-// The text as LIKE must read it to match itself.
-QString likeLiteral(const QString &text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            out += u'\\';
-        out += c;
-    }
-    return out;
-}
-
-} // namespace
-
 ResultSet guestsMatching(Database &db, const QString &typed, int limit)
 {
     const QString text = trimCtl(typed);
@@ -40,7 +24,7 @@ ResultSet guestsMatching(Database &db, const QString &typed, int limit)
     const QVariant none(QMetaType(QMetaType::QString));
     return db.select(sql, {{"cpf1", text.isEmpty() ? none : QVariant(forms.at(0))},
                            {"cpf2", text.isEmpty() ? none : QVariant(forms.at(1))},
-                           {"padrao", u"%"_s + likeLiteral(upperAZ(text)) + u"%"_s}});
+                           {"padrao", likeContaining(text)}});
 }
 
 void openAgreementStay(Database &db, int nota, const QString &code, const QDate &entrada, const AgreementStay &stay)

@@ -159,4 +159,19 @@ double parseDecimalComma(const QString &text, bool *ok)
     return good ? v : 0.0;
 }
 
+QString likeContaining(const QString &typed)
+{
+    const QString text = upperAZ(typed);
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('%');
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    out += QLatin1Char('%');
+    return out;
+}
+
 } // namespace vellamar

@@ -15,6 +15,11 @@ const QLocale &ptBR();
 // Upper-cases the letters a to z only; accented letters keep their case.
 QString upperAZ(const QString &text);
 
+// The pattern for `… like :p escape '\'` that matches every text containing
+// `typed` with its letters a to z raised; "%", "_" and "\" typed stand for
+// themselves.
+QString likeContaining(const QString &typed);
+
 // Removes leading and trailing characters of code 32 or below.
 QString trimCtl(const QString &text);
 

@@ -20,20 +20,6 @@ bool isForeignKeyViolation(const DbError &e)
     return e.code() == u"-530"_s || e.engineText().contains(u"FOREIGN KEY"_s, Qt::CaseInsensitive);
 }
 
-// The text as LIKE must read it to match itself: the escape character,
-// "%" and "_" are escaped.
-QString likeLiteral(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            out += u'\\';
-        out += c;
-    }
-    return out;
-}
-
 } // namespace
 
 RecordStore::RecordStore(Database &db, TableSpec tableSpec) : m_db(db), m_spec(std::move(tableSpec))
@@ -78,7 +64,7 @@ ResultSet RecordStore::search(const QString &typed, int limit) const
     // The limit is a number we hold, never text from the operator.
     const QString sql = u"SELECT FIRST %1 %2 FROM %3 WHERE %4 LIKE :padrao ESCAPE '\\' ORDER BY %4, %5"_s.arg(
         QString::number(qMax(0, limit)), cols.join(u", "_s), m_spec.table, name->column, m_spec.key);
-    return m_db.select(sql, {{"padrao", u"%"_s + likeLiteral(upperAZ(typed)) + u"%"_s}});
+    return m_db.select(sql, {{"padrao", likeContaining(typed)}});
 }
 
 Record RecordStore::recordOf(const ResultSet &rs, int row) const

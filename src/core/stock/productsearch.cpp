@@ -12,14 +12,6 @@ namespace {
 
 constexpr int BarcodeWidth = 16; // PRODUTOS.CODBARRA
 
-// "%" and "_" typed are themselves: escaped for LIKE with "\".
-QString likeContaining(const QString &typed)
-{
-    QString t = upperAZ(typed);
-    t.replace(u"\\"_s, u"\\\\"_s).replace(u"%"_s, u"\\%"_s).replace(u"_"_s, u"\\_"_s);
-    return u"%"_s + t + u"%"_s;
-}
-
 } // namespace
 
 ResultSet searchProductsByNameSql(Database &db, const QString &typed, int limit)

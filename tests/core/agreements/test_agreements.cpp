@@ -13,6 +13,7 @@
 #include "core/stays/roomstate.h"
 #include "report/output.h"
 #include "support/dbfixture.h"
+#include "support/modedatabases.h"
 
 #include <QTest>
 
@@ -82,18 +83,10 @@ class TestAgreements : public QObject
     Agreement agreement1() { return agreementList(*m_db).first(); }
 
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::newRow("embedded") << false;
-        QTest::newRow("server") << true;
-    }
+    void initTestCase_data() { ModeDatabases::addRows(); }
     void init()
     {
-        QFETCH_GLOBAL(bool, server);
-        if (server)
-            VELLAMAR_REQUIRE_SERVER();
-        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
+        VELLAMAR_LOGON_FIXTURE(m_fx);
         m_db = m_fx->db.get();
         m_logon = &m_fx->logon;
         session().operatorName = u"MARIA"_s;

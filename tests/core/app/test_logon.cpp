@@ -3,6 +3,7 @@
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "support/dbfixture.h"
+#include "support/modedatabases.h"
 
 #include <QTest>
 #include <stdexcept>
@@ -21,18 +22,10 @@ class TestLogon : public QObject
 
 private slots:
     // Every routine runs on an embedded database and on one the server holds.
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::newRow("embedded") << false;
-        QTest::newRow("server") << true;
-    }
+    void initTestCase_data() { ModeDatabases::addRows(); }
     void init()
     {
-        QFETCH_GLOBAL(bool, server);
-        if (server)
-            VELLAMAR_REQUIRE_SERVER();
-        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
+        VELLAMAR_LOGON_FIXTURE(m_fx);
         m_db = m_fx->db.get();
         m_logon = &m_fx->logon;
         session().operatorName = u"MARIA DA CONCEIÇÃO SILVA"_s;

@@ -5,6 +5,7 @@
 #include "core/cash/financialreport.h"
 #include "report/output.h"
 #include "support/dbfixture.h"
+#include "support/modedatabases.h"
 
 #include <QTest>
 
@@ -39,18 +40,10 @@ class TestFinancialReport : public QObject
     }
 
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::newRow("embedded") << false;
-        QTest::newRow("server") << true;
-    }
+    void initTestCase_data() { ModeDatabases::addRows(); }
     void init()
     {
-        QFETCH_GLOBAL(bool, server);
-        if (server)
-            VELLAMAR_REQUIRE_SERVER();
-        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
+        VELLAMAR_LOGON_FIXTURE(m_fx);
         m_db = m_fx->db.get();
     }
     void cleanup()

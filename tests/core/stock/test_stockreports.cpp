@@ -6,6 +6,7 @@
 #include "core/stock/stockreports.h"
 #include "report/output.h"
 #include "support/dbfixture.h"
+#include "support/modedatabases.h"
 
 #include <QTest>
 
@@ -111,22 +112,14 @@ class TestStockReports : public QObject
     }
 
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::newRow("embedded") << false;
-        QTest::newRow("server") << true;
-    }
+    void initTestCase_data() { ModeDatabases::addRows(); }
     void initTestCase()
     {
         report::setTemplateFolder(qEnvironmentVariable("VELLAMAR_SOURCE_DIR") + u"/reports"_s);
     }
     void init()
     {
-        QFETCH_GLOBAL(bool, server);
-        if (server)
-            VELLAMAR_REQUIRE_SERVER();
-        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
+        VELLAMAR_LOGON_FIXTURE(m_fx);
         m_db = m_fx->db.get();
         company();
     }

@@ -6,6 +6,7 @@
 #include "gui/registries/searchpanel.h"
 #include "gui/stays/formcheckin.h"
 #include "support/dbfixture.h"
+#include "support/modedatabases.h"
 #include "support/windowdriver.h"
 
 #include <QApplication>
@@ -32,18 +33,10 @@ class TestCheckInAgreement : public QObject
     int count(const QString &sql) { return variantInt(m_db->scalar(sql)); }
 
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::newRow("embedded") << false;
-        QTest::newRow("server") << true;
-    }
+    void initTestCase_data() { ModeDatabases::addRows(); }
     void init()
     {
-        QFETCH_GLOBAL(bool, server);
-        if (server)
-            VELLAMAR_REQUIRE_SERVER();
-        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
+        VELLAMAR_LOGON_FIXTURE(m_fx);
         m_db = m_fx->db.get();
         session().operatorName = u"MARIA"_s;
         m_db->exec(u"insert into CATEGORIA (ID, NOME, VALOR, ADCIONAL) values (1, 'SUITE', 120, 12.5)"_s);

@@ -8,6 +8,7 @@
 #include "gui/main/formprincipal.h"
 #include "report/preview.h"
 #include "support/dbfixture.h"
+#include "support/modedatabases.h"
 #include "support/windowdriver.h"
 
 #include <QDateEdit>
@@ -47,18 +48,10 @@ class TestFormMovFinanceiro : public QObject
     }
 
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("server");
-        QTest::newRow("embedded") << false;
-        QTest::newRow("server") << true;
-    }
+    void initTestCase_data() { ModeDatabases::addRows(); }
     void init()
     {
-        QFETCH_GLOBAL(bool, server);
-        if (server)
-            VELLAMAR_REQUIRE_SERVER();
-        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
+        VELLAMAR_LOGON_FIXTURE(m_fx);
         m_db = m_fx->db.get();
         session().operatorName = u"MARIA"_s;
         session().operatorLevel = 0;
