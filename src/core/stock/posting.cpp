@@ -38,7 +38,10 @@ PostingFigures figuresOf(const ResultSet &rs, int row)
     f.unidade = rs.text(row, u"UNIDADE"_s);
     f.custo = rs.number(row, u"CUSTO"_s);
     f.valor = rs.number(row, u"VALOR"_s);
-    f.medio = rs.number(row, u"MEDIO"_s);
+    // A product never given an average cost (created without one) is
+    // weighed at its purchase cost: weighing its stock at 0 would pull the
+    // first entry's average far below anything it was bought for.
+    f.medio = rs.isNull(row, u"MEDIO"_s) ? f.custo : rs.number(row, u"MEDIO"_s);
     f.estgeral = rs.number(row, u"ESTGERAL"_s);
     return f;
 }

@@ -132,8 +132,12 @@ void keepProductRules(registries::RecordStore &store)
     store.setBeforeWrite([](Database &, Record &values, const QVariant &key, bool isNew) {
         if (const auto missing = missingProductField(values, isNew))
             throw Refusal(missingProductMessage(*missing));
-        if (isNew)
+        if (isNew) {
             values.insert(u"CODIGO"_s, key);
+            // A new product's average cost starts at its purchase cost.
+            if (values.value(u"MEDIO"_s).isNull() && !values.value(u"CUSTO"_s).isNull())
+                values.insert(u"MEDIO"_s, values.value(u"CUSTO"_s));
+        }
         else
             values.remove(u"CODIGO"_s); // a product keeps its code
     });

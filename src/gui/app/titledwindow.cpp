@@ -51,6 +51,10 @@ TitledWindow::TitledWindow(const QString &title, QWidget *parent, bool closeButt
         m_close->setText(u"✕"_s);
         m_close->setToolTip(u"Fechar"_s);
         m_close->setAutoRaise(true);
+        // Esc closes the window from the keyboard: the button never takes
+        // the focus, so a window's first focus is always one of its own
+        // controls and Tab never stops on the title band.
+        m_close->setFocusPolicy(Qt::NoFocus);
         m_close->setStyleSheet(u"QToolButton { color: white; font-weight: bold; font-size: 16px; }"_s);
         connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
         tl->addWidget(m_close);

@@ -54,7 +54,9 @@ TFormEstIni::TFormEstIni(Database &db, int code, const QString &name, QWidget *p
     grid->addWidget(m_count, 2, 1);
     m_confirmar = new QPushButton(u"Confirmar "_s, frame);
     m_confirmar->setObjectName(u"BitBtn3"_s);
-    m_confirmar->setAutoDefault(false);
+    // Enter on the button presses it (the count field sends its own Enter
+    // on to the button, never to the dialog).
+    m_confirmar->setAutoDefault(true);
     grid->addWidget(m_confirmar, 3, 1, Qt::AlignRight);
 
     // A typed "." is the decimal comma.

@@ -280,10 +280,14 @@ void TFormProd::refreshCount()
 
 void TFormProd::newRecord(Record &values)
 {
-    m_newCode = 0;
     try {
-        m_newCode = stock::drawProductCode(m_db);
+        // A code drawn for a new product that was never saved (the window
+        // opened on an empty table, or "Novo" pressed twice) is offered
+        // again rather than leaving a gap in the numbering.
+        if (m_newCode <= 0 || store().read(m_newCode))
+            m_newCode = stock::drawProductCode(m_db);
     } catch (const DbError &e) {
+        m_newCode = 0;
         // The code is drawn again when the product is saved.
         informar(u"Não foi possível obter o código do novo produto.\n"_s + e.userMessage(), this);
         return;
@@ -387,6 +391,9 @@ void TFormProd::searchPicked()
     // A product deleted meanwhile leaves the window where it was.
     if (key.isValid())
         goToKey(key);
+    // Back to where the product is edited, its name.
+    if (QWidget *nome = editor(u"NOME"_s))
+        nome->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace vellamar::gui

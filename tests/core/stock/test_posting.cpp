@@ -129,7 +129,9 @@ private slots:
             {"exit from 1000", 1000.0, 2.0, "0", "0,5", "", "", 999.5, 2, 3.5, 6, 6, "999,5"},
             {"third rounded", 1.0, 0.0, "1", "2", "1", "2", 3, 0.667, 1, 2, 2, "3"},
             {"never counted (nulls)", QVariant(), QVariant(), "1", "4", "2,5", "4", 4, 2.5, 2.5, 4, 4, "4"},
-            {"exit from never counted", QVariant(), QVariant(), "0", "1", "", "", -1, 0, 3.5, 6, 6, "-1"},
+            {"exit from never counted", QVariant(), QVariant(), "0", "1", "", "", -1, 3.5, 3.5, 6, 6, "-1"},
+            {"no average cost yet: weighed at the cost", 10.0, QVariant(), "1", "5", "3", "5", 15, 3.333, 3, 5, 5,
+             "15"},
             {"cost and price not numbers", 10.0, 4.0, "1", "10", "abc", "", 20, 2, 0, 0, 0, "20"},
         };
         for (const bool server : {false, true}) {

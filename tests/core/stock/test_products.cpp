@@ -165,6 +165,25 @@ private slots:
         QCOMPARE(db.scalar(u"SELECT UNIDADE FROM PRODUTOS WHERE ID = :id"_s, {{"id", code}}).toString(), u"LT"_s);
     }
 
+    // A new product's average cost starts at its purchase cost; a product
+    // saved without a cost has none yet.
+    void averageCostStartsAtTheCost_data() { ModeDatabases::addRows(); }
+    void averageCostStartsAtTheCost()
+    {
+        OPEN_DATABASE();
+        RecordStore store(db, stock::productsTable());
+        stock::keepProductRules(store);
+        const int withCost = stock::drawProductCode(db);
+        store.insert(rec({{"ID", withCost}, {"NOME", u"SUCO"_s}, {"VALOR", 5.0}, {"CUSTO", 2.5}}));
+        QCOMPARE(db.scalar(u"SELECT MEDIO FROM PRODUTOS WHERE ID = :id"_s, {{"id", withCost}}).toDouble(), 2.5);
+        const int withoutCost = stock::drawProductCode(db);
+        store.insert(rec({{"ID", withoutCost}, {"NOME", u"AGUA"_s}, {"VALOR", 3.0}}));
+        QVERIFY(db.scalar(u"SELECT MEDIO FROM PRODUTOS WHERE ID = :id"_s, {{"id", withoutCost}}).isNull());
+        // Correcting the cost later leaves the average cost alone.
+        store.update(withCost, rec({{"CUSTO", 4.0}}));
+        QCOMPARE(db.scalar(u"SELECT MEDIO FROM PRODUTOS WHERE ID = :id"_s, {{"id", withCost}}).toDouble(), 2.5);
+    }
+
     void countCaption_data()
     {
         QTest::addColumn<int>("count");

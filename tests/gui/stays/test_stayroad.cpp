@@ -126,6 +126,7 @@ private slots:
             auto *grid = w.find<QTableWidget>(u"DBGrid1"_s);
             QCOMPARE(grid->rowCount(), 3);
             auto *edit = w.find<QLineEdit>(u"Edit1"_s);
+            QTRY_COMPARE(QApplication::focusWidget(), edit); // the operator types at once
             QTest::keyClicks(edit, u"ag"_s);
             QCOMPARE(edit->text(), u"AG"_s);
             QCOMPARE(grid->rowCount(), 1);

@@ -205,7 +205,8 @@ private slots:
             typed = e.text(u"Edit2"_s);
             e.key(u"Edit2"_s, Qt::Key_Return); // on to "Confirmar "
             QCOMPARE(QApplication::focusWidget()->objectName(), u"BitBtn3"_s);
-            e.press(u"BitBtn3"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // Enter presses it
+            QVERIFY(!e.window()->isVisible());
         });
         d.press(u"BitBtn1"_s);
         QCOMPARE(m_prompts->windows(), QStringList{u"TFormEstIni"_s});
@@ -475,6 +476,7 @@ private slots:
         QVERIFY(!panel->isVisible());
         QCOMPARE(d.text(u"DBEdit1"_s), u"000006"_s);
         QCOMPARE(d.text(u"DBEdit2"_s), u"SUCO UVA"_s);
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit2"_s)); // back in the name
         // "Pesq. Nome" opens it too; leaving it for another field hides it.
         d.press(u"SpeedButton6"_s);
         QVERIFY(panel->isVisible());
