@@ -322,6 +322,9 @@ private slots:
         auto db = freshDatabase(home);
         auto other = secondConnection(*db);
         fillProducts(*db, 300, 99);
+        QCOMPARE(changeRows(*db), 1); // one writing transaction, one mark
+        for (int id = 1; id <= 300; ++id) // each commit its own mark
+            other->exec(u"update PRODUTOS set VALOR = coalesce(VALOR, 0) + 1 where ID = :id"_s, {{"id", id}});
         QVERIFY(changeRows(*db) >= 300);
         const qint64 sum = Catalogue::currentMark(*db);
         QVERIFY(searchProductsByName(*db, QString(), 5000).rowCount() > 250);
@@ -329,6 +332,29 @@ private slots:
         QCOMPARE(Catalogue::currentMark(*db), sum);
         other->exec(u"insert into PRODUTOS (ID, CODIGO, NOME, VALOR) values (900, 900, 'QQQ NOVO', 1)"_s);
         QCOMPARE(searchProductsByName(*db, u"QQQ"_s, 78).rowCount(), 1);
+    }
+
+    // A statement that fails after the trigger marked its transaction takes
+    // the mark with it; the transaction's next change marks it again, so its
+    // commit is still seen by other workstations.
+    void markUndoneWithAFailedStatementIsMadeAgain()
+    {
+        TempHome home;
+        auto db = freshDatabase(home);
+        auto other = secondConnection(*db);
+        db->exec(u"insert into PRODUTOS (ID, CODIGO, NOME, VALOR) values (1, 10, 'CERVEJA LATA', 5)"_s);
+        db->exec(u"insert into PRODUTOS (ID, CODIGO, NOME, VALOR) values (2, 20, '%1', 5)"_s.arg(QString(40, u'X')));
+        QCOMPARE(searchProductsByName(*other, u"CERV"_s, 78).rowCount(), 1);
+        {
+            Transaction t(*db);
+            // Row 1 is changed (and marked) before row 2 overflows its column.
+            QVERIFY_THROWS_EXCEPTION(DbError, db->exec(u"update PRODUTOS set NOME = NOME || ' 2' order by ID"_s));
+            db->exec(u"update PRODUTOS set NOME = 'CERVEJA PRETA' where ID = 1"_s);
+            t.commit();
+        }
+        const ResultSet rs = searchProductsByName(*other, u"CERV"_s, 78);
+        QCOMPARE(rs.rowCount(), 1);
+        QCOMPARE(rs.text(0, u"NOME"_s), u"CERVEJA PRETA"_s);
     }
 
     // Inside an open transaction the search reads the table itself (its own
