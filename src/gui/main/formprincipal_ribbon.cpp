@@ -57,6 +57,9 @@ void TFormPrincipal::buildRibbon()
            {{"dxBarLargeButton4", "Imprimir Caixa", "relatorio", &TFormPrincipal::dxBarLargeButton4Click},
             {"dxBarLargeButton1", "Abrir Fechar Caixa", "caixa", &TFormPrincipal::dxBarLargeButton1Click},
             {"dxBarLargeButton30", "Movimento Financeiro", "relatorio", &TFormPrincipal::dxBarLargeButton30Click},
+            // Stays under an agreement are entered at check-in, so their
+            // report and the agreements registry are on the ribbon.
+            {"dxBarLargeButton31", "Reserva por convênio", "relatorio", &TFormPrincipal::dxBarLargeButton31Click},
             {"dxBarLargeButton36", "Mapa de Reserva", "mapa", nullptr}}},
           {"", {}},
           {"Saida", {{"dxBarLargeButton2", "Sair do Sistema", "sair", sair}}}}},
@@ -71,6 +74,7 @@ void TFormPrincipal::buildRibbon()
             {"dxBarLargeButton20", "Cadastro Usúario", "cadastro", &TFormPrincipal::dxBarLargeButton20Click},
             {"dxBarLargeButton9", "Cadastro Empresa", "cadastro", &TFormPrincipal::dxBarLargeButton9Click},
             {"dxBarLargeButton14", "Tipos de Pagamentos", "caixa", &TFormPrincipal::dxBarLargeButton14Click},
+            {"dxBarLargeButton8", "Tipo Convenios ", "cadastro", &TFormPrincipal::dxBarLargeButton8Click},
             {"dxBarLargeButton13", "Sair do Sistema", "sair", sair}}}}},
         {"Estoque",
          {{"Controle do Estoque",
@@ -116,8 +120,6 @@ void TFormPrincipal::buildRibbon()
 
     // The commands no group shows: reachable in code only.
     const std::pair<const char *, const char *> hidden[] = {
-        {"dxBarLargeButton8", "Tipo Convenios "},
-        {"dxBarLargeButton31", "Reserva por convênio"},
         {"dxBarLargeButton29", "Mapa de Ocupação"},
     };
     for (const auto &[n, c] : hidden) {
@@ -129,21 +131,15 @@ void TFormPrincipal::buildRibbon()
         m_hidden.insert(b->objectName().toLower(), b);
     }
     m_available.insert(u"dxbarlargebutton29"_s, true);
-    m_available.insert(u"dxbarlargebutton8"_s, true);
-    m_available.insert(u"dxbarlargebutton31"_s, true);
     connect(m_hidden.value(u"dxbarlargebutton29"_s), &QToolButton::clicked, this,
             &TFormPrincipal::dxBarLargeButton29Click);
-    connect(m_hidden.value(u"dxbarlargebutton8"_s), &QToolButton::clicked, this,
-            &TFormPrincipal::dxBarLargeButton8Click);
-    connect(m_hidden.value(u"dxbarlargebutton31"_s), &QToolButton::clicked, this,
-            &TFormPrincipal::dxBarLargeButton31Click);
 }
 
 QList<QToolButton *> TFormPrincipal::allCommands() const
 {
     QList<QToolButton *> all = m_ribbon->items();
-    for (const char *n : {"dxbarlargebutton8", "dxbarlargebutton31", "dxbarlargebutton29"})
-        all << m_hidden.value(QString::fromLatin1(n));
+    for (QToolButton *b : m_hidden)
+        all << b;
     return all;
 }
 

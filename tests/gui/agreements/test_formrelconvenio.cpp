@@ -1,6 +1,6 @@
 // TFormRelConvenio driven by object name on a real database: the agreement
 // list, the default period and filter, the report shown in the preview
-// (answered through the prompt seam), and the hidden ribbon command.
+// (answered through the prompt seam), and the ribbon command.
 #include "core/app/logon.h"
 #include "core/app/session.h"
 #include "gui/agreements/formrelconvenio.h"
@@ -155,13 +155,13 @@ private slots:
         QVERIFY(texts.contains(u"RELATÁRIO POR : "_s) || texts.contains(u"RELATÁRIO POR :"_s));
     }
 
-    // The command no ribbon group shows opens the window.
-    void openedFromTheHiddenCommand()
+    // "Reserva por convênio", in the ribbon's reports, opens the window.
+    void openedFromTheRibbon()
     {
         TFormPrincipal principal(m_fx->logon);
         QToolButton *b = principal.command(u"dxBarLargeButton31"_s);
         QVERIFY(b);
-        QVERIFY(!principal.ribbon()->items().contains(b));
+        QVERIFY(principal.ribbon()->items().contains(b));
         QVERIFY(b->isEnabled());
         QVERIFY(principal.commandAvailable(u"dxBarLargeButton31"_s));
         m_prompts->window(u"TFormRelConvenio"_s, [](WindowDriver &w) { w.click(u"BitBtn3"_s); });

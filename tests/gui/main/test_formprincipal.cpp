@@ -107,13 +107,14 @@ private slots:
         }
         const QStringList expected = {
             u"Principal/: "_s,
-            u"Principal/Relatórios: Imprimir Caixa, Abrir Fechar Caixa, Movimento Financeiro, Mapa de Reserva"_s,
+            u"Principal/Relatórios: Imprimir Caixa, Abrir Fechar Caixa, Movimento Financeiro, Reserva por convênio, "
+            "Mapa de Reserva"_s,
             u"Principal/: "_s,
             u"Principal/Saida: Sair do Sistema"_s,
             u"Cadastro/: "_s,
             u"Cadastro/Dependências: Cadastro Quarto, Tipos de Quartos"_s,
             u"Cadastro/Cadastros: Cadastro Clientes, Cadastro Fornecedor, Cadastro Usúario, Cadastro Empresa, "
-            "Tipos de Pagamentos, Sair do Sistema"_s,
+            "Tipos de Pagamentos, Tipo Convenios , Sair do Sistema"_s,
             u"Estoque/Controle do Estoque: Cadastro Produto, Movimenta Estoque, Grupo Produtos"_s,
             u"Estoque/Relatórios do Estoque: Relatório Estoque Atual, Ficha do Produto, Sair do Sistema"_s,
             u"Configuração/Configuração: Configuração de Tempo e Cobrança, Configura Rede (IP Servidor), "
@@ -123,12 +124,10 @@ private slots:
         QCOMPARE(w.command(u"dxBarLargeButton1"_s)->text(), u"Abrir Fechar Caixa"_s);
         QCOMPARE(w.command(u"DXBARLARGEBUTTON2"_s)->text(), u"Sair do Sistema"_s);
 
-        // The three commands no group shows.
-        for (const char *n : {"dxBarLargeButton8", "dxBarLargeButton31", "dxBarLargeButton29"}) {
-            QToolButton *b = w.command(QString::fromLatin1(n));
-            QVERIFY2(b, n);
-            QVERIFY(!r->items().contains(b));
-        }
+        // The command no group shows.
+        QToolButton *ocupacao = w.command(u"dxBarLargeButton29"_s);
+        QVERIFY(ocupacao);
+        QVERIFY(!r->items().contains(ocupacao));
         QCOMPARE(w.command(u"dxBarLargeButton8"_s)->text(), u"Tipo Convenios "_s);
 
         // A command whose window is not in this version: present, disabled,
@@ -152,7 +151,7 @@ private slots:
         QFETCH(int, level);
         session().operatorLevel = level;
         auto w = shownWindow();
-        QCOMPARE(w->allCommands().size(), w->ribbon()->items().size() + 3);
+        QCOMPARE(w->allCommands().size(), w->ribbon()->items().size() + 1); // "Mapa de Ocupação" is in no group
         for (QToolButton *b : w->allCommands()) {
             const QString n = b->objectName();
             bool expected;

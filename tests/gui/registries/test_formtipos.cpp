@@ -124,7 +124,7 @@ private slots:
             bool inAGroup;
         } commands[] = {
             {"dxBarLargeButton12", "Grupo Produtos", "TFormTipos", true},
-            {"dxBarLargeButton8", "Tipo Convenios ", "TFormTipoReserva", false},
+            {"dxBarLargeButton8", "Tipo Convenios ", "TFormTipoReserva", true},
             {"dxBarLargeButton10", "Cadastro Fornecedor", "TFormForne", true},
             {"dxBarLargeButton9", "Cadastro Empresa", "TFormEmpresa", true},
         };
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(b->text(), caption);
         QVERIFY(principal.commandAvailable(command));
         QCOMPARE(principal.ribbon()->items().contains(b), inAGroup);
-        QCOMPARE(b->isHidden(), !inAGroup); // "Tipo Convenios " stays out of sight
+        QCOMPARE(b->isHidden(), !inAGroup);
         QCOMPARE(b->isEnabled(), level == 0);
         if (level != 0)
             return;
