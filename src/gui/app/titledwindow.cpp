@@ -87,6 +87,7 @@ bool TitledWindow::eventFilter(QObject *watched, QEvent *event)
             auto *me = static_cast<QMouseEvent *>(event);
             if (me->button() == Qt::LeftButton) {
                 m_dragging = true;
+                m_dragged = true;
                 m_dragOffset = me->globalPosition().toPoint() - frameGeometry().topLeft();
                 return true;
             }
@@ -111,6 +112,18 @@ void TitledWindow::showEvent(QShowEvent *event)
     if (m_centred)
         return;
     m_centred = true;
+    centre();
+}
+
+void TitledWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_centred && !m_dragged && isVisible())
+        centre();
+}
+
+void TitledWindow::centre()
+{
     const QWidget *anchor = parentWidget() ? parentWidget()->window() : nullptr;
     QRect area = anchor && anchor->isVisible() ? anchor->frameGeometry()
                                                : (screen() ? screen()->availableGeometry() : QRect());

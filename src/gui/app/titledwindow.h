@@ -32,6 +32,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // A window that grows or shrinks (a part shown on demand) stays centred
+    // on its parent, until the operator drags it somewhere else.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *m_titlePanel = nullptr;
@@ -41,6 +44,9 @@ private:
     QPoint m_dragOffset;
     bool m_dragging = false;
     bool m_centred = false;
+    bool m_dragged = false; // moved by the operator: keep it where it was put
+
+    void centre();
 };
 
 } // namespace vellamar::gui

@@ -115,6 +115,35 @@ private slots:
                                 .arg(owner.frameGeometry().center().x()).arg(owner.frameGeometry().center().y())));
     }
 
+    // A window that grows after it opened (a part shown on demand) stays
+    // centred on its parent; once the operator dragged it, it stays put.
+    void grownWindowStaysCentred()
+    {
+        TitledWindow owner(u"Dono"_s);
+        owner.resize(700, 600);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        TitledWindow child(u"Filha"_s, &owner);
+        child.resize(300, 200);
+        child.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&child));
+        const auto offCentre = [&] {
+            return (child.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength();
+        };
+        QVERIFY(offCentre() <= 2);
+        child.resize(500, 450);
+        QTRY_VERIFY2(offCentre() <= 2, qPrintable(QString::number(offCentre())));
+
+        // Dragged by its title: it keeps its place when it grows again.
+        QWidget *title = child.titlePanel();
+        QTest::mousePress(title, Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::mouseMove(title, QPoint(80, 60));
+        QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(80, 60));
+        const QPoint placed = child.pos();
+        child.resize(520, 460);
+        QCOMPARE(child.pos(), placed);
+    }
+
     void seamAnswersWithoutADialog()
     {
         QStringList seen;
