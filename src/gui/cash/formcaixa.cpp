@@ -117,7 +117,7 @@ TFormCaixa::TFormCaixa(TLogon &logon, QWidget *parent)
     m_bitBtn3 = new QPushButton(u"Confirmar e Salvar"_s, body());
     m_bitBtn3->setObjectName(u"BitBtn3"_s);
     for (QPushButton *b : {retornar, m_bitBtn3}) {
-        b->setAutoDefault(false);
+        b->setAutoDefault(true); // Enter on a button presses it
         b->setMinimumWidth(130);
     }
     buttons->addWidget(retornar);
@@ -227,8 +227,13 @@ bool TFormCaixa::eventFilter(QObject *watched, QEvent *event)
     if ((watched == m_edit1 || watched == m_contado) && event->type() == QEvent::KeyPress) {
         auto *edit = static_cast<QLineEdit *>(watched);
         auto *ke = static_cast<QKeyEvent *>(event);
+        // Enter in the amount goes on to the button that confirms it.
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            m_bitBtn3->setFocus(Qt::TabFocusReason);
+            return true;
+        }
         // Moving about and editing keys without text pass as they are.
-        if (ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+        if (ke->key() == Qt::Key_Backspace)
             return TitledWindow::eventFilter(watched, event);
         const QString text = ke->text();
         if (!text.isEmpty() && text.at(0).isPrint()) {

@@ -86,7 +86,10 @@ private slots:
             QTest::keyClicks(edit, keys);
         }
         QCOMPARE(edit->text(), shown);
-        QTest::mouseClick(confirm, Qt::LeftButton);
+        // By keyboard alone: Enter goes on to the button, Enter presses it.
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), confirm);
+        QTest::keyClick(confirm, Qt::Key_Return);
         QVERIFY(!w.isVisible());
         QVERIFY(m_prompts->asked().isEmpty());
         const CashState s = readCashState(*m_logon);
