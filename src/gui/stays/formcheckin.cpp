@@ -43,13 +43,13 @@ TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &no
     v->addLayout(grid);
 
     // Optionally, the agreement the stay is under and its guest, found by
-    // CPF or name. Neither takes the focus from "Confirmar e Salvar" unless
-    // clicked, so a stay without an agreement is confirmed as before.
+    // CPF or name. The window opens on "Confirmar e Salvar", so a stay
+    // without an agreement is confirmed with Enter as before; Tab reaches
+    // the agreement list.
     auto *agreementRow = new QHBoxLayout;
     agreementRow->addWidget(caption(u"Convênio"_s, body()));
     m_convenio = new QComboBox(body());
     m_convenio->setObjectName(u"ComboConvenio"_s);
-    m_convenio->setFocusPolicy(Qt::ClickFocus);
     m_convenio->addItem(u"(sem convênio)"_s, 0);
     try {
         m_agreements = agreements::agreementList(logon.db());
@@ -69,8 +69,6 @@ TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &no
                                  body(), u"Hóspede (CPF ou nome)"_s);
     m_hospedes->setObjectName(u"PesquisaHospede"_s);
     m_hospedes->setLimit(SearchPanel::kDefaultLimit);
-    m_hospedes->entry()->setFocusPolicy(Qt::ClickFocus);
-    m_hospedes->list()->setFocusPolicy(Qt::ClickFocus);
     m_hospedes->setVisible(false);
     v->addWidget(m_hospedes, 1);
     m_hospede = valueLabel(u"LabelHospede"_s, QString(), body(), 14);
@@ -89,6 +87,9 @@ TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &no
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirmar, &QPushButton::clicked, this, &TFormCheckIn::BitBtn3Click);
     confirmar->setDefault(true);
+    setTabOrder(confirmar, m_convenio);
+    setTabOrder(m_convenio, m_hospedes->entry());
+    setTabOrder(m_hospedes->entry(), m_hospedes->list());
     confirmar->setFocus();
     setMoment(QDateTime::currentDateTime());
     resize(420, 300);

@@ -87,7 +87,13 @@ private slots:
         QFETCH(QString, name);
         auto w = shownWindow<TFormCheckIn>(m_fx->logon, u"0005"_s, u"CINCO"_s);
         const WindowDriver d(w.get());
-        d.find<QComboBox>(u"ComboConvenio"_s)->setCurrentIndex(1);
+        // By keyboard: Tab from "Confirmar e Salvar" reaches the agreement
+        // list, an arrow chooses one and the guest search opens.
+        auto *combo = d.find<QComboBox>(u"ComboConvenio"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), combo);
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentIndex(), 1);
         auto *panel = d.find<SearchPanel>(u"PesquisaHospede"_s);
         QVERIFY(panel->isVisible());
 
