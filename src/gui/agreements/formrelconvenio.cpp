@@ -3,6 +3,7 @@
 #include "core/app/database.h"
 #include "core/app/logon.h"
 #include "gui/app/enterastab.h"
+#include "gui/app/entrykeys.h"
 #include "gui/app/prompts.h"
 #include "gui/stays/staywidgets.h"
 #include "report/output.h"
@@ -20,19 +21,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
-
-namespace {
-
-QDateEdit *datePicker(const QString &objectName, const QDate &date, QWidget *parent)
-{
-    auto *d = new QDateEdit(date, parent);
-    d->setObjectName(objectName);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(u"dd/MM/yyyy"_s);
-    return d;
-}
-
-} // namespace
 
 TFormRelConvenio::TFormRelConvenio(TLogon &logon, QWidget *parent)
     : TitledWindow(u"RELATÓRIO POR CONVÊNIO"_s, parent), m_logon(logon)

@@ -2,6 +2,7 @@
 
 #include "core/app/text.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -23,7 +24,27 @@ template <class Rewrite> void rewriteTyped(QLineEdit *edit, Rewrite rewrite)
     });
 }
 
+class PeriodDateEdit : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 } // namespace
+
+QDateEdit *datePicker(const QString &objectName, const QDate &date, QWidget *parent)
+{
+    auto *d = new PeriodDateEdit(date, parent);
+    d->setObjectName(objectName);
+    d->setCalendarPopup(true);
+    d->setLocale(ptBR());
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setMinimumWidth(130);
+    return d;
+}
 
 void upperCaseEntry(QLineEdit *edit)
 {

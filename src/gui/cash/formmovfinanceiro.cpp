@@ -4,6 +4,7 @@
 #include "core/app/logon.h"
 #include "core/cash/financialreport.h"
 #include "gui/app/enterastab.h"
+#include "gui/app/entrykeys.h"
 #include "gui/app/prompts.h"
 #include "gui/stays/staywidgets.h"
 #include "report/output.h"
@@ -17,19 +18,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
-
-namespace {
-
-QDateEdit *datePicker(const QString &objectName, const QDate &date, QWidget *parent)
-{
-    auto *d = new QDateEdit(date, parent);
-    d->setObjectName(objectName);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(u"dd/MM/yyyy"_s);
-    return d;
-}
-
-} // namespace
 
 TFormMovFinanceiro::TFormMovFinanceiro(TLogon &logon, QWidget *parent)
     : TitledWindow(u"Movimento Financeiro"_s, parent), m_logon(logon)

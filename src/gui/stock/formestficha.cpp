@@ -29,33 +29,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-namespace {
-
-// A date field that Tab leaves at once, as every other field, instead of
-// stepping through day, month and year (typing moves on by itself once a
-// part is full).
-class PeriodDateEdit : public QDateEdit
-{
-public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
-};
-
-QDateEdit *dateEdit(const QString &objectName, const QDate &date, QWidget *parent)
-{
-    auto *d = new PeriodDateEdit(date, parent);
-    d->setObjectName(objectName);
-    d->setCalendarPopup(true);
-    d->setLocale(ptBR());
-    d->setDisplayFormat(u"dd/MM/yyyy"_s);
-    d->setMinimumWidth(130);
-    return d;
-}
-
-} // namespace
-
 TformEstFicha::TformEstFicha(TLogon &logon, QWidget *parent, const QDate &today)
     : TitledWindow(u"Ficha de movimento do produto"_s, parent), m_logon(logon)
 {
@@ -102,8 +75,8 @@ TformEstFicha::TformEstFicha(TLogon &logon, QWidget *parent, const QDate &today)
     label4->setObjectName(u"Label4"_s);
     grid->addWidget(label4, 2, 0);
     const stock::Period period = stock::defaultCardPeriod(today);
-    m_first = dateEdit(u"MaskEdit1"_s, period.first, body());
-    m_last = dateEdit(u"MaskEdit2"_s, period.last, body());
+    m_first = datePicker(u"MaskEdit1"_s, period.first, body());
+    m_last = datePicker(u"MaskEdit2"_s, period.last, body());
     label4->setBuddy(m_first);
     auto *periodRow = new QHBoxLayout;
     periodRow->addWidget(m_first);
