@@ -39,6 +39,10 @@ bool applyStyle(QApplication &app)
                       "QPushButton:disabled { color: #9aa3ad; }"
                       "QLineEdit, QComboBox, QSpinBox, QDateEdit { padding: 2px 4px; border: 1px solid #9aa6b2; border-radius: 2px; background: white; }"
                       "QLineEdit:focus, QComboBox:focus { border: 1px solid #4a6a8a; }"
+                      // A list drops below its box, its chosen line dark with white text.
+                      "QComboBox { combobox-popup: 0; }"
+                      "QComboBox QAbstractItemView { background: white; color: #1f2933;"
+                      " selection-background-color: #4a6a8a; selection-color: white; }"
                       "QGroupBox { font-weight: bold; border: 1px solid #aab4bf; border-radius: 3px; margin-top: 10px; }"
                       "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"_s);
     return true;
