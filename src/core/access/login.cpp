@@ -48,8 +48,11 @@ LoginGate::Outcome LoginGate::confirm(TLogon &logon, const QString &typedName, c
     logon.query(u"Pesquisa"_s).close();
     if (match)
         *match = m;
-    if (m.ok)
+    if (m.ok) {
+        // The activity log's triggers name this operator from now on.
+        logon.db().setOperator(m.name);
         return Success;
+    }
     ++m_failures;
     return m_failures > MaxFailures ? Exhausted : Failed;
 }

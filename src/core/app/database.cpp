@@ -151,6 +151,24 @@ void Database::open(const QString &location)
     ++m_opens;
     if (!db.open())
         throw makeError(db.lastError(), {});
+    if (!m_operator.isEmpty())
+        applyOperator();
+}
+
+void Database::setOperator(const QString &name)
+{
+    m_operator = name;
+    if (isOpen())
+        applyOperator();
+}
+
+void Database::applyOperator()
+{
+    // A blank name makes the triggers fall back to the database user.
+    const QString name = m_operator.trimmed();
+    select(u"select rdb$set_context('USER_SESSION', 'VELLAMAR_OPERADOR', cast(:nome as varchar(60))) "
+           "from rdb$database"_s,
+           {{"nome", name}});
 }
 
 void Database::reconnect(int timeoutMs)

@@ -95,6 +95,13 @@ public:
 
     bool inTransaction() const { return m_depth > 0; }
 
+    // The operator the activity log's triggers attribute this connection's
+    // writes to (the connection's USER_SESSION context VELLAMAR_OPERADOR).
+    // Kept, and put back on the connection whenever it is opened again.
+    // Throws DbError.
+    void setOperator(const QString &name);
+    QString operatorName() const { return m_operator; }
+
     // Number of statements run since the connection was opened (for tests
     // and benchmarks that count round trips).
     qint64 statementCount() const { return m_statements; }
@@ -122,6 +129,8 @@ private:
     int m_opens = 0;
     qint64 m_statements = 0;
     TestHook m_hook;
+    QString m_operator;
+    void applyOperator();
 };
 
 // One unit of work: everything done on the database between construction

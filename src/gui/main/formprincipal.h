@@ -108,6 +108,7 @@ private:
     void dxBarLargeButton24Click(); // "Ficha do Produto"
     void dxBarLargeButton11Click(); // "Cadastro Produto"
     void dxBarLargeButton15Click(); // "Movimenta Estoque"
+    void dxBarLargeButton33Click(); // "Logs do Sistema"
 
     TLogon &m_logon;
     int m_exitCode = 0;

@@ -90,7 +90,7 @@ void TFormPrincipal::buildRibbon()
            {{"dxBarLargeButton28", "Configuração de Tempo e Cobrança", "config",
              &TFormPrincipal::dxBarLargeButton28Click},
             {"dxBarLargeButton26", "Configura Rede (IP Servidor)", "rede", &TFormPrincipal::dxBarLargeButton26Click},
-            {"dxBarLargeButton33", "Logs do Sistema", "relatorio", nullptr},
+            {"dxBarLargeButton33", "Logs do Sistema", "relatorio", &TFormPrincipal::dxBarLargeButton33Click},
             {"dxBarLargeButton17", "Sair do Sistema", "sair", sair}}}}},
     };
 

@@ -79,7 +79,13 @@ std::unique_ptr<Database> oldDatabase(const TempHome &home, const QString &serve
 {
     auto db = freshDatabase(home, server);
     for (const QString &sql :
-         {u"DROP TRIGGER BI_RESERVATION"_s, u"DROP TRIGGER BI_QUARTOS"_s, u"DROP TRIGGER AIUD_QUARTOS_AVISO"_s,
+         {// The activity log's triggers (first: they name columns dropped
+          // below) and its key generator.
+          u"DROP TRIGGER BI_HISTORICO"_s, u"DROP TRIGGER AIUD_QUARTOS_LOG"_s, u"DROP TRIGGER AI_FINANCEIRO_LOG"_s,
+          u"DROP TRIGGER AU_EMPRESA_LOG"_s, u"DROP TRIGGER AI_ESTFIC_LOG"_s, u"DROP TRIGGER AIUD_PRODUTOS_LOG"_s,
+          u"DROP TRIGGER AIUD_CATEGORIA_LOG"_s, u"DROP TRIGGER AIUD_QUILLON_LOG"_s,
+          u"DROP TRIGGER AIUD_FORMAPAGA_LOG"_s, u"DROP TRIGGER AIUD_RESERVATION_LOG"_s, u"DROP GENERATOR HISTORICO"_s,
+          u"DROP TRIGGER BI_RESERVATION"_s, u"DROP TRIGGER BI_QUARTOS"_s, u"DROP TRIGGER AIUD_QUARTOS_AVISO"_s,
           u"DROP TRIGGER AU_EMPRESA_CAIXA"_s, u"DROP TABLE RESERVATION"_s, u"DROP GENERATOR GEN_RESERVATION_ID"_s,
           u"DROP GENERATOR GEN_QUARTOS_ID"_s, u"ALTER TABLE CATEGORIA DROP ADCIONAL"_s,
           u"ALTER TABLE EMPRESA DROP TOLERANCA"_s, u"ALTER TABLE FINANCEIRO DROP PERMANENCIA"_s,

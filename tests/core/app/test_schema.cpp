@@ -195,7 +195,9 @@ private slots:
         TempHome home;
         auto db = oldDatabase(home, dropReservation);
         const UpgradeReport r = runUpgrade(*db);
-        QCOMPARE(r.definitions.size(), 5);
+        // The table's own activity-log trigger went with it and comes back.
+        QCOMPARE(r.definitions.size(), 6);
+        QVERIFY(r.definitions.filter(u"CREATE TRIGGER AIUD_RESERVATION_LOG"_s).size() == 1);
         QCOMPARE(r.definitions.at(0), u"CREATE GENERATOR GEN_RESERVATION_ID"_s);
         QCOMPARE(r.definitions.at(1), u"SET GENERATOR GEN_RESERVATION_ID TO 0"_s);
         QVERIFY(r.definitions.at(2).startsWith(u"CREATE TABLE RESERVATION"_s));
