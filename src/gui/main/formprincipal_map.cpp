@@ -1,0 +1,20 @@
+// The reservation map, opened from the ribbon.
+#include "gui/main/formprincipal.h"
+
+#include "gui/app/prompts.h"
+#include "gui/main/frmhotelmap.h"
+
+namespace vellamar::gui {
+
+// "Mapa de Reserva".
+void TFormPrincipal::dxBarLargeButton36Click()
+{
+    {
+        BusyGuard busy(m_busy);
+        TFrmHotelMap window(m_logon, this);
+        Prompts::execWindow(&window);
+    }
+    catchUpWithRooms();
+}
+
+} // namespace vellamar::gui
