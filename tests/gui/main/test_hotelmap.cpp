@@ -250,6 +250,27 @@ private slots:
         QCOMPARE(activeCount(), 1);
         QCOMPARE(variantText(db().scalar(u"select DATE_TO - DATE_FROM from RESERVATION"_s)), u"1"_s);
     }
+
+    // Another workstation reserves: the map shows it without "Atualizar",
+    // and the operator's selection stays where it was.
+    void followsOtherWorkstations()
+    {
+        auto w = shownWindow<TFrmHotelMap>(m_fx->logon);
+        clickCell(*w, 1, 5);
+        clickCell(*w, 1, 6, Qt::ShiftModifier);
+        auto other = secondConnection(db());
+        const int res = reservations::reserve(*other, roomId(u"0003"_s), u"Outro"_s, m_today, m_today.addDays(2));
+        QTRY_COMPARE_WITH_TIMEOUT(w->spans().size(), 1, 5000);
+        QCOMPARE(colourOf(*w, 2, 1), Reserved);
+        QCOMPARE(w->grid()->selRoom(), 1);
+        QCOMPARE(w->grid()->rangeFrom(), m_today.addDays(4));
+        QCOMPARE(w->grid()->rangeTo(), m_today.addDays(5));
+        QVERIFY(reservations::cancel(*other, res));
+        QTRY_COMPARE_WITH_TIMEOUT(w->spans().size(), 0, 5000);
+        QCOMPARE(colourOf(*w, 2, 1), Free);
+        QCOMPARE(w->grid()->selRoom(), 1);
+        QCOMPARE(m_prompts->messages(), QStringList());
+    }
 };
 
 QTEST_MAIN(TestHotelMap)
