@@ -14,6 +14,8 @@ void TFormPrincipal::dxBarLargeButton36Click()
         TFrmHotelMap window(m_logon, this);
         Prompts::execWindow(&window);
     }
+    // The "RESERVADO" marks of today's reservations, made or cancelled here.
+    AtualizaQuartos();
     catchUpWithRooms();
 }
 

@@ -3,16 +3,21 @@
 // the reserved-cell message, cancelling, the refusals, and a reservation
 // made elsewhere meanwhile.
 #include "core/app/logon.h"
+#include "core/app/session.h"
 #include "core/main/reservations.h"
 #include "gui/app/prompts.h"
+#include "gui/main/formprincipal.h"
 #include "gui/main/frmhotelmap.h"
 #include "gui/main/hotelmapgrid.h"
+#include "gui/main/roomboard.h"
 #include "support/dbfixture.h"
 #include "support/windowdriver.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QImage>
+#include <QLabel>
+#include <QToolButton>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -270,6 +275,58 @@ private slots:
         QCOMPARE(colourOf(*w, 2, 1), Free);
         QCOMPARE(w->grid()->selRoom(), 1);
         QCOMPARE(m_prompts->messages(), QStringList());
+    }
+
+    // The room board: a free room reserved for today carries "RESERVADO"
+    // (its state stays free); an occupied one does not; the mark follows
+    // reservations made through the ribbon's map and on other workstations.
+    void boardMarksRoomsReservedToday()
+    {
+        session().operatorName = u"MARIA"_s;
+        session().operatorLevel = 0;
+        TFormPrincipal::liveHeartbeatMs() = 0;
+        db().exec(u"update QUARTOS set BLOQUEADO = 1 where CODIGO = '0003'"_s);
+        reservations::reserve(db(), roomId(u"0003"_s), u"Ocupado"_s, m_today, m_today);
+        reservations::reserve(db(), roomId(u"0002"_s), u"Amanha"_s, m_today.addDays(1), m_today.addDays(1));
+        TFormPrincipal main(m_fx->logon);
+        main.resize(1000, 700);
+        main.show();
+        QVERIFY(QTest::qWaitFor([&] { return !main.board()->tiles().isEmpty(); }, 5000));
+        auto tile = [&](const char *code) {
+            return qobject_cast<RoomTile *>(
+                main.board()->pictureNamed(u"IMG"_s + QString::fromLatin1(code))->parentWidget());
+        };
+        auto marked = [&](const char *code) { return tile(code)->reservedMark()->isVisibleTo(tile(code)); };
+        QVERIFY(!marked("0001"));
+        QVERIFY(!marked("0002"));
+        QVERIFY(!marked("0003"));
+        QCOMPARE(tile("0003")->pictureIndex(), int(PicOcupado));
+
+        // Reserved from the ribbon's map: the mark is there once it closes.
+        m_prompts->window(u"FrmHotelMap"_s, [&](WindowDriver &d) {
+            auto *map = qobject_cast<TFrmHotelMap *>(d.window());
+            QVERIFY(map->selectCell(u"0001"_s, m_today));
+            m_prompts->answer(u"Hoje"_s);
+            d.click(u"btnReservar"_s);
+            d.click(u"btnFechar"_s);
+        });
+        main.findChild<QToolButton *>(u"dxBarLargeButton36"_s)->click();
+        QCOMPARE(m_prompts->windows(), QStringList{u"FrmHotelMap"_s});
+        QCOMPARE(activeCount(), 3);
+        QVERIFY(marked("0001"));
+        QCOMPARE(tile("0001")->pictureIndex(), int(PicLivre));
+        QCOMPARE(variantInt(db().scalar(u"select BLOQUEADO from QUARTOS where CODIGO = '0001'"_s)), 0);
+
+        // Cancelled on another workstation: the mark goes without a click.
+        auto other = secondConnection(db());
+        const int res = variantInt(db().scalar(u"select RES_ID from RESERVATION where GUEST_NAME = 'Hoje'"_s));
+        QVERIFY(reservations::cancel(*other, res));
+        QTRY_VERIFY_WITH_TIMEOUT(!marked("0001"), 5000);
+        // The occupied room set free keeps no mark of its own state, but
+        // shows its reservation for today.
+        other->exec(u"update QUARTOS set BLOQUEADO = 0 where CODIGO = '0003'"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(marked("0003"), 5000);
+        main.close();
     }
 };
 
