@@ -9,6 +9,8 @@
 #include "core/app/session.h"
 #include "core/cash/cashreport.h"
 #include "core/main/board.h"
+#include "core/main/reservations.h"
+#include "gui/main/hotelmapgrid.h"
 #include "core/stays/checkout.h"
 #include "core/stays/closing.h"
 #include "core/stays/consumption.h"
@@ -22,11 +24,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -48,7 +53,9 @@ Env *env = nullptr;
 
 const QString CheckOutRoom = u"0001"_s;
 const QString ClosingRoom = u"0002"_s;
-const QString BoardSql = u"SELECT qt.Codigo, qt.Bloqueado, cat.Nome FROM Quartos qt LEFT JOIN Categoria cat "
+const QString BoardSql = u"SELECT qt.Codigo, qt.Bloqueado, cat.Nome, (SELECT COUNT(*) FROM Reservation r "
+                         "WHERE r.Room_ID = qt.ID AND r.Status = 'ACTIVE' AND r.Date_From <= CURRENT_DATE "
+                         "AND r.Date_To >= CURRENT_DATE) AS Reservado FROM Quartos qt LEFT JOIN Categoria cat "
                          "ON qt.Categoria = cat.ID ORDER BY qt.Categoria, qt.Codigo"_s;
 
 // Runs a statement straight on the driver and reads every row.
@@ -274,7 +281,7 @@ int main(int argc, char **argv)
     // text and write PDF, which needs the font database.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -539,3 +546,94 @@ void BM_CashReport(benchmark::State &state)
 
 BENCHMARK(BM_CashReportFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CashReport)->Unit(benchmark::kMillisecond);
+
+// --- reservation map: 1,000 rooms by 15 days -------------------------------
+// The map's two statements (rooms, the window's active reservations), the
+// grid drawn into an image the size of the window's grid, and a click on a
+// reserved cell (selection, the span looked up, the grid drawn again). The
+// floor runs the two statements bare.
+
+QDate mapFirstDay()
+{
+    return QDate::currentDate();
+}
+
+void prepareMap()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Every second room reserved for three days, starting on a day of the
+    // window that moves with the room.
+    env->db->exec(u"delete from reservation"_s);
+    runPsql(u"execute block as declare i integer = 0; declare id integer; begin "
+            "for select id from quartos order by codigo into :id do begin "
+            "if (mod(i, 2) = 0) then insert into reservation (room_id, guest_name, date_from, date_to) values "
+            "(:id, 'HOSPEDE ' || :i, current_date + mod(:i, 13), current_date + mod(:i, 13) + 2); "
+            "i = i + 1; end end"_s);
+}
+
+const QString MapRoomsSql = u"select ID, CODIGO, NOME from QUARTOS order by CODIGO"_s;
+const QString MapSpansSql = u"select RES_ID, ROOM_ID, DATE_FROM, DATE_TO, STATUS, GUEST_NAME from RESERVATION "
+                            "where STATUS = 'ACTIVE' and DATE_TO >= :dStart and DATE_FROM <= :dEnd"_s;
+
+void BM_HotelMapFloor(benchmark::State &state)
+{
+    prepareMap();
+    const QDate first = mapFirstDay();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bare(MapRoomsSql));
+        benchmark::DoNotOptimize(
+            bare(MapSpansSql, {{u":dStart"_s, first}, {u":dEnd"_s, first.addDays(reservations::Days - 1)}}));
+    }
+}
+
+void BM_HotelMap(benchmark::State &state)
+{
+    prepareMap();
+    const QDate first = mapFirstDay();
+    gui::HotelMapGrid grid;
+    grid.resize(1000, 680);
+    QImage image(grid.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        const QVector<RoomInfo> rooms = reservations::loadRooms(*env->db);
+        const QVector<ResSpan> spans = reservations::loadSpans(*env->db, first, first.addDays(reservations::Days - 1));
+        grid.setData(&rooms, &spans, first, reservations::Days);
+        grid.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+        grid.setData(nullptr, nullptr, first, reservations::Days);
+    }
+}
+
+// A click on a reserved cell near the end of the list: the grid scrolls to
+// it, finds its span and is drawn again.
+void BM_HotelMapClick(benchmark::State &state)
+{
+    prepareMap();
+    const QDate first = mapFirstDay();
+    const QVector<RoomInfo> rooms = reservations::loadRooms(*env->db);
+    const QVector<ResSpan> spans = reservations::loadSpans(*env->db, first, first.addDays(reservations::Days - 1));
+    gui::HotelMapGrid grid;
+    grid.resize(1000, 680);
+    grid.setData(&rooms, &spans, first, reservations::Days);
+    QImage image(grid.size(), QImage::Format_ARGB32_Premultiplied);
+    int n = 0;
+    for (auto _ : state) {
+        const int room = 900 + (n++ % 100) / 2 * 2; // reserved rooms: even positions
+        const int column = 1 + room % 13 + 1; // the middle day of its three
+        grid.select(room, column);
+        const ResSpan *s = reservations::findSpan(spans, rooms.at(room).roomId, grid.selDate());
+        if (!s) {
+            state.SkipWithError("the clicked cell is not reserved");
+            break;
+        }
+        benchmark::DoNotOptimize(s);
+        grid.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+BENCHMARK(BM_HotelMapFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotelMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotelMapClick)->Unit(benchmark::kMillisecond);

@@ -88,6 +88,7 @@ BoardLayout layoutBoard(const QVector<BoardRoom> &rooms, int clientWidth, int he
         t.x = (TileWidth + Gap) * col + Gap;
         t.y = (TileHeight + Gap) * row + tileTop;
         t.picture = statePicture(room.bloqueado);
+        t.reserved = room.reservedToday;
         out.tiles.append(t);
         ++col;
     }
@@ -104,25 +105,30 @@ QVector<BoardRoom> readBoardRooms(TLogon &logon)
 {
     const ResultSet rs = logon.ExecutaSQL(
         u"Pesquisa"_s,
-        u"SELECT qt.Codigo, qt.Bloqueado, cat.Nome FROM Quartos qt LEFT JOIN Categoria cat ON qt.Categoria = cat.ID "
+        u"SELECT qt.Codigo, qt.Bloqueado, cat.Nome"
+        ", (SELECT COUNT(*) FROM Reservation r WHERE r.Room_ID = qt.ID AND r.Status = 'ACTIVE' AND r.Date_From <= CURRENT_DATE AND r.Date_To >= CURRENT_DATE) AS Reservado "
+        "FROM Quartos qt LEFT JOIN Categoria cat ON qt.Categoria = cat.ID "
         "ORDER BY qt.Categoria, qt.Codigo"_s,
         u"open"_s);
     QVector<BoardRoom> rooms;
     rooms.reserve(rs.rowCount());
     for (int r = 0; r < rs.rowCount(); ++r)
-        rooms.append({rs.text(r, u"CODIGO"_s), rs.value(r, u"BLOQUEADO"_s), rs.text(r, u"NOME"_s)});
+        rooms.append({rs.text(r, u"CODIGO"_s), rs.value(r, u"BLOQUEADO"_s), rs.text(r, u"NOME"_s),
+                      rs.integer(r, u"RESERVADO"_s) > 0});
     return rooms;
 }
 
 QVector<BoardRoom> readRoomStates(TLogon &logon)
 {
     const ResultSet rs = logon.ExecutaSQL(u"Pesquisa"_s,
-                                          u"SELECT qt.Codigo, qt.Bloqueado FROM Quartos qt ORDER BY qt.Codigo"_s,
+                                          u"SELECT qt.Codigo, qt.Bloqueado"
+                                            ", (SELECT COUNT(*) FROM Reservation r WHERE r.Room_ID = qt.ID AND r.Status = 'ACTIVE' AND r.Date_From <= CURRENT_DATE AND r.Date_To >= CURRENT_DATE) AS Reservado "
+                                            "FROM Quartos qt ORDER BY qt.Codigo"_s,
                                           u"open"_s);
     QVector<BoardRoom> rooms;
     rooms.reserve(rs.rowCount());
     for (int r = 0; r < rs.rowCount(); ++r)
-        rooms.append({rs.text(r, u"CODIGO"_s), rs.value(r, u"BLOQUEADO"_s), QString()});
+        rooms.append({rs.text(r, u"CODIGO"_s), rs.value(r, u"BLOQUEADO"_s), QString(), rs.integer(r, u"RESERVADO"_s) > 0});
     return rooms;
 }
 

@@ -45,6 +45,7 @@ struct BoardRoom
     QString codigo;     // as stored
     QVariant bloqueado; // as stored (may be null)
     QString categoria;  // category name (empty when none or missing)
+    bool reservedToday = false; // an active reservation covers today
 };
 
 struct TilePlacement
@@ -55,6 +56,7 @@ struct TilePlacement
     int x = 0;
     int y = 0;
     int picture = PicLivre;
+    bool reserved = false; // an active reservation covers today
 };
 
 struct HeadingPlacement

@@ -12,6 +12,7 @@ namespace vellamar {
 
 const QString LiveBoard::RoomsEvent = u"VELLAMAR_QUARTOS"_s;
 const QString LiveBoard::CashEvent = u"VELLAMAR_CAIXA"_s;
+const QString LiveBoard::ReservationsEvent = u"VELLAMAR_RESERVAS"_s;
 
 void ServerProbe::probe(const QString &location, int timeoutMs)
 {
@@ -108,7 +109,7 @@ bool LiveBoard::subscribe()
     // subscriptions: drop them and subscribe afresh.
     const QStringList already = driver->subscribedToNotifications();
     bool ok = true;
-    for (const QString &event : {RoomsEvent, CashEvent}) {
+    for (const QString &event : {RoomsEvent, CashEvent, ReservationsEvent}) {
         if (already.contains(event))
             driver->unsubscribeFromNotification(event);
         ok = driver->subscribeToNotification(event) && ok;
@@ -120,7 +121,10 @@ bool LiveBoard::subscribe()
 
 void LiveBoard::onNotification(const QString &name)
 {
-    if (name.compare(RoomsEvent, Qt::CaseInsensitive) == 0)
+    // A reservation made or cancelled elsewhere may put or take the
+    // "RESERVADO" mark of a tile: the board reads its rooms again.
+    if (name.compare(RoomsEvent, Qt::CaseInsensitive) == 0
+        || name.compare(ReservationsEvent, Qt::CaseInsensitive) == 0)
         m_rooms.start();
     else if (name.compare(CashEvent, Qt::CaseInsensitive) == 0)
         m_cash.start();

@@ -36,6 +36,7 @@ class LiveBoard : public QObject
 public:
     static const QString RoomsEvent; // "VELLAMAR_QUARTOS"
     static const QString CashEvent;  // "VELLAMAR_CAIXA"
+    static const QString ReservationsEvent; // "VELLAMAR_RESERVAS"
 
     // serverMode: the connection goes through a server (the heartbeat then
     // probes the server before touching the connection).

@@ -263,7 +263,10 @@ void TFormPrincipal::onRoomsChangedElsewhere()
         for (const BoardRoom &room : rooms) {
             if (QLabel *pic = m_board->pictureNamed(tilePictureName(room.codigo))) {
                 if (auto *tile = qobject_cast<RoomTile *>(pic->parentWidget()))
+                {
                     tile->setPicture(statePicture(room.bloqueado));
+                    tile->setReserved(room.reservedToday);
+                }
             }
         }
     } catch (const DbError &e) {
@@ -319,7 +322,10 @@ void TFormPrincipal::AtualizaQuartos()
         for (const BoardRoom &room : readRoomStates(m_logon)) {
             if (QLabel *pic = m_board->pictureNamed(tilePictureName(room.codigo))) {
                 if (auto *tile = qobject_cast<RoomTile *>(pic->parentWidget()))
+                {
                     tile->setPicture(statePicture(room.bloqueado));
+                    tile->setReserved(room.reservedToday);
+                }
             }
         }
     } catch (const DbError &e) {

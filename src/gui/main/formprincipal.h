@@ -61,6 +61,7 @@ public:
     void dxBarLargeButton8Click();  // "Tipo Convenios "
     void dxBarLargeButton31Click(); // "Reserva por convênio"
     void dxBarLargeButton29Click(); // "Mapa de Ocupação"
+    void dxBarLargeButton36Click(); // "Mapa de Reserva"
 
     // Opens the window a tile click calls for (check-in, check-out or
     // cleaning). Tests replace it to see which one a click chose.

@@ -60,7 +60,7 @@ void TFormPrincipal::buildRibbon()
             // Stays under an agreement are entered at check-in, so their
             // report and the agreements registry are on the ribbon.
             {"dxBarLargeButton31", "Reserva por convênio", "relatorio", &TFormPrincipal::dxBarLargeButton31Click},
-            {"dxBarLargeButton36", "Mapa de Reserva", "mapa", nullptr}}},
+            {"dxBarLargeButton36", "Mapa de Reserva", "mapa", &TFormPrincipal::dxBarLargeButton36Click}}},
           {"", {}},
           {"Saida", {{"dxBarLargeButton2", "Sair do Sistema", "sair", sair}}}}},
         {"Cadastro",

@@ -36,7 +36,27 @@ RoomTile::RoomTile(const TilePlacement &t, QWidget *parent) : QFrame(parent), m_
     f.setPointSize(12);
     m_label->setFont(f);
     v->addWidget(m_label);
+    m_reserved = new QLabel(u"RESERVADO"_s, this);
+    m_reserved->setObjectName(u"Reservado"_s + t.code4);
+    m_reserved->setStyleSheet(u"QLabel { background: rgb(255, 200, 200); color: rgb(128, 0, 0); "
+                              "font-size: 7pt; font-weight: bold; padding: 0 2px; }"_s);
+    m_reserved->adjustSize();
+    m_reserved->move(board::TileWidth - m_reserved->width() - 2, 2);
+    m_reserved->hide();
     setPicture(t.picture);
+    setReserved(t.reserved);
+}
+
+void RoomTile::setReserved(bool reserved)
+{
+    m_isReserved = reserved;
+    updateReservedMark();
+}
+
+void RoomTile::updateReservedMark()
+{
+    m_reserved->setVisible(m_isReserved && m_pictureIndex == PicLivre);
+    m_reserved->raise();
 }
 
 void RoomTile::setPicture(int picture)
@@ -47,6 +67,8 @@ void RoomTile::setPicture(int picture)
     m_picture->setPixmap(statePixmap(picture));
     m_picture->setProperty("picture", picture);
     m_picture->update();
+    if (m_reserved)
+        updateReservedMark();
 }
 
 void RoomTile::mousePressEvent(QMouseEvent *event)

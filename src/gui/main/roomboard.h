@@ -22,6 +22,10 @@ public:
     QLabel *codeLabel() const { return m_label; }
     int pictureIndex() const { return m_pictureIndex; }
     void setPicture(int picture);
+    // A small "RESERVADO" mark on a free room reserved for today (the state
+    // stays free).
+    void setReserved(bool reserved);
+    QLabel *reservedMark() const { return m_reserved; }
 
 signals:
     void clicked(RoomTile *tile);
@@ -37,6 +41,9 @@ private:
     bool m_pressed = false;
     QLabel *m_picture = nullptr;
     QLabel *m_label = nullptr;
+    QLabel *m_reserved = nullptr;
+    bool m_isReserved = false;
+    void updateReservedMark();
 };
 
 class RoomBoard : public QScrollArea

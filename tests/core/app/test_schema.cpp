@@ -38,7 +38,7 @@ std::unique_ptr<Database> oldDatabase(const TempHome &home, const QStringList &d
     return db;
 }
 
-const QStringList dropReservation = {u"DROP TRIGGER BI_RESERVATION"_s, u"DROP TABLE RESERVATION"_s,
+const QStringList dropReservation = {u"DROP TRIGGER AIUD_RESERVATION_AVISO"_s, u"DROP TRIGGER BI_RESERVATION"_s, u"DROP TABLE RESERVATION"_s,
                                      u"DROP GENERATOR GEN_RESERVATION_ID"_s};
 
 } // namespace
@@ -195,14 +195,16 @@ private slots:
         TempHome home;
         auto db = oldDatabase(home, dropReservation);
         const UpgradeReport r = runUpgrade(*db);
-        // The table's own activity-log trigger went with it and comes back.
-        QCOMPARE(r.definitions.size(), 6);
-        QVERIFY(r.definitions.filter(u"CREATE TRIGGER AIUD_RESERVATION_LOG"_s).size() == 1);
+        // The table's triggers went with it and come back: its key, the one
+        // that tells other workstations' maps, and its activity log.
+        QCOMPARE(r.definitions.size(), 7);
+        QCOMPARE(r.definitions.filter(u"CREATE TRIGGER AIUD_RESERVATION_LOG"_s).size(), 1);
         QCOMPARE(r.definitions.at(0), u"CREATE GENERATOR GEN_RESERVATION_ID"_s);
         QCOMPARE(r.definitions.at(1), u"SET GENERATOR GEN_RESERVATION_ID TO 0"_s);
         QVERIFY(r.definitions.at(2).startsWith(u"CREATE TABLE RESERVATION"_s));
         QVERIFY(r.definitions.at(3).startsWith(u"CREATE TRIGGER BI_RESERVATION"_s));
         QVERIFY(r.definitions.at(4).startsWith(u"CREATE INDEX IDX_RESERVATION_ROOM"_s));
+        QCOMPARE(r.definitions.filter(u"CREATE TRIGGER AIUD_RESERVATION_AVISO"_s).size(), 1);
 
         db->exec(u"insert into reservation (room_id, guest_name, date_from, date_to) values (1, 'A', :f, :t)"_s,
                  {{"f", QDate(2026, 12, 1)}, {"t", QDate(2026, 12, 3)}});

@@ -132,9 +132,10 @@ private slots:
 
         // A command whose window is not in this version: present, disabled,
         // and says so.
-        QToolButton *soon = w.command(u"dxBarLargeButton36"_s);
+        QToolButton *soon = w.command(u"dxBarLargeButton33"_s);
         QVERIFY(!soon->isEnabled());
         QVERIFY(soon->toolTip().contains(u"Disponível em breve"_s));
+        QVERIFY(w.command(u"dxBarLargeButton36"_s)->isEnabled()); // "Mapa de Reserva" opens the map
         QVERIFY(w.command(u"dxBarLargeButton4"_s)->isEnabled()); // "Imprimir Caixa" opens its window
         QCOMPARE(r->currentTab(), 0);
     }

@@ -1,0 +1,63 @@
+// TFrmHotelMap ("Controle de Reserva Pousada"): the rooms against fifteen
+// days, reserving a room for a day or a range of days and cancelling a
+// reservation. The double-booking check runs in the database
+// (reservations::reserve); the map follows other workstations through the
+// reservations event.
+#pragma once
+
+#include "gui/app/titledwindow.h"
+
+#include "core/main/reservations.h"
+
+class QDateEdit;
+class QPushButton;
+
+namespace vellamar {
+class TLogon;
+class ReservationWatch;
+}
+
+namespace vellamar::gui {
+
+class HotelMapGrid;
+
+class TFrmHotelMap : public TitledWindow
+{
+    Q_OBJECT
+public:
+    explicit TFrmHotelMap(TLogon &logon, QWidget *parent = nullptr, QDate today = QDate::currentDate());
+    ~TFrmHotelMap() override;
+
+    QDate startDate() const { return m_start; }
+    const QVector<RoomInfo> &rooms() const { return m_rooms; }
+    const QVector<ResSpan> &spans() const { return m_spans; }
+    HotelMapGrid *grid() const { return m_grid; }
+    // Selects the cell of room code and day (tests, keyboard); false when
+    // not on the map.
+    bool selectCell(const QString &code, const QDate &day, bool extend = false);
+
+    void BitBtn4Click(); // "Reservar Quarto"
+    void BitBtn2Click(); // "Cancelar Reserva"
+    void BitBtn3Click(); // "Atualizar"
+    void moveDays(int days);
+    void goToday();
+    // Reads the reservations again keeping the selection (another
+    // workstation changed them).
+    void reservationsChangedElsewhere();
+
+private:
+    void LoadReservations();
+    void showAt(const QDate &first);
+    void onCellClicked(int room, int column);
+
+    TLogon &m_logon;
+    QDate m_today;
+    QDate m_start;
+    QVector<RoomInfo> m_rooms;
+    QVector<ResSpan> m_spans;
+    QDateEdit *m_dtStart = nullptr;
+    HotelMapGrid *m_grid = nullptr;
+    ReservationWatch *m_watch = nullptr;
+};
+
+} // namespace vellamar::gui
