@@ -130,12 +130,11 @@ private slots:
         QVERIFY(!r->items().contains(ocupacao));
         QCOMPARE(w.command(u"dxBarLargeButton8"_s)->text(), u"Tipo Convenios "_s);
 
-        // A command whose window is not in this version: present, disabled,
-        // and says so.
-        QToolButton *soon = w.command(u"dxBarLargeButton33"_s);
-        QVERIFY(!soon->isEnabled());
-        QVERIFY(soon->toolTip().contains(u"Disponível em breve"_s));
+        // Every command of the ribbon opens its window now.
+        for (QToolButton *b : r->items())
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
         QVERIFY(w.command(u"dxBarLargeButton36"_s)->isEnabled()); // "Mapa de Reserva" opens the map
+        QVERIFY(w.command(u"dxBarLargeButton33"_s)->isEnabled()); // "Logs do Sistema" opens the log
         QVERIFY(w.command(u"dxBarLargeButton4"_s)->isEnabled()); // "Imprimir Caixa" opens its window
         QCOMPARE(r->currentTab(), 0);
     }
