@@ -72,15 +72,8 @@ TFormRelConvenio::TFormRelConvenio(TLogon &logon, QWidget *parent)
     m_filtro->button(int(agreements::Filter::Todos))->setChecked(true);
     v->addWidget(box);
 
-    auto *buttons = new QHBoxLayout;
-    auto *retornar = button(u"BitBtn3"_s, u"Retornar"_s, body());
-    auto *relatorio = button(u"BitBtn2"_s, u"Rel p/convênio"_s, body());
-    buttons->addWidget(retornar);
-    buttons->addStretch();
-    buttons->addWidget(relatorio);
-    v->addLayout(buttons);
-    connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(relatorio, &QPushButton::clicked, this, &TFormRelConvenio::BitBtn2Click);
+    const auto foot = returnAndAction(this, v, body(), u"BitBtn3"_s, u"BitBtn2"_s, u"Rel p/convênio"_s);
+    connect(foot.action, &QPushButton::clicked, this, &TFormRelConvenio::BitBtn2Click);
     EnterAsTab::install(this);
     resize(460, 260);
 }

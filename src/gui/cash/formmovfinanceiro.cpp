@@ -40,15 +40,8 @@ TFormMovFinanceiro::TFormMovFinanceiro(TLogon &logon, QWidget *parent)
     row->addStretch();
     v->addLayout(row);
 
-    auto *buttons = new QHBoxLayout;
-    auto *retornar = button(u"BitBtn2"_s, u"Retornar"_s, body());
-    auto *imprimir = button(u"BitBtn1"_s, u"Imp. Relatório"_s, body());
-    buttons->addWidget(retornar);
-    buttons->addStretch();
-    buttons->addWidget(imprimir);
-    v->addLayout(buttons);
-    connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(imprimir, &QPushButton::clicked, this, &TFormMovFinanceiro::BitBtn1Click);
+    const auto foot = returnAndAction(this, v, body(), u"BitBtn2"_s, u"BitBtn1"_s, u"Imp. Relatório"_s);
+    connect(foot.action, &QPushButton::clicked, this, &TFormMovFinanceiro::BitBtn1Click);
     EnterAsTab::install(this);
     resize(420, 170);
 }

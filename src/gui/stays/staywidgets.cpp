@@ -1,6 +1,8 @@
 #include "gui/stays/staywidgets.h"
 
 #include <QFont>
+#include <QBoxLayout>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
@@ -36,6 +38,21 @@ QPushButton *button(const QString &objectName, const QString &text, QWidget *par
     if (!takesFocus)
         b->setFocusPolicy(Qt::NoFocus);
     return b;
+}
+
+ReturnAndAction returnAndAction(QDialog *window, QBoxLayout *layout, QWidget *parent, const QString &retornarName,
+                                const QString &actionName, const QString &actionText)
+{
+    ReturnAndAction r;
+    r.retornar = button(retornarName, QStringLiteral("Retornar"), parent);
+    r.action = button(actionName, actionText, parent);
+    auto *row = new QHBoxLayout;
+    row->addWidget(r.retornar);
+    row->addStretch();
+    row->addWidget(r.action);
+    layout->addLayout(row);
+    QObject::connect(r.retornar, &QPushButton::clicked, window, &QDialog::reject);
+    return r;
 }
 
 QFont fixedFont(int pixelSize)

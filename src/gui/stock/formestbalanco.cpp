@@ -42,13 +42,7 @@ TformEstBalanco::TformEstBalanco(TLogon &logon, QWidget *parent)
     v->addWidget(box);
     v->addStretch();
 
-    auto *buttons = new QHBoxLayout;
-    auto *retornar = button(u"BitBtn2"_s, u"Retornar"_s, body());
-    auto *imprimir = button(u"BitBtn1"_s, u"Imprimir"_s, body());
-    buttons->addWidget(retornar);
-    buttons->addStretch();
-    buttons->addWidget(imprimir);
-    v->addLayout(buttons);
+    const auto [retornar, imprimir] = returnAndAction(this, v, body(), u"BitBtn2"_s, u"BitBtn1"_s, u"Imprimir"_s);
 
     // The choice first (arrows move between its options), then the print,
     // then the way out. Enter on the choice prints.
@@ -58,7 +52,6 @@ TformEstBalanco::TformEstBalanco(TLogon &logon, QWidget *parent)
     imprimir->setDefault(true);
 
     connect(imprimir, &QPushButton::clicked, this, &TformEstBalanco::BitBtn1Click);
-    connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
     m_filtro->button(0)->setFocus();
     resize(460, 200);
 }

@@ -89,14 +89,8 @@ TformEstFicha::TformEstFicha(TLogon &logon, QWidget *parent, const QDate &today)
     v->addLayout(grid);
     v->addStretch();
 
-    auto *buttons = new QHBoxLayout;
-    auto *retornar = button(u"BitBtn2"_s, u"Retornar"_s, body());
+    const auto [retornar, imprimir] = returnAndAction(this, v, body(), u"BitBtn2"_s, u"BitBtn1"_s, u"Imprimir"_s);
     m_retornar = retornar;
-    auto *imprimir = button(u"BitBtn1"_s, u"Imprimir"_s, body());
-    buttons->addWidget(retornar);
-    buttons->addStretch();
-    buttons->addWidget(imprimir);
-    v->addLayout(buttons);
 
     // The order the work goes: code, period, print, leave.
     setTabOrder(m_code, m_first);
@@ -106,7 +100,6 @@ TformEstFicha::TformEstFicha(TLogon &logon, QWidget *parent, const QDate &today)
 
     connect(lupa, &QPushButton::clicked, this, &TformEstFicha::SpeedButton2Click);
     connect(imprimir, &QPushButton::clicked, this, &TformEstFicha::BitBtn1Click);
-    connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
     m_code->installEventFilter(this);
     m_code->setFocus();
     resize(560, 250);
