@@ -7,6 +7,7 @@
 #include "core/access/users.h"
 #include "core/app/refusal.h"
 #include "support/modedatabases.h"
+#include "support/refusalof.h"
 #include "support/testdb.h"
 
 #include <QTest>
@@ -47,16 +48,6 @@ class TestUsers : public QObject
                                             rs.isNull(r, u"SISTEMA"_s) ? u"null"_s : rs.text(r, u"SISTEMA"_s));
         return out;
     }
-    template <class F> static QString refusalOf(F f)
-    {
-        try {
-            f();
-        } catch (const Refusal &r) {
-            return r.message();
-        }
-        return QString();
-    }
-
 private slots:
     void initTestCase()
     {

@@ -6,6 +6,7 @@
 #include "core/app/text.h"
 #include "core/cash/cash.h"
 #include "support/dbfixture.h"
+#include "support/refusalof.h"
 
 #include <QSemaphore>
 #include <QTest>
@@ -14,22 +15,6 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace vellamar;
 using namespace vellamar::test;
-
-namespace {
-
-// The refusal's text, or an empty text when fn went through.
-template<typename Fn>
-QString refusalOf(Fn fn)
-{
-    try {
-        fn();
-    } catch (const Refusal &r) {
-        return r.message();
-    }
-    return {};
-}
-
-} // namespace
 
 class TestCash : public QObject
 {

@@ -8,6 +8,7 @@
 #include "core/cash/cashfigures.h"
 #include "core/cash/cashreport.h"
 #include "support/dbfixture.h"
+#include "support/refusalof.h"
 
 #include <QSemaphore>
 #include <QTest>
@@ -25,17 +26,6 @@ QStringList linesOf(const ResultSet &f)
     for (int r = 0; r < f.rowCount(); ++r)
         out << f.text(r, u"Descricao"_s) + u'=' + f.text(r, u"Valor"_s);
     return out;
-}
-
-template<typename Fn>
-QString refusalOf(Fn fn)
-{
-    try {
-        fn();
-    } catch (const Refusal &r) {
-        return r.message();
-    }
-    return {};
 }
 
 } // namespace
