@@ -191,6 +191,8 @@ const char *const columnSteps[][2] = {
     {"CAIXA", "ESPERADO"},
     {"CAIXA", "CONTADO"},
     {"FORMAPAGA", "DINHEIRO"},
+    {"QUARTOS", "HOSPEDE"},
+    {"QUARTOS", "LIMPEZADESDE"},
 };
 
 QString engineOrUser(const DbError &e)

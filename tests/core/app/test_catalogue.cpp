@@ -71,7 +71,7 @@ QStringList catalogue(Database &db)
 }
 
 // What a database made before this version holds: no ADCIONAL, TOLERANCA,
-// PERMANENCIA or cash-close columns, no RESERVATION (table, generator,
+// PERMANENCIA, cash-close or room guest/cleaning columns, no RESERVATION (table, generator,
 // index), no product change marks (table, generator, trigger) nor barcode
 // index, none of our
 // triggers nor the room-key generator; rooms keyed by hand.
@@ -95,7 +95,8 @@ std::unique_ptr<Database> oldDatabase(const TempHome &home, const QString &serve
           // The cash close's columns: the movement's closing, the cash flag.
           u"ALTER TABLE CAIXA DROP FECHAMENTO"_s, u"ALTER TABLE CAIXA DROP OPERADOR_FECHA"_s,
           u"ALTER TABLE CAIXA DROP ESPERADO"_s, u"ALTER TABLE CAIXA DROP CONTADO"_s,
-          u"ALTER TABLE FORMAPAGA DROP DINHEIRO"_s})
+          u"ALTER TABLE FORMAPAGA DROP DINHEIRO"_s, u"ALTER TABLE QUARTOS DROP HOSPEDE"_s,
+          u"ALTER TABLE QUARTOS DROP LIMPEZADESDE"_s})
         db->exec(sql);
     db->exec(u"insert into QUARTOS (ID, CODIGO, NOME, BLOQUEADO) values (7, '0001', 'UM', 0)"_s);
     db->exec(u"insert into QUARTOS (ID, CODIGO, NOME, BLOQUEADO) values (12, '0002', 'DOIS', 0)"_s);
