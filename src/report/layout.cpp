@@ -270,9 +270,27 @@ private:
             put(b, currentRow, 0, currentRow);
     }
 
+    // A band with printIf is put out only when its field holds something.
+    bool printed(const Band &b, int row) const
+    {
+        if (b.printIf.isEmpty())
+            return true;
+        QString src, field;
+        if (!splitField(b.printIf, &src, &field))
+            return false;
+        ExpressionContext c = ctx;
+        c.row = row;
+        const QVariant v = fieldValue(c, src, field);
+        if (!v.isValid() || v.isNull())
+            return false;
+        return v.typeId() != QMetaType::QString || !v.toString().trimmed().isEmpty();
+    }
+
     // Places a body band, starting a new page first when it does not fit.
     void place(const Band &b, int row, int sumFirst, int sumLast)
     {
+        if (!printed(b, row))
+            return;
         if (!tpl.isRoll() && pageHasBody && y + b.height > bottomLimit() + 1e-6) {
             finishPage();
             const int keep = currentRow;
@@ -286,6 +304,8 @@ private:
 
     void put(const Band &b, int row, int sumFirst, int sumLast)
     {
+        if (!printed(b, row))
+            return;
         ExpressionContext c = ctx;
         c.row = row;
         c.sumFirst = sumFirst;

@@ -258,6 +258,9 @@ private:
         b.height = num(u"height"_s, 0, true);
         if (b.height < 0 || b.height > 5000)
             fail(u"altura de banda inválida"_s);
+        b.printIf = r.attributes().value(u"printIf"_s).toString().trimmed();
+        if (!b.printIf.isEmpty() && !b.printIf.contains(QLatin1Char('.')))
+            fail(u"printIf deve ser Fonte.CAMPO, não \"%1\""_s.arg(b.printIf));
         while (r.readNextStartElement())
             b.items.append(readItem(font));
         if (r.hasError())

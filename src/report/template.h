@@ -22,6 +22,9 @@
 //                                 current row of Other there)
 //   <pageFooter height="..">      bottom of every page
 // </report>
+// Any band may carry printIf="Source.FIELD": it is put out (and takes its
+// height) only when that field holds something, i.e. is neither null nor
+// blank text; a line such as a guest's name is then left out with no gap.
 //
 // Items:
 //   <text x y w h align="left|center|right" valign="top|center|bottom"
@@ -74,6 +77,7 @@ struct Band
     Kind kind = MasterData;
     double height = 0;              // mm
     QString source;                 // summaryData: the source it runs over
+    QString printIf;                // "Source.FIELD": put out only when it holds something
     QList<TemplateItem> items;
 };
 

@@ -191,6 +191,46 @@ private slots:
         QVERIFY(doc.texts().contains(u"1830"_s));
     }
 
+    // A band with printIf comes out, with its height, only when its field
+    // holds something: in a page header, a summary and per master row.
+    void printIfLeavesOutEmptyBands_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("text") << QVariant(u"ABC1D23"_s) << true;
+        QTest::newRow("zero amount") << QVariant(0.0) << true;
+        QTest::newRow("null") << QVariant(QMetaType::fromType<QString>()) << false;
+        QTest::newRow("blank text") << QVariant(u"   "_s) << false;
+        QTest::newRow("field missing") << QVariant() << false;
+    }
+    void printIfLeavesOutEmptyBands()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, printed);
+        const Template t = parse(R"(<report><page width="80" height="0" margin="2"/>
+            <pageHeader height="5"><text x="0" y="0" w="70" h="5">TOPO</text></pageHeader>
+            <pageHeader height="4" printIf="conta.Hospede"><text x="0" y="0" w="70" h="4">H: [conta.Hospede]</text></pageHeader>
+            <pageHeader height="6"><text x="0" y="0" w="70" h="5">CONTROLE</text></pageHeader>
+            <masterData source="linhas" height="3" printIf="linhas.NOME"><text x="0" y="0" w="70" h="3">[linhas.NOME]</text></masterData>
+            <summary height="7" printIf="conta.Hospede"><text x="0" y="0" w="70" h="5">FIM</text></summary>
+            </report>)");
+        DataTable conta = value.isValid() ? table(u"conta"_s, {u"Hospede"_s}, {{value}})
+                                          : table(u"conta"_s, {u"Outro"_s}, {{1}});
+        const DataTable linhas = table(u"linhas"_s, {u"NOME"_s}, {{u"A"_s}, {QVariant()}, {u"C"_s}});
+        const Document doc = layoutReport(t, {conta, linhas}, Now);
+        QCOMPARE(doc.texts().contains(u"FIM"_s), printed);
+        QCOMPARE(doc.bandCount(u"masterData"_s), 2); // the row without a name is left out
+        double controle = -1;
+        for (const PageItem &it : doc.pages.first().items) {
+            if (it.text == u"CONTROLE"_s)
+                controle = it.rect.top();
+        }
+        QCOMPARE(controle, 2 + 5 + (printed ? 4.0 : 0.0));
+        QCOMPARE(doc.pages.first().size.height(), 2 + 5 + 6 + 2 * 3 + 2 + (printed ? 4.0 + 7.0 : 0.0));
+        if (printed)
+            QVERIFY(doc.texts().contains(u"H: "_s + value.toString()) || value.typeId() != QMetaType::QString);
+    }
+
     void malformedTemplates_data()
     {
         QTest::addColumn<QByteArray>("xml");
@@ -207,6 +247,8 @@ private slots:
         QTest::newRow("bad colour")
             << QByteArray("<report><header height=\"5\"><rect x=\"0\" y=\"0\" w=\"1\" h=\"1\" fill=\"roxinho\"/></header></report>")
             << u"roxinho"_s;
+        QTest::newRow("printIf without a source")
+            << QByteArray("<report><summary height=\"5\" printIf=\"Recebido\"/></report>") << u"Recebido"_s;
     }
     void malformedTemplates()
     {

@@ -10,5 +10,6 @@ constexpr int Permanencia = 38;         // FINANCEIRO.PERMANENCIA
 constexpr int HistoricoFinanceiro = 39; // FINANCEIRO.HISTORICO as a closing writes it
 constexpr int HistoricoEstoque = 50;    // ESTFIC.HISTORICO
 constexpr int NomeConsumo = 35;         // CONSUMO.NOME
+constexpr int Hospede = 40;             // QUARTOS.HOSPEDE
 
 } // namespace vellamar::widths

@@ -12,9 +12,15 @@ ResultSet AccountRecord::toResultSet() const
 {
     const QStringList cols = {u"Quarto"_s, u"Estadia"_s, u"EstadiaValor"_s, u"Excedente"_s,
                               u"ExcedenteValor"_s, u"Total"_s, u"QuartoNome"_s, u"Nota"_s,
-                              u"CDPagto"_s, u"PAGAMENTO"_s, u"Entrada"_s, u"Saida"_s};
+                              u"CDPagto"_s, u"PAGAMENTO"_s, u"Entrada"_s, u"Saida"_s,
+                              u"Hospede"_s, u"Recebido"_s, u"Troco"_s};
+    const auto amount = [](const std::optional<double> &x) {
+        return x ? QVariant(*x) : QVariant(QMetaType::fromType<double>());
+    };
     QVector<QVariant> row = {quarto, estadia, estadiaValor, excedente, excedenteValor, total,
-                             quartoNome, nota, cdPagto, pagamento, entrada, saida};
+                             quartoNome, nota, cdPagto, pagamento, entrada, saida,
+                             hospede.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(hospede),
+                             amount(recebido), amount(troco)};
     return ResultSet(cols, {row});
 }
 
@@ -45,6 +51,7 @@ CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nom
                             "Não é possível calcular a estadia."_s.arg(code));
     v.entryTime = QTime(v.entryTime.hour(), v.entryTime.minute(), v.entryTime.second());
     v.nota = room.integer(0, u"NOTA"_s);
+    v.hospede = room.text(0, u"HOSPEDE"_s).trimmed();
 
     v.exitDate = now.date();
     v.exitTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
@@ -74,6 +81,7 @@ CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nom
     r.entrada = v.charge.entradaText;
     r.saida = v.charge.saidaText;
     r.nota = v.nota;
+    r.hospede = v.hospede;
     return v;
 }
 

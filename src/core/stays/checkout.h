@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <optional>
 #include <stdexcept>
 
 namespace vellamar {
@@ -34,8 +35,12 @@ struct AccountRecord
     QString pagamento;
     QString entrada;
     QString saida;
+    QString hospede;              // guest's name or plate given at check-in; empty: none
+    std::optional<double> recebido; // cash handed over at payment, when given
+    std::optional<double> troco;    // the change given back, with recebido
 
-    // As the coupon's "frxDBConta" source: one row, fields in record order.
+    // As the coupon's "frxDBConta" source: one row, fields in record order
+    // (Hospede, Recebido and Troco null when not given).
     ResultSet toResultSet() const;
 };
 
@@ -53,6 +58,7 @@ struct CheckOutView
     QString exitTimeText;
     StayCharge charge;
     int nota = 0;          // the room's note number when shown (0: none yet)
+    QString hospede;       // guest's name or plate given at check-in (QUARTOS.HOSPEDE)
     AccountRecord record;
 };
 

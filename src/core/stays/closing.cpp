@@ -5,6 +5,7 @@
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "core/app/widths.h"
+#include "core/cash/cashfigures.h"
 #include "core/stays/roomstate.h"
 
 #include <QDate>
@@ -31,15 +32,43 @@ QList<PaymentForm> paymentForms(TLogon &logon)
     p.setStatement(sql);
     p.setResult(logon.db().select(sql));
     const ResultSet &rs = p.result();
+    const int flagColumn = rs.column(u"DINHEIRO"_s);
+    bool anyFlagged = false;
+    for (int r = 0; flagColumn >= 0 && r < rs.rowCount(); ++r)
+        anyFlagged = anyFlagged || variantInt(rs.value(r, flagColumn)) == 1;
     QList<PaymentForm> forms;
     for (int r = 0; r < rs.rowCount(); ++r) {
         PaymentForm f;
         f.id = rs.integer(r, u"ID"_s);
         f.nome = rs.text(r, u"NOME"_s);
         f.text = u"%1 %2"_s.arg(f.id, 2, 10, QLatin1Char('0')).arg(f.nome);
+        f.dinheiro = isCashForm(flagColumn >= 0 ? rs.value(r, flagColumn) : QVariant(), f.nome, anyFlagged);
         forms << f;
     }
     return forms;
+}
+
+double changeFor(double received, double due)
+{
+    return roundCents(roundCents(received) - roundCents(due));
+}
+
+std::optional<CashReceived> cashReceived(const QString &typed, double due)
+{
+    if (typed.trimmed().isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double received = roundCents(parseDecimalComma(typed, &ok));
+    if (!ok || received < 0)
+        throw Refusal(u"Valor recebido inválido: \"%1\". Digite o valor entregue pelo hóspede, como 100,00."_s
+                          .arg(typed.trimmed()));
+    if (received > MaxReceived)
+        throw Refusal(u"Valor recebido acima do limite (9999999,99). Confira o valor digitado."_s);
+    const double troco = changeFor(received, due);
+    if (troco < 0)
+        throw Refusal(u"O valor recebido (%1) é menor que o total a pagar (%2). Faltam %3.\n"
+                      "Confira o valor recebido."_s.arg(money(received), money(roundCents(due)), money(-troco)));
+    return CashReceived{received, troco};
 }
 
 std::optional<PaymentForm> resolvePaymentForm(const QList<PaymentForm> &forms, const QString &shown, int index)
@@ -142,7 +171,9 @@ ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
     const QString exitSql = u"insert into EstFic (id,codigo,valor,data,historico,NFISCAL,caixa, saida) "
                             "values (GEN_ID(ESTFIC,1), :codigo, :valor, :data, :historico, :nfiscal, :caixa, :saida)"_s;
     const QString history = stockHistory(in.noteText, in.form.text);
-    const QDate today = QDate::currentDate();
+    const QDateTime clock = in.at.isValid() ? in.at : QDateTime::currentDateTime();
+    const QDateTime moment(clock.date(), QTime(clock.time().hour(), clock.time().minute(), clock.time().second()));
+    const QDate today = moment.date();
     for (int r = 0; r < lines.rowCount(); ++r) {
         a.setStatement(exitSql);
         db.exec(exitSql, {{"codigo", lines.text(r, u"CODIGO"_s)},
@@ -162,14 +193,16 @@ ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
     // An agreement stay ends here too: its RESERVA row and its payment.
     agreements::closeAgreementStay(db, ok ? nota : 0, in.code, today,
                                    financialHistory(in.noteText, in.code, in.form.text));
-    const QString room = u"update QUARTOS set BLOQUEADO = :limpeza, NOTA = 0 where codigo = :codigo"_s;
+    const QString room = u"update QUARTOS set BLOQUEADO = :limpeza, NOTA = 0, HOSPEDE = null, "
+                         "LIMPEZADESDE = :desde where codigo = :codigo"_s;
     a.setStatement(room);
-    db.exec(room, {{"codigo", in.code}, {"limpeza", int(Limpeza)}});
+    db.exec(room, {{"codigo", in.code}, {"limpeza", int(Limpeza)}, {"desde", moment}});
     logon.limpaConsumo(in.code);
     tx.commit();
 
     result.cdPagto = in.form.id;
     result.pagamento = in.form.text;
+    result.lines = lines;
     return result;
 }
 

@@ -2,9 +2,12 @@
 // closing itself, written all together or not at all.
 #pragma once
 
+#include "core/app/indoubt.h"
+#include "core/app/resultset.h"
+
+#include <QDateTime>
 #include <QList>
 #include <QString>
-#include "core/app/indoubt.h"
 
 #include <optional>
 
@@ -19,9 +22,10 @@ struct PaymentForm
     int id = 0;
     QString nome;
     QString text; // "01 DINHEIRO": the number with at least two digits, a space, the name
+    bool dinheiro = false; // a cash form (cash::isCashForm): the guest may hand more and get change
 };
 
-// Every registered payment form, by number.
+// Every registered payment form, by number, each marked cash or not.
 QList<PaymentForm> paymentForms(TLogon &logon);
 
 // The form the operator chose: the entry at index when its text is what the
@@ -42,6 +46,9 @@ struct ClosingInput
     // line added or removed on another workstation), so nothing is deleted
     // without being charged.
     std::optional<double> consumptionTotal;
+    // The closing moment: the stock exits' date and the moment the room
+    // starts waiting for cleaning (LIMPEZADESDE). Invalid: the clock's now.
+    QDateTime at;
 };
 
 struct ClosingResult
@@ -49,7 +56,26 @@ struct ClosingResult
     int stockExits = 0;
     int cdPagto = 0;
     QString pagamento;
+    ResultSet lines; // the consumption lines charged (VerConsumo's columns), for the coupon
 };
+
+// Cash handed over for a cash payment, and the change given back.
+struct CashReceived
+{
+    double recebido = 0.0;
+    double troco = 0.0;
+};
+
+// The largest amount an operator may type as received.
+constexpr double MaxReceived = 9999999.99;
+
+// The change for received against due, in cents (negative when short).
+double changeFor(double received, double due);
+
+// What the operator typed as received (decimal comma) against the amount
+// due: nullopt when nothing was typed; Refusal, with the operator's text,
+// when it is not an amount, is above MaxReceived or is less than due.
+std::optional<CashReceived> cashReceived(const QString &typed, double due);
 
 // "N:0012 APTO:0005 01 DINHEIRO", cut to the 39 characters kept.
 QString financialHistory(const QString &noteText, const QString &code, const QString &payment);
@@ -59,7 +85,9 @@ QString stockHistory(const QString &noteText, const QString &payment);
 // Ends the stay in one transaction: one stock exit per consumption line,
 // each product's general stock (ESTGERAL) lowered by the quantity sold,
 // the financial record in the open cash movement, the room to cleaning with
-// note 0, its consumption deleted.
+// note 0 since the closing moment (LIMPEZADESDE) and without its guest or
+// plate (HOSPEDE: the check-out's account record has taken it for the
+// coupon), its consumption deleted.
 //
 // The room's row is locked first, so closings of one stay on several
 // workstations run one after the other: the later ones find it closed.

@@ -2,6 +2,7 @@
 
 #include "core/app/logon.h"
 #include "core/app/resultset.h"
+#include "core/app/widths.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,8 +20,13 @@ RoomState roomState(const QVariant &bloqueado)
     }
 }
 
+QString guestOrPlate(const QString &typed)
+{
+    return typed.simplified().toUpper().left(widths::Hospede).trimmed();
+}
+
 CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, const QTime &time,
-                      const std::optional<agreements::AgreementStay> &agreement)
+                      const std::optional<agreements::AgreementStay> &agreement, const QString &hospede)
 {
     Database &db = logon.db();
     CheckInResult result;
@@ -28,11 +34,15 @@ CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, con
     try {
         Transaction tx(db);
         SharedQuery &a = logon.query(u"Atualiza"_s);
-        const QString take = u"update QUARTOS set INICIADATA = :data, INICIAHORA = :hora, BLOQUEADO = :ocupado "
+        const QString take = u"update QUARTOS set INICIADATA = :data, INICIAHORA = :hora, BLOQUEADO = :ocupado, "
+                             "HOSPEDE = :hospede, LIMPEZADESDE = null "
                              "where CODIGO = :codigo and COALESCE(BLOQUEADO, 0) not in (:ocupado, :limpeza, :manutencao)"_s;
         a.setStatement(take);
+        const QString guest = guestOrPlate(hospede);
         if (db.exec(take, {{"data", date}, {"hora", whole}, {"codigo", code}, {"ocupado", int(Ocupado)},
-                           {"limpeza", int(Limpeza)}, {"manutencao", int(Manutencao)}}) < 1) {
+                           {"limpeza", int(Limpeza)}, {"manutencao", int(Manutencao)},
+                           {"hospede", guest.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(guest)}})
+            < 1) {
             // Not taken: tell why, after giving the transaction back.
             tx.commit();
             const ResultSet room = db.select(u"select BLOQUEADO from QUARTOS where CODIGO = :codigo"_s,
@@ -98,7 +108,7 @@ QString checkInRefusal(const CheckInResult &result, const QString &code)
 bool releaseRoom(TLogon &logon, const QString &code)
 {
     SharedQuery &a = logon.query(u"Atualiza"_s);
-    const QString sql = u"update QUARTOS set BLOQUEADO = :livre where CODIGO = :codigo"_s;
+    const QString sql = u"update QUARTOS set BLOQUEADO = :livre, LIMPEZADESDE = null where CODIGO = :codigo"_s;
     a.setStatement(sql);
     return logon.db().exec(sql, {{"codigo", code}, {"livre", int(Livre)}}) > 0;
 }

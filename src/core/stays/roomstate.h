@@ -37,8 +37,17 @@ struct CheckInResult
 // With an agreement, the stay's RESERVA row is written in the same
 // transaction (agreements::openAgreementStay); Refusal when the agreement
 // or the guest is gone, and then nothing is written.
+// hospede: the guest's name or the car's plate, optional; written on the
+// room (HOSPEDE) by the same update that occupies it, as guestOrPlate
+// gives it (blank: none).
 CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, const QTime &time,
-                      const std::optional<agreements::AgreementStay> &agreement = std::nullopt);
+                      const std::optional<agreements::AgreementStay> &agreement = std::nullopt,
+                      const QString &hospede = QString());
+
+// A guest name or a plate as it is kept: spaces trimmed and runs of them
+// made one, every letter in capitals (accented ones too), cut to the
+// column's 40 characters; empty when nothing but spaces was typed.
+QString guestOrPlate(const QString &typed);
 
 // After a check-in whose outcome is unknown: reads back whether the room
 // is occupied since that very date and time.
@@ -47,8 +56,9 @@ InDoubtWrite checkInInDoubt(TLogon &logon, const QString &code, const QDate &dat
 // The operator's text for a check-in that did not happen.
 QString checkInRefusal(const CheckInResult &result, const QString &code);
 
-// Cleaning done: the room goes back to free, whatever state it is in.
-// False when no room has that code.
+// Cleaning done: the room goes back to free, whatever state it is in, and
+// no longer waits for cleaning (LIMPEZADESDE emptied). False when no room
+// has that code.
 bool releaseRoom(TLogon &logon, const QString &code);
 
 } // namespace vellamar::stays

@@ -89,6 +89,9 @@ StayCharge computeStayCharge(const StayChargeInput &in)
             c.excessLine = line(u"Excedente (0 diária adicional)"_s, 0.0);
         c.estadia = upperAZ(AlinhaEsquerda(u"Estadia mínima 1 DiÁria"_s, 25));
         c.excedente = upperAZ(AlinhaEsquerda(u"Excedente ("_s + c.additionalText + u" diÁria(s) )"_s, 25));
+        // A receipt for days shows the dates: entry and exit with the day.
+        c.entradaText = in.entry.toString(u"dd/MM/yyyy HH:mm"_s);
+        c.saidaText = in.exit.toString(u"dd/MM/yyyy HH:mm"_s);
     }
     // What the stay and excess lines show is what the stay costs.
     c.stayTotal = roundCents(c.estadiaValor + c.excedenteValor);

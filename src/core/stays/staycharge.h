@@ -36,7 +36,7 @@ struct StayCharge
     double estadiaValor = 0.0;   // V
     double excedenteValor = 0.0; // X = E x A
     double stayTotal = 0.0;      // V + X, in both modes
-    QString entradaText;     // account record: entry and exit time (hourly only)
+    QString entradaText;     // account record: entry and exit "HH:mm:ss" (hourly), "dd/MM/yyyy HH:mm" (daily)
     QString saidaText;
 };
 

@@ -3,7 +3,9 @@
 #include "core/app/database.h"
 #include "core/app/logon.h"
 #include "core/app/refusal.h"
+#include "core/app/widths.h"
 #include "core/stays/roomstate.h"
+#include "gui/app/entrykeys.h"
 #include "gui/app/indoubtnotice.h"
 #include "gui/app/prompts.h"
 #include "gui/registries/searchpanel.h"
@@ -40,6 +42,14 @@ TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &no
     grid->addWidget(caption(u"Hora"_s, body()), 3, 0);
     m_hora = valueLabel(u"LabelHora"_s, QString(), body(), 16);
     grid->addWidget(m_hora, 3, 1);
+    // Optionally the guest's name or, as motels work, the car's plate:
+    // kept on the room while the stay lasts and printed on the coupon.
+    grid->addWidget(caption(u"Hóspede / Placa"_s, body()), 4, 0);
+    m_hospedePlaca = new QLineEdit(body());
+    m_hospedePlaca->setObjectName(u"edtHospede"_s);
+    m_hospedePlaca->setMaxLength(widths::Hospede);
+    upperCaseEntry(m_hospedePlaca);
+    grid->addWidget(m_hospedePlaca, 4, 1);
     v->addLayout(grid);
 
     // Optionally, the agreement the stay is under and its guest, found by
@@ -87,12 +97,13 @@ TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &no
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirmar, &QPushButton::clicked, this, &TFormCheckIn::BitBtn3Click);
     confirmar->setDefault(true);
-    setTabOrder(confirmar, m_convenio);
+    setTabOrder(confirmar, m_hospedePlaca);
+    setTabOrder(m_hospedePlaca, m_convenio);
     setTabOrder(m_convenio, m_hospedes->entry());
     setTabOrder(m_hospedes->entry(), m_hospedes->list());
     confirmar->setFocus();
     setMoment(QDateTime::currentDateTime());
-    resize(420, 300);
+    resize(420, 340);
 }
 
 void TFormCheckIn::setMoment(const QDateTime &moment)
@@ -157,7 +168,7 @@ void TFormCheckIn::BitBtn3Click()
     }
     try {
         const stays::CheckInResult r =
-            stays::checkIn(m_logon, m_code, m_moment.date(), m_moment.time(), agreementStay());
+            stays::checkIn(m_logon, m_code, m_moment.date(), m_moment.time(), agreementStay(), m_hospedePlaca->text());
         if (r.outcome != stays::CheckInResult::Done) {
             informar(stays::checkInRefusal(r, m_code), this);
             reject();

@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace vellamar {
@@ -49,6 +50,7 @@ private:
     bool m_shown = false;
     QLabel *m_data = nullptr;
     QLabel *m_hora = nullptr;
+    QLineEdit *m_hospedePlaca = nullptr; // guest's name or car plate, optional
     QList<agreements::Agreement> m_agreements;
     QComboBox *m_convenio = nullptr;
     SearchPanel *m_hospedes = nullptr;

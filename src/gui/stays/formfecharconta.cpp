@@ -5,9 +5,11 @@
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
+#include "gui/app/entrykeys.h"
 #include "gui/app/indoubtnotice.h"
 #include "gui/app/prompts.h"
 #include "gui/stays/staywidgets.h"
+#include "report/output.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,6 +58,26 @@ TFormFecharConta::TFormFecharConta(TLogon &logon, const QString &code, const QSt
     m_combo->setEditable(true);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     v->addWidget(m_combo);
+
+    // A cash form asks what the guest handed over and shows the change.
+    m_cash = new QWidget(body());
+    m_cash->setObjectName(u"PainelDinheiro"_s);
+    auto *cash = new QGridLayout(m_cash);
+    cash->setContentsMargins(0, 6, 0, 0);
+    cash->addWidget(caption(u"Valor Recebido"_s, m_cash), 0, 0);
+    m_recebido = new QLineEdit(m_cash);
+    m_recebido->setObjectName(u"edtRecebido"_s);
+    m_recebido->setAlignment(Qt::AlignRight);
+    m_recebido->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"^[0-9]{0,7}([.,][0-9]{0,2})?$"_s), m_recebido));
+    decimalCommaEntry(m_recebido);
+    cash->addWidget(m_recebido, 0, 1);
+    cash->addWidget(caption(u"TROCO"_s, m_cash), 1, 0);
+    m_troco = valueLabel(u"LabelTroco"_s, QString(), m_cash, 20);
+    m_troco->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cash->addWidget(m_troco, 1, 1);
+    cash->setColumnStretch(1, 1);
+    v->addWidget(m_cash);
     v->addStretch();
 
     auto *buttons = new QHBoxLayout;
@@ -66,9 +89,51 @@ TFormFecharConta::TFormFecharConta(TLogon &logon, const QString &code, const QSt
     v->addLayout(buttons);
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirmar, &QPushButton::clicked, this, &TFormFecharConta::BitBtn3Click);
-    resize(480, 330);
+    // Enter in the amount received (or anywhere but a button) confirms.
+    confirmar->setDefault(true);
+    resize(480, 400);
     FormShow();
+    connect(m_combo, &QComboBox::currentIndexChanged, this, &TFormFecharConta::formChanged);
+    connect(m_combo, &QComboBox::editTextChanged, this, &TFormFecharConta::formChanged);
+    connect(m_recebido, &QLineEdit::textChanged, this, &TFormFecharConta::receivedChanged);
+    formChanged();
+    setTabOrder(m_combo, m_recebido);
     m_combo->setFocus();
+}
+
+std::optional<stays::PaymentForm> TFormFecharConta::chosenForm() const
+{
+    return stays::resolvePaymentForm(m_forms, m_combo->currentText(), m_combo->currentIndex());
+}
+
+void TFormFecharConta::formChanged()
+{
+    const auto form = chosenForm();
+    const bool cash = form && form->dinheiro;
+    m_cash->setVisible(cash);
+    if (!cash)
+        m_recebido->clear();
+    receivedChanged();
+}
+
+void TFormFecharConta::receivedChanged()
+{
+    const QString typed = m_recebido->text().trimmed();
+    bool ok = false;
+    const double received = parseDecimalComma(typed, &ok);
+    if (typed.isEmpty() || !ok) {
+        m_troco->clear();
+        return;
+    }
+    const double change = stays::changeFor(received, m_amount);
+    if (change >= 0) {
+        m_troco->setStyleSheet(QString());
+        m_troco->setText(money(change));
+    } else {
+        // Not enough yet: what is missing, in red.
+        m_troco->setStyleSheet(u"color: #b00020;"_s);
+        m_troco->setText(u"Faltam "_s + money(-change));
+    }
 }
 
 void TFormFecharConta::FormShow()
@@ -93,10 +158,21 @@ void TFormFecharConta::BitBtn3Click()
                  "Cadastre as formas de pagamento antes de fechar a conta."_s, this);
         return;
     }
-    const auto form = stays::resolvePaymentForm(m_forms, m_combo->currentText(), m_combo->currentIndex());
+    const auto form = chosenForm();
     if (!form) {
         informar(u"Escolha uma forma de pagamento da lista."_s, this);
         return;
+    }
+    std::optional<stays::CashReceived> received;
+    if (form->dinheiro) {
+        try {
+            received = stays::cashReceived(m_recebido->text(), m_amount);
+        } catch (const Refusal &e) {
+            informar(e.message(), this);
+            m_recebido->setFocus();
+            m_recebido->selectAll();
+            return;
+        }
     }
     stays::ClosingInput in;
     in.code = m_code;
@@ -106,17 +182,23 @@ void TFormFecharConta::BitBtn3Click()
     in.consumptionTotal = m_consumptionTotal;
     in.form = *form;
     in.operatorName = session().operatorName;
-    auto closed = [this](int cdPagto, const QString &pagamento) {
+    auto closed = [this, received](int cdPagto, const QString &pagamento, const ResultSet *lines) {
         if (m_record) {
             m_record->cdPagto = cdPagto;
             m_record->pagamento = pagamento;
+            m_record->recebido = received ? std::optional<double>(received->recebido) : std::nullopt;
+            m_record->troco = received ? std::optional<double>(received->troco) : std::nullopt;
         }
         m_closed = true;
+        // The guest paid in cash and handed an amount: the coupon with
+        // what was received and the change, of the lines just charged.
+        if (received && lines)
+            printCoupon(*lines);
         accept();
     };
     try {
         const stays::ClosingResult r = stays::closeAccount(m_logon, in);
-        closed(r.cdPagto, r.pagamento);
+        closed(r.cdPagto, r.pagamento, &r.lines);
     } catch (const Refusal &e) {
         informar(e.message(), this);
         reject();
@@ -127,8 +209,29 @@ void TFormFecharConta::BitBtn3Click()
         }
         const Settled s = avisarResultadoIncerto(m_logon.db(), stays::closingInDoubt(m_logon, in), this);
         if (s.recorded)
-            closed(in.form.id, in.form.text);
+            closed(in.form.id, in.form.text, nullptr);
     }
+}
+
+void TFormFecharConta::printCoupon(const ResultSet &lines)
+{
+    if (!m_record)
+        return;
+    report::OutputSettings settings;
+    try {
+        const ResultSet empresa = m_logon.VerEmpresa();
+        settings = report::outputSettings(empresa);
+        m_coupon = {report::DataTable::fromResultSet(u"frxDBConta"_s, m_record->toResultSet()),
+                    report::DataTable::fromResultSet(u"frxDBConsumo"_s, lines),
+                    report::DataTable::fromResultSet(u"frxDBEmpresa"_s, empresa)};
+    } catch (const DbError &e) {
+        informar(u"A conta foi fechada, mas o cupom não pôde ser preparado.\n"_s + e.userMessage(), this);
+        return;
+    }
+    QString error;
+    if (!report::putOutRoll(settings, u"CheckOutCupom_receipt_80mm.fr3"_s, u"CheckOutCupom_receipt_58mm.fr3"_s,
+                            m_coupon, this, &error))
+        informar(u"A conta foi fechada, mas o cupom não saiu.\n"_s + error, this);
 }
 
 } // namespace vellamar::gui

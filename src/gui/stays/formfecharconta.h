@@ -4,8 +4,13 @@
 #include "core/stays/checkout.h"
 #include "core/stays/closing.h"
 #include "gui/app/titledwindow.h"
+#include "report/data.h"
+
+#include <optional>
 
 class QComboBox;
+class QLabel;
+class QLineEdit;
 
 namespace vellamar {
 class TLogon;
@@ -25,8 +30,17 @@ public:
     bool closed() const { return m_closed; }
     void BitBtn3Click(); // "Confirmar"
 
+    // The payment form the box shows now (nullopt when none matches).
+    std::optional<stays::PaymentForm> chosenForm() const;
+    // The coupon put out after a cash closing with the amount received:
+    // its sources as bound (empty until then).
+    const report::DataSources &closingCoupon() const { return m_coupon; }
+
 private:
     void FormShow();
+    void formChanged();     // shows the cash entry for a cash form only
+    void receivedChanged(); // the change, live as the amount is typed
+    void printCoupon(const ResultSet &lines);
 
     TLogon &m_logon;
     QString m_code;
@@ -37,6 +51,10 @@ private:
     stays::AccountRecord *m_record = nullptr;
     QList<stays::PaymentForm> m_forms;
     QComboBox *m_combo = nullptr;
+    QWidget *m_cash = nullptr;        // "Valor Recebido" and "TROCO", cash forms only
+    QLineEdit *m_recebido = nullptr;
+    QLabel *m_troco = nullptr;
+    report::DataSources m_coupon;
     bool m_closed = false;
 };
 

@@ -90,6 +90,8 @@ TFormSaida::TFormSaida(TLogon &logon, const QString &code, const QString &nome, 
     top->addWidget(caption(u"Hora"_s, body()), 2, 2);
     m_horaSaida = valueLabel(u"LabelHoraSaida"_s, QString(), body());
     top->addWidget(m_horaSaida, 2, 3);
+    top->addWidget(caption(u"Hóspede / Placa"_s, body()), 3, 0);
+    top->addWidget(valueLabel(u"LabelHospedePlaca"_s, QString(), body()), 3, 1, 1, 4);
     v->addLayout(top);
 
     auto *periods = new QHBoxLayout;
@@ -190,6 +192,7 @@ bool TFormSaida::load(const QDateTime &now)
     m_horaEntrada->setText(m_view.entryTimeText);
     m_saida->setText(m_view.exitDateText);
     m_horaSaida->setText(m_view.exitTimeText);
+    findChild<QLabel *>(u"LabelHospedePlaca"_s)->setText(m_view.hospede);
     m_permanencia->setText(c.chargedText);
     m_duracao->setText(c.duration);
     m_minima->setText(c.minimumText);

@@ -133,8 +133,9 @@ private slots:
         QCOMPARE(c.stayTotal, c.estadiaValor + c.excedenteValor);
         QCOMPARE(c.stayLine.size(), 38);
         if (c.daily) {
-            QVERIFY(c.entradaText.isEmpty());
-            QVERIFY(c.saidaText.isEmpty());
+            // A receipt for days carries the dates, which the times alone do not tell.
+            QCOMPARE(c.entradaText, entry.toString(u"dd/MM/yyyy HH:mm"_s));
+            QCOMPARE(c.saidaText, exit.toString(u"dd/MM/yyyy HH:mm"_s));
         } else {
             QCOMPARE(c.entradaText, entry.time().toString(u"HH:mm:ss"_s));
             QCOMPARE(c.saidaText, exit.time().toString(u"HH:mm:ss"_s));

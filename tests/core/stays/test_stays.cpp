@@ -301,14 +301,16 @@ private slots:
         QCOMPARE(conta.rowCount(), 1);
         QCOMPARE(conta.text(0, u"Estadia"_s), u"ESTADIA MíNIMA (ATé 02H) "_s);
 
-        // Daily mode: no times on the coupon, V + E x A.
+        // Daily mode: V + E x A, and the coupon's entry and exit carry the
+        // dates (a receipt for days needs them).
         m_db->exec(u"update empresa set tipotaxa = 5"_s);
         const CheckOutView d = loadCheckOut(*m_logon, u"0005"_s, u"CINCO"_s,
-                                            QDateTime(QDate(2026, 3, 12), QTime(11, 0)));
+                                            QDateTime(QDate(2026, 3, 12), QTime(11, 0, 40)));
         QCOMPARE(d.charge.charged, 2);
         QCOMPARE(d.charge.stayTotal, 62.5);
-        QVERIFY(d.record.entrada.isEmpty());
-        QVERIFY(d.record.saida.isEmpty());
+        QCOMPARE(d.record.entrada, u"10/03/2026 14:00"_s);
+        QCOMPARE(d.record.saida, u"12/03/2026 11:00"_s);
+        QCOMPARE(d.record.toResultSet().text(0, u"Entrada"_s), u"10/03/2026 14:00"_s);
 
         QCOMPARE(grandTotal(62.5, 10.38), 72.88);
     }

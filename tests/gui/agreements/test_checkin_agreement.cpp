@@ -88,8 +88,9 @@ private slots:
         auto w = shownWindow<TFormCheckIn>(m_fx->logon, u"0005"_s, u"CINCO"_s);
         const WindowDriver d(w.get());
         // By keyboard: Tab from "Confirmar e Salvar" reaches the agreement
-        // list, an arrow chooses one and the guest search opens.
+        // list (past "Hóspede / Placa"), an arrow chooses one and the guest search opens.
         auto *combo = d.find<QComboBox>(u"ComboConvenio"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), combo);
         QTest::keyClick(combo, Qt::Key_Down);
