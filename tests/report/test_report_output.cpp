@@ -321,6 +321,39 @@ private slots:
         QVERIFY(qAbs(h - doc.pages.first().size.height() / 25.4 * 72) < 1.5);
     }
 
+    // The coupon of a daily stay paid in cash, as printed: the dates, the
+    // guest's name (a long one wraps, nothing is lost), the amount received
+    // and the change, on either roll.
+    void exportedPdfHoldsGuestDatesAndChange_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("80 mm") << u"CheckOutCupom_receipt_80mm.fr3"_s;
+        QTest::newRow("58 mm") << u"CheckOutCupom_receipt_58mm.fr3"_s;
+    }
+    void exportedPdfHoldsGuestDatesAndChange()
+    {
+        QFETCH(QString, file);
+        if (tool(u"pdftotext"_s).isEmpty())
+            QFAIL("pdftotext is not installed (poppler-utils)");
+        DataSources data = couponData();
+        DataTable &conta = data[1];
+        conta.rows[0][conta.field(u"Entrada"_s)] = u"10/12/2026 14:05"_s;
+        conta.rows[0][conta.field(u"Saida"_s)] = u"12/12/2026 11:30"_s;
+        conta.fields << u"Hospede"_s << u"Recebido"_s << u"Troco"_s;
+        conta.rows[0] << u"MARIA APARECIDA DOS SANTOS OLIVEIRA LIMA"_s << 150.0 << 18.5;
+        QString error;
+        const Document doc = prepareReport(file, data, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"cupom.pdf"_s);
+        QVERIFY(exportPdf(doc, pdf, &error));
+        const QString text = run(tool(u"pdftotext"_s), {pdf, u"-"_s}).simplified();
+        for (const QString &line : {u"Entrada"_s, u"10/12/2026 14:05"_s, u"Saida"_s, u"12/12/2026 11:30"_s,
+                                    u"HÓSPEDE/PLACA: MARIA APARECIDA"_s, u"OLIVEIRA LIMA"_s, u"RECEBIDO"_s,
+                                    u"150,00"_s, u"TROCO"_s, u"18,50"_s})
+            QVERIFY2(text.contains(line), qPrintable(line + u" missing in:\n"_s + text));
+    }
+
     void directPrintingThroughCups()
     {
         const QString printer = qEnvironmentVariable("VELLAMAR_TEST_PRINTER");
