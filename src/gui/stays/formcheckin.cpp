@@ -103,7 +103,7 @@ TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &no
     setTabOrder(m_hospedes->entry(), m_hospedes->list());
     confirmar->setFocus();
     setMoment(QDateTime::currentDateTime());
-    resize(420, 340);
+    resize(420, 360);
 }
 
 void TFormCheckIn::setMoment(const QDateTime &moment)
