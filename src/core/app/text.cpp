@@ -145,6 +145,8 @@ QString money(double x)
 
 QString quantityText(double x)
 {
+    if (!std::isfinite(x) || std::fabs(x) >= 1e12)
+        return plainNumber(x); // no thousandths to round there
     QString s = formatNumber(QStringLiteral("0.000"), x);
     const QChar comma = ptBR().decimalPoint().at(0);
     while (s.endsWith(QLatin1Char('0')) && s.contains(comma))

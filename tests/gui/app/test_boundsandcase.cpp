@@ -52,6 +52,17 @@ class TestBoundsAndCase : public QObject
     int count(const QString &sql) { return variantInt(m_fx->db->scalar(sql)); }
     static QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 
+    // Types text key by key as the keyboard sends it, accented letters
+    // included (QTest::keyClicks takes only ASCII).
+    static void typeKeys(QWidget *w, const QString &text)
+    {
+        for (const QChar c : text) {
+            const auto key = Qt::Key(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, w, key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
+        }
+    }
+
     static void addModes(const std::function<void(const char *mode, bool server)> &rows)
     {
         for (const bool server : {false, true})
@@ -222,7 +233,7 @@ private slots:
         const WindowDriver d(w.get());
         auto *edit = d.find<QLineEdit>(u"Edit1"_s);
         QTRY_COMPARE(QApplication::focusWidget(), edit);
-        QTest::keyClicks(edit, u"água"_s);
+        typeKeys(edit, u"água"_s);
         QCOMPARE(edit->text(), u"ÁGUA"_s);
         auto *grid = d.find<QTableWidget>(u"DBGrid1"_s);
         QStringList listed;
@@ -244,7 +255,7 @@ private slots:
         const WindowDriver d(w.get());
         auto *nome = d.find<QLineEdit>(u"DBEdit2"_s);
         QTRY_COMPARE(QApplication::focusWidget(), nome);
-        QTest::keyClicks(nome, u"águas e refrigeração"_s);
+        typeKeys(nome, u"águas e refrigeração"_s);
         QCOMPARE(nome->text(), u"ÁGUAS E REFRIGERAÇÃO"_s);
         d.press(u"BitBtn1"_s);
         QCOMPARE(m_prompts->messages(), QStringList());
