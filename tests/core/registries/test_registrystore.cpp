@@ -135,7 +135,7 @@ private slots:
         QVERIFY(store.remove(first));
         QVERIFY(!store.read(first));
         QVERIFY(!store.remove(first)); // already gone
-        QCOMPARE(names(store.all()), QStringList{u"CARTãO DE DéBITO"_s});
+        QCOMPARE(names(store.all()), QStringList{u"CARTÃO DE DÉBITO"_s});
     }
 
     void search_data()

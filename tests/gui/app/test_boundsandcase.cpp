@@ -8,6 +8,7 @@
 #include "core/app/text.h"
 #include "core/cash/cash.h"
 #include "gui/cash/formcaixa.h"
+#include "gui/registries/formcategoria.h"
 #include "gui/registries/formtipos.h"
 #include "gui/stays/forminsitens2.h"
 #include "gui/stays/formlcpro.h"
@@ -221,6 +222,32 @@ private slots:
         QCOMPARE(m_prompts->messages(), QStringList{u"\"Quantidade\" aceita no máximo 9.999. Nada foi gravado."_s});
         QCOMPARE(focused(), u"Edit3"_s);
         QCOMPARE(count(u"select count(*) from ESTFIC"_s), 0);
+    }
+
+    // A registry's amount over its bound (a category's rate) is told and
+    // the focus goes to that field; nothing is written.
+    void registryAmountKeepsFocus_data() { stockQuantity_data(); }
+    void registryAmountKeepsFocus()
+    {
+        prepare();
+        auto w = shownWindow<TFormCategoria>(m_fx->logon);
+        const WindowDriver d(w.get());
+        auto *nome = d.find<QLineEdit>(u"DBEdit2"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), nome);
+        QTest::keyClicks(nome, u"suite"_s);
+        retype(d.find<QLineEdit>(u"DBEdit3"_s), u"50"_s);
+        retype(d.find<QLineEdit>(u"DBEdit4"_s), u"10000000"_s);
+        d.press(u"BitBtn1"_s);
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QVERIFY2(m_prompts->messages().value(0).endsWith(u"aceita no máximo 9.999.999,99. Nada foi gravado."_s),
+                 qPrintable(m_prompts->messages().value(0)));
+        QCOMPARE(focused(), u"DBEdit4"_s);
+        QCOMPARE(count(u"select count(*) from CATEGORIA"_s), 0);
+        // At the bound it is written.
+        retype(d.find<QLineEdit>(u"DBEdit4"_s), u"9999999,99"_s);
+        d.press(u"BitBtn1"_s);
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QCOMPARE(m_fx->db->scalar(u"select ADCIONAL from CATEGORIA"_s).toDouble(), 9999999.99);
     }
 
     // "água" typed in the product look-up shows "ÁGUA" and lists the
