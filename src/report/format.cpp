@@ -56,11 +56,7 @@ QString general(double x)
 {
     if (std::isnan(x) || std::isinf(x))
         return {};
-    QLocale l = ptBR();
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    if (x == 0.0)
-        return u"0"_s;
-    return l.toString(x, 'g', 15);
+    return plainNumber(x); // 15 significant digits, never an exponent
 }
 
 QString padLeft(const QString &s, int width)

@@ -18,7 +18,7 @@ ResultSet guestsMatching(Database &db, const QString &typed, int limit)
     // A CPF found comes first (rank 0), then the names, by name.
     const QString sql =
         u"select first %1 ID, NOME, CNPJ from CLIENTES "
-        "where CNPJ in (:cpf1, :cpf2) or NOME like :padrao escape '\\' "
+        "where CNPJ in (:cpf1, :cpf2) or upper(NOME) like :padrao escape '\\' "
         "order by case when CNPJ in (:cpf1, :cpf2) then 0 else 1 end, NOME, ID"_s.arg(qMax(limit, 1));
     // Nothing typed: no CPF to look for (a guest without one is no match).
     const QVariant none(QMetaType(QMetaType::QString));

@@ -1,5 +1,6 @@
 #include "core/app/logon.h"
 
+#include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
@@ -201,6 +202,7 @@ int TLogon::AbrirNovoCaixa(double valor, const QString &operador)
     // A workstation that changed the company row at the same moment makes
     // ours conflict: begin again from a fresh read, which then sees its
     // work (an open cash is refused below).
+    checkAmount(valor, u"Abertura com R$"_s);
     for (int attempt = 1;; ++attempt) {
         try {
             Transaction tx(m_db);
@@ -315,6 +317,8 @@ void TLogon::IncluirConsumo(const QString &quarto, const QString &nome, const QS
     const int cod = trimCtl(codigo).toInt(&ok);
     if (!ok)
         throw Refusal(u"O código do produto \"%1\" não é um número."_s.arg(trimCtl(codigo)));
+    checkQuantity(quant, u"Quantidade"_s);
+    checkAmount(valor, u"Valor"_s);
     SharedQuery &a = q("Atualiza");
     const QString sql = u"INSERT INTO CONSUMO\n  (ID, QUARTO, CODIGO, QUANT, VALOR, NOME)\nVALUES\n"
                         "  (GEN_ID(CONSUMO,1), :QUARTO, :CODIGO, :QUANT, :VALOR, :NOME)"_s;

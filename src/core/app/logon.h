@@ -75,9 +75,9 @@ public:
 
     // Writes.
     // Opens a new cash movement in the operator's name and gives its
-    // number. Throws Refusal when the cash is already open (another
-    // workstation) and DbError when the database fails; nothing is written
-    // then.
+    // number. Throws Refusal when the amount is outside 0 to MaxAmount
+    // (numberbounds.h) or the cash is already open (another workstation),
+    // and DbError when the database fails; nothing is written then.
     int AbrirNovoCaixa(double valor, const QString &operador);
     // AbrirNovoCaixa told as text: "OK", or "ERRO: " + the reason.
     QString AbrirCaixa(double valor, const QString &operador);
@@ -91,7 +91,9 @@ public:
     // held, by the caller's transaction).
     void GravarFinanceiro(const QString &historico, const QString &nota, const QString &atendente,
                           const QString &permanencia, double valor, int caixa);
-    // codigo must hold an integer; throws Refusal otherwise.
+    // codigo must hold an integer, quant be above 0 and at most
+    // MaxQuantity, valor from 0 to MaxAmount (numberbounds.h); throws
+    // Refusal otherwise, and nothing is written.
     void IncluirConsumo(const QString &quarto, const QString &nome, const QString &codigo,
                         double valor, double quant);
     void limpaConsumo(const QString &quarto);

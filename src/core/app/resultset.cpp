@@ -72,7 +72,7 @@ QString variantText(const QVariant &v)
         const double d = v.toDouble();
         if (d == std::floor(d) && std::fabs(d) < 1e15)
             return QString::number(qint64(d));
-        return ptBR().toString(d, 'g', 15);
+        return plainNumber(d); // 15 significant digits, never an exponent
     }
     default:
         return v.toString();

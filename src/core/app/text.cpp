@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 #include "core/app/refusal.h"
 
 namespace vellamar {
@@ -22,6 +23,27 @@ QString upperAZ(const QString &text)
     for (QChar &c : out) {
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
             c = QChar(c.unicode() - 32);
+    }
+    return out;
+}
+
+QString upperWhole(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t cp = QChar::surrogateToUcs4(c, text.at(i + 1));
+            char32_t up = QChar::toUpper(cp);
+            if (!QChar::requiresSurrogates(up))
+                up = cp; // the pair keeps its length
+            out += QChar(QChar::highSurrogate(up));
+            out += QChar(QChar::lowSurrogate(up));
+            ++i;
+            continue;
+        }
+        out += c.toUpper();
     }
     return out;
 }
@@ -121,6 +143,42 @@ QString money(double x)
     return formatNumber(QStringLiteral("0.00"), x);
 }
 
+QString quantityText(double x)
+{
+    if (!std::isfinite(x) || std::fabs(x) >= 1e12)
+        return plainNumber(x); // no thousandths to round there
+    QString s = formatNumber(QStringLiteral("0.000"), x);
+    const QChar comma = ptBR().decimalPoint().at(0);
+    while (s.endsWith(QLatin1Char('0')) && s.contains(comma))
+        s.chop(1);
+    if (s.endsWith(comma))
+        s.chop(1);
+    return s;
+}
+
+QString plainNumber(double x, int significant)
+{
+    if (!std::isfinite(x))
+        return {};
+    if (x == 0.0)
+        return QStringLiteral("0");
+    // As many decimals as the significant digits leave after the integer
+    // part, in fixed notation.
+    const int magnitude = int(std::floor(std::log10(std::fabs(x))));
+    const int decimals = qBound(0, qMax(1, significant) - 1 - magnitude, 30);
+    QLocale l = ptBR();
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString s = l.toString(x, 'f', decimals);
+    const QChar comma = l.decimalPoint().at(0);
+    if (s.contains(comma)) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(comma))
+            s.chop(1);
+    }
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
 double roundCents(double x)
 {
     return std::round(x * 100.0 + (x >= 0 ? 1e-7 : -1e-7)) / 100.0;
@@ -153,7 +211,17 @@ double parseDecimalComma(const QString &text, bool *ok)
     if (c.startsWith(QLatin1Char('.')))
         c.prepend(QLatin1Char('0'));
     bool good = false;
-    const double v = c.toDouble(&good);
+    double v = c.toDouble(&good);
+    if (!good) {
+        // More integer digits than any double holds: infinitely large, so
+        // the bounds (numberbounds.h) refuse it instead of it passing as 0.
+        static const QRegularExpression huge(QStringLiteral("^-?0*[1-9]\\d{308,}"));
+        if (huge.match(c).hasMatch()) {
+            good = true;
+            v = c.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
+                                               : std::numeric_limits<double>::infinity();
+        }
+    }
     if (ok)
         *ok = good;
     return good ? v : 0.0;
@@ -161,7 +229,7 @@ double parseDecimalComma(const QString &text, bool *ok)
 
 QString likeContaining(const QString &typed)
 {
-    const QString text = upperAZ(typed);
+    const QString text = upperWhole(typed);
     QString out;
     out.reserve(text.size() + 2);
     out += QLatin1Char('%');

@@ -13,11 +13,20 @@ namespace vellamar {
 const QLocale &ptBR();
 
 // Upper-cases the letters a to z only; accented letters keep their case.
+// Kept for the matching rules on stored data that fold only a to z (the
+// login's user name and password).
 QString upperAZ(const QString &text);
 
-// The pattern for `… like :p escape '\'` that matches every text containing
-// `typed` with its letters a to z raised; "%", "_" and "\" typed stand for
-// themselves.
+// Upper-cases the whole text, accented letters included ("água" ->
+// "ÁGUA", "mínima" -> "MÍNIMA"): what upper-case entries show, what the
+// program prints and displays in capitals, and what a search looks for.
+// Each character maps to one capital (simple case mapping, as Firebird's
+// UPPER() does on a UTF8 database), so the length never changes ("ß" stays).
+QString upperWhole(const QString &text);
+
+// The pattern for `… upper(COLUMN) like :p escape '\'` that matches every
+// text containing `typed`, both upper-cased whole; "%", "_" and "\" typed
+// stand for themselves.
 QString likeContaining(const QString &typed);
 
 // Removes leading and trailing characters of code 32 or below.
@@ -52,6 +61,17 @@ QString Replica(const QString &texto, int n);
 // Money on screen: "0.00" in pt_BR (1234.5 -> "1234,50").
 QString money(double x);
 
+// A quantity on screen: up to three decimals, trailing zeros dropped, no
+// thousands separator and never an exponent (2 -> "2", 1.5 -> "1,5",
+// 99999999999 -> "99999999999").
+QString quantityText(double x);
+
+// A number in pt_BR with at most `significant` significant digits, trailing
+// zeros dropped, no thousands separator and never an exponent (1e20 ->
+// "100000000000000000000", 0.00001 -> "0,00001"); empty for NaN and
+// infinity.
+QString plainNumber(double x, int significant = 15);
+
 // Rounds to cents (half away from zero), the way amounts are compared.
 double roundCents(double x);
 
@@ -63,7 +83,9 @@ QString fourDigits(qint64 n);
 QString sqlQuote(const QString &text);
 
 // Reads a number typed with a decimal comma ("12,5"); ok is false when the
-// text is not such a number. A point is not accepted as a separator.
+// text is not such a number. A point is not accepted as a separator. A
+// number with more integer digits than a double holds reads as infinity
+// (for the bounds to refuse).
 double parseDecimalComma(const QString &text, bool *ok);
 
 } // namespace vellamar

@@ -2,6 +2,7 @@
 
 #include "core/app/database.h"
 #include "core/app/logon.h"
+#include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
@@ -36,6 +37,16 @@ bool acceptAmountKey(const QString &currentText, QChar key)
     return key == QLatin1Char(',') && !currentText.contains(QLatin1Char(','));
 }
 
+QString openingCaption()
+{
+    return u"Abertura com R$"_s;
+}
+
+QString countedCaption()
+{
+    return u"Contado no Caixa R$"_s;
+}
+
 double parseAmount(const QString &text)
 {
     bool ok = false;
@@ -59,6 +70,8 @@ void closeCash(TLogon &logon, int shownNumber)
 
 void closeCash(TLogon &logon, int shownNumber, const CashCount &count)
 {
+    if (count.contado)
+        checkAmount(*count.contado, countedCaption());
     Database &db = logon.db();
     // A payment or another workstation holding the company row makes ours
     // conflict once it commits: read again from a fresh start, which then

@@ -34,9 +34,16 @@ bool acceptAmountKey(const QString &currentText, QChar key);
 // empty entry, a lone comma).
 double parseAmount(const QString &text);
 
+// The captions the amounts' refusals name: "Abertura com R$" (the opening
+// amount, numberbounds.h checkAmount in TLogon::AbrirNovoCaixa) and
+// "Contado no Caixa R$" (the amount counted at closing).
+QString openingCaption();
+QString countedCaption();
+
 // Opens a new movement in the operator's name and gives its number.
-// Throws Refusal, with the reason, when the cash was opened meanwhile on
-// another workstation, and DbError when the database fails.
+// Throws Refusal, with the reason, when the amount is outside 0 to
+// MaxAmount or the cash was opened meanwhile on another workstation, and
+// DbError when the database fails.
 int openCash(TLogon &logon, double amount, const QString &operador);
 
 // What the operator counted at closing time.
@@ -53,9 +60,10 @@ struct CashCount
 // Closes the movement numbered shownNumber, the one the window showed, and
 // keeps on its CAIXA row, in the same transaction, the closing moment, the
 // operator, the cash expected in the drawer and the amount counted.
-// Throws Refusal with the reason when it was already closed (or closed and
-// another one opened) on another workstation, or the expected cash changed
-// since it was shown: nothing is written then. DbError when the database
+// Throws Refusal with the reason when the amount counted is outside 0 to
+// MaxAmount (numberbounds.h), the movement was already closed (or closed
+// and another one opened) on another workstation, or the expected cash
+// changed since it was shown: nothing is written then. DbError when the database
 // fails.
 void closeCash(TLogon &logon, int shownNumber, const CashCount &count);
 // The same without a count, in the session operator's name.

@@ -40,7 +40,7 @@ const TableSpec &guestsTable()
 
 QString cpfAsTyped(const QString &typed)
 {
-    return trimCtl(upperAZ(typed));
+    return trimCtl(upperWhole(typed));
 }
 
 QStringList cpfStoredForms(const QString &cpf)

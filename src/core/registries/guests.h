@@ -20,7 +20,8 @@ namespace vellamar::registries {
 // code, the order the rows were added in.
 const TableSpec &guestsTable();
 
-// The CPF as it is stored: trimmed, letters raised, every digit kept
+// The CPF as it is stored: trimmed, upper-cased whole as its entry shows
+// it, every digit kept
 // (01234567890 stays 01234567890).
 QString cpfAsTyped(const QString &typed);
 

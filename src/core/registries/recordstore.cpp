@@ -1,6 +1,7 @@
 #include "core/registries/recordstore.h"
 
 #include "core/app/database.h"
+#include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 
@@ -62,7 +63,9 @@ ResultSet RecordStore::search(const QString &typed, int limit) const
             cols << f.column;
     }
     // The limit is a number we hold, never text from the operator.
-    const QString sql = u"SELECT FIRST %1 %2 FROM %3 WHERE %4 LIKE :padrao ESCAPE '\\' ORDER BY %4, %5"_s.arg(
+    // Upper-cased whole on both sides: a name stored with lower-case
+    // accented letters (as a-z-only capitals left them) is found too.
+    const QString sql = u"SELECT FIRST %1 %2 FROM %3 WHERE UPPER(%4) LIKE :padrao ESCAPE '\\' ORDER BY %4, %5"_s.arg(
         QString::number(qMax(0, limit)), cols.join(u", "_s), m_spec.table, name->column, m_spec.key);
     return m_db.select(sql, {{"padrao", likeContaining(typed)}});
 }
@@ -136,6 +139,8 @@ Record RecordStore::normalised(const Record &values) const
             const double x = v.toDouble(&ok);
             if (!ok || !std::isfinite(x))
                 throw Refusal(u"\"%1\" precisa ser um número. Nada foi gravado."_s.arg(f->caption));
+            if (f->kind == FieldKind::Money)
+                checkAmount(x, f->caption);
             v = f->kind == FieldKind::Money ? roundCents(x) : x;
         }
         if (f->required && (v.isNull() || (f->isText() && trimCtl(v.toString()).isEmpty())))

@@ -34,8 +34,8 @@ public:
 
     // Every row: the key, then every field's column, in the description's order.
     ResultSet all() const;
-    // At most limit rows whose search field contains typed (letters a-z
-    // raised), by that field: the key and the searchable fields. Any
+    // At most limit rows whose search field contains typed (both
+    // upper-cased whole, accented letters included), by that field: the key and the searchable fields. Any
     // character typed is taken as itself (a quote, "%" and "_" too).
     ResultSet search(const QString &typed, int limit) const;
     // One row by its key; nullopt when there is none.
@@ -54,7 +54,8 @@ public:
     bool remove(const QVariant &key);
 
     // The values as they will be written: letter case applied, numbers
-    // read, lengths checked (Refusal naming the field). Columns not in the
+    // read, lengths and amounts (0 to MaxAmount, numberbounds.h) checked
+    // (Refusal naming the field). Columns not in the
     // description are refused as a programming error (std::invalid_argument).
     Record normalised(const Record &values) const;
 

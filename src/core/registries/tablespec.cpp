@@ -143,7 +143,7 @@ QString applyLetterCase(const QString &text, LetterCase letterCase)
 {
     switch (letterCase) {
     case LetterCase::Upper:
-        return upperAZ(text);
+        return upperWhole(text);
     case LetterCase::Lower: {
         QString out = text;
         for (QChar &c : out) {

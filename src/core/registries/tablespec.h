@@ -22,7 +22,7 @@ enum class FieldKind {
 
 enum class LetterCase {
     AsTyped,
-    Upper, // letters a to z raised (accented letters keep their case)
+    Upper, // upper-cased whole, accented letters included
     Lower, // letters A to Z lowered (e-mail fields)
 };
 
@@ -99,7 +99,8 @@ Field moneyField(const QString &column, const QString &caption, const QString &g
 // table's own when empty), listed in key order.
 TableSpec keyedTable(const QString &table, const QString &generator = {});
 
-// Raises or lowers the letters as the case asks (a to z only).
+// Raises the whole text (Upper, accented letters included) or lowers the
+// letters A to Z (Lower), as the case asks.
 QString applyLetterCase(const QString &text, LetterCase letterCase);
 
 // Identifiers the store pastes into statements: letters, digits, _ and $,

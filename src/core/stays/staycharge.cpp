@@ -64,8 +64,8 @@ StayCharge computeStayCharge(const StayChargeInput &in)
         c.excedenteValor = roundCents(c.additional * a);
         c.stayLine = line(u"Estadia mínima (até "_s + pText + u"h)"_s, v);
         c.excessLine = line(u"Excedente ("_s + c.additionalText + u"h adicionais)"_s, c.excedenteValor);
-        c.estadia = upperAZ(AlinhaEsquerda(u"Estadia mínima (até "_s + pText + u"h)"_s, 25));
-        c.excedente = upperAZ(AlinhaEsquerda(u"Excedente ("_s + c.additionalText + u"h )"_s, 25));
+        c.estadia = upperWhole(AlinhaEsquerda(u"Estadia mínima (até "_s + pText + u"h)"_s, 25));
+        c.excedente = upperWhole(AlinhaEsquerda(u"Excedente ("_s + c.additionalText + u"h )"_s, 25));
         c.entradaText = in.entry.time().toString(u"HH:mm:ss"_s);
         c.saidaText = in.exit.time().toString(u"HH:mm:ss"_s);
     } else {
@@ -87,8 +87,8 @@ StayCharge computeStayCharge(const StayChargeInput &in)
                                 c.excedenteValor);
         else
             c.excessLine = line(u"Excedente (0 diária adicional)"_s, 0.0);
-        c.estadia = upperAZ(AlinhaEsquerda(u"Estadia mínima 1 DiÁria"_s, 25));
-        c.excedente = upperAZ(AlinhaEsquerda(u"Excedente ("_s + c.additionalText + u" diÁria(s) )"_s, 25));
+        c.estadia = upperWhole(AlinhaEsquerda(u"Estadia mínima 1 DiÁria"_s, 25));
+        c.excedente = upperWhole(AlinhaEsquerda(u"Excedente ("_s + c.additionalText + u" diÁria(s) )"_s, 25));
         // A receipt for days shows the dates: entry and exit with the day.
         c.entradaText = in.entry.toString(u"dd/MM/yyyy HH:mm"_s);
         c.saidaText = in.exit.toString(u"dd/MM/yyyy HH:mm"_s);

@@ -31,7 +31,7 @@ struct StayCharge
     QString additionalText;  // at least two digits
     QString stayLine;        // description (29) + amount (9)
     QString excessLine;      // description (29) + amount (9)
-    QString estadia;         // account record texts, upper case a-z, 25 wide
+    QString estadia;         // account record texts, upper-cased whole, 25 wide
     QString excedente;
     double estadiaValor = 0.0;   // V
     double excedenteValor = 0.0; // X = E x A

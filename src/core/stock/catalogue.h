@@ -50,15 +50,16 @@ public:
     qint64 mark() const { return m_mark; }
     int size() const { return int(m_starts.size()); }
 
-    // The first `limit` products whose name contains `needle` (the exact
-    // characters, UTF-8), in catalogue order; columns CODIGO, NOME, VALOR.
+    // The first `limit` products whose name, upper-cased whole, contains
+    // `needle` (the exact characters, UTF-8; the caller upper-cases it), in
+    // catalogue order; columns CODIGO, NOME, VALOR as stored.
     ResultSet search(const QString &needle, int limit) const;
 
 private:
     Catalogue() = default;
 
     qint64 m_mark = 0;
-    // Every name in UTF-8, in catalogue order, each followed by 0xFF (a byte
+    // Every name upper-cased whole in UTF-8, in catalogue order, each followed by 0xFF (a byte
     // that never occurs in UTF-8, so no match runs across two names).
     std::string m_names;
     std::vector<quint32> m_starts;          // where each name begins in m_names

@@ -1,6 +1,7 @@
 #include "core/stock/initialcount.h"
 
 #include "core/app/database.h"
+#include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/resultset.h"
 #include "core/app/text.h"
@@ -41,18 +42,24 @@ void recordOnce(Database &db, int code, double count, const QDate &date)
 
 } // namespace
 
+QString initialCountCaption()
+{
+    return u"Estoque"_s;
+}
+
 double parseInitialCount(const QString &typed)
 {
     bool ok = false;
     const double x = parseDecimalComma(trimCtl(typed), &ok);
-    if (!ok || !std::isfinite(x))
-        return 0.0;
+    if (!ok || std::isnan(x))
+        return 0.0; // too large stays so, for the bounds
     return roundThousandths(x);
 }
 
 void recordInitialCount(Database &db, int code, double count, const QDate &date)
 {
-    const double q = roundThousandths(std::isfinite(count) ? count : 0.0);
+    const double q = roundThousandths(std::isnan(count) ? 0.0 : count);
+    checkQuantity(q, initialCountCaption(), ZeroQuantity::Allowed);
     // A lock held by another workstation ends in an update conflict once it
     // commits; a fresh snapshot then sees its work and this count is set
     // over it.

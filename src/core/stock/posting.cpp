@@ -1,6 +1,7 @@
 #include "core/stock/posting.h"
 
 #include "core/app/database.h"
+#include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 
@@ -63,7 +64,7 @@ double numberOrZero(const QString &typed)
 {
     bool ok = false;
     const double v = parseDecimalComma(trimCtl(typed), &ok);
-    return ok && std::isfinite(v) ? thousandths(v) : 0.0;
+    return ok && !std::isnan(v) ? thousandths(v) : 0.0; // too large stays so, for the bounds
 }
 
 PostingResult postOnce(Database &db, const Posting &p, int *lineId)
@@ -149,19 +150,24 @@ Posting parsePosting(int codigo, const TypedPosting &typed, const QDate &today)
     const double q = parseDecimalComma(quantity, &ok);
     if (quantity.isEmpty())
         throw Refusal(u"Informe a quantidade movimentada. Nada foi gravado."_s);
-    if (!ok || !std::isfinite(q))
+    if (!ok || std::isnan(q))
         throw Refusal(u"A quantidade \"%1\" não é um número (use a vírgula para separar a fração). "
                       "Nada foi gravado."_s.arg(quantity));
     p.quantity = thousandths(q);
     if (p.quantity <= 0.0)
         throw Refusal(u"A quantidade deve ser maior que zero. Nada foi gravado."_s);
+    checkQuantity(p.quantity, quantityCaption());
 
     p.cost = numberOrZero(typed.cost);
     p.price = numberOrZero(typed.price);
+    if (p.kind == MovementKind::Entrada) {
+        checkAmount(p.cost, costCaption());
+        checkAmount(p.price, priceCaption());
+    }
     const QDate date = parseShortDate(trimCtl(typed.date), today);
     p.date = date.isValid() ? date : today;
 
-    const QString history = upperAZ(trimCtl(typed.history));
+    const QString history = upperWhole(trimCtl(typed.history));
     if (history.size() > MaxHistory)
         throw Refusal(u"O histórico tem %1 caracteres; o máximo é %2. Nada foi gravado."_s.arg(history.size())
                           .arg(MaxHistory));
@@ -188,8 +194,28 @@ QString stockText(double x)
     return s;
 }
 
+QString quantityCaption()
+{
+    return u"Quantidade"_s;
+}
+
+QString costCaption()
+{
+    return u"Custo"_s;
+}
+
+QString priceCaption()
+{
+    return u"Venda"_s;
+}
+
 PostingResult postMovement(Database &db, const Posting &posting, int *lineId)
 {
+    checkQuantity(posting.quantity, quantityCaption());
+    if (posting.kind == MovementKind::Entrada) {
+        checkAmount(posting.cost, costCaption());
+        checkAmount(posting.price, priceCaption());
+    }
     // Each conflict means another posting to the product was committed, so
     // the work goes on; it is tried again for a few seconds (a workstation
     // posting one line after another can win the row several times running)

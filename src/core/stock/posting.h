@@ -60,11 +60,18 @@ struct Posting
 // The longest history the stock card keeps.
 constexpr int MaxHistory = 50;
 
+// The captions the refusals of a posting's numbers name: "Quantidade",
+// "Custo", "Venda".
+QString quantityCaption();
+QString costCaption();
+QString priceCaption();
+
 // Reads what was typed for the product codigo. The cost or price left
 // blank or not a number is 0, a date that is not dd/mm/yy is today, a blank
-// history is "->". Throws Refusal (nothing is written) when the kind is not
-// "0" or "1", the quantity is not a number above zero, or the history is
-// longer than MaxHistory.
+// history is "->", the history is upper-cased whole. Throws Refusal (nothing
+// is written) when the kind is not "0" or "1", the quantity is not a number
+// above zero and at most MaxQuantity, an entry's cost or price is above
+// MaxAmount (numberbounds.h), or the history is longer than MaxHistory.
 Posting parsePosting(int codigo, const TypedPosting &typed, const QDate &today = QDate::currentDate());
 
 // M' = (S×M + q×c)/(S+q) rounded to three decimals; M when S+q is 0.
@@ -90,8 +97,9 @@ struct PostingResult
 // lineId, when given, receives the line's identity as soon as it is drawn
 // (for reading back a posting whose commit was cut off).
 //
-// Throws Refusal when the product is gone or stays contended, and DbError
-// on any other database failure; either way nothing is written.
+// Throws Refusal when the quantity, or an entry's cost or price, is out of
+// its bounds (numberbounds.h), the product is gone or stays contended, and
+// DbError on any other database failure; either way nothing is written.
 PostingResult postMovement(Database &db, const Posting &posting, int *lineId = nullptr);
 
 // Whether the stock-card line with that identity is in the database.

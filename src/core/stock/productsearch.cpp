@@ -16,7 +16,8 @@ constexpr int BarcodeWidth = 16; // PRODUTOS.CODBARRA
 
 ResultSet searchProductsByNameSql(Database &db, const QString &typed, int limit)
 {
-    return db.select(u"select first %1 CODIGO, NOME, VALOR from PRODUTOS where NOME like :padrao escape '\\' "
+    // Upper-cased whole on both sides, as the catalogue compares.
+    return db.select(u"select first %1 CODIGO, NOME, VALOR from PRODUTOS where upper(NOME) like :padrao escape '\\' "
                      "order by NOME, CODIGO"_s.arg(qMax(0, limit)),
                      {{"padrao", likeContaining(typed)}});
 }
@@ -34,7 +35,7 @@ ResultSet searchProductsByName(Database &db, const QString &typed, int limit)
         dropCatalogue(db);
         return searchProductsByNameSql(db, typed, limit);
     }
-    return catalogue->search(upperAZ(typed), limit);
+    return catalogue->search(upperWhole(typed), limit);
 }
 
 std::optional<int> resolveProductCode(Database &db, const QString &typed)

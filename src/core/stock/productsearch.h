@@ -14,12 +14,13 @@ class Database;
 
 namespace vellamar::stock {
 
-// The first `limit` products whose NOME contains the typed text (letters
-// a-z raised; every character taken as itself, "%", "_" and quotes too), by
+// The first `limit` products whose NOME contains the typed text, both
+// upper-cased whole (so "água" finds "ÁGUA", and a name stored as "áGUA"
+// too; every character taken as itself, "%", "_" and quotes too), by
 // name; columns CODIGO, NOME, VALOR. An empty text lists the first `limit`
 // products by name. The rows and their order are those of
 //   select first N CODIGO, NOME, VALOR from PRODUTOS
-//   where NOME like '%<text>%' escape '\' order by NOME, CODIGO
+//   where upper(NOME) like '%<TEXT>%' escape '\' order by NOME, CODIGO
 // answered from this connection's in-memory catalogue (catalogue.h), which
 // one cheap statement checks for committed product changes first. Inside
 // an open Transaction the statement itself runs (the catalogue only holds

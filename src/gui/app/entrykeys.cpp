@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpressionValidator>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
@@ -48,12 +51,29 @@ QDateEdit *datePicker(const QString &objectName, const QDate &date, QWidget *par
 
 void upperCaseEntry(QLineEdit *edit)
 {
-    rewriteTyped(edit, [](const QString &t) { return upperAZ(t); });
+    rewriteTyped(edit, [](const QString &t) { return upperWhole(t); });
 }
 
 void decimalCommaEntry(QLineEdit *edit)
 {
     rewriteTyped(edit, [](const QString &t) { return QString(t).replace(QLatin1Char('.'), QLatin1Char(',')); });
+}
+
+void numberEntry(QLineEdit *edit, int decimals)
+{
+    const QString pattern = decimals > 0 ? u"\\d*([.,]\\d{0,%1})?"_s.arg(decimals) : u"\\d*"_s;
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    decimalCommaEntry(edit);
+}
+
+void quantityEntry(QLineEdit *edit)
+{
+    numberEntry(edit, 3);
+}
+
+void amountEntry(QLineEdit *edit)
+{
+    numberEntry(edit, 2);
 }
 
 QIcon magnifierIcon(int size)

@@ -10,11 +10,22 @@ class QWidget;
 
 namespace vellamar::gui {
 
-// Shows what is typed in capitals (letters a to z only), cursor in place.
+// Shows what is typed in capitals, accented letters included ("água"
+// becomes "ÁGUA"), cursor in place.
 void upperCaseEntry(QLineEdit *edit);
 
 // A number entry: a typed "." becomes the decimal comma, cursor in place.
 void decimalCommaEntry(QLineEdit *edit);
+
+// A number entry that takes only digits and one decimal comma with at
+// most `decimals` digits after it: letters, signs and every other key are
+// refused at the key (pasted text too), and a typed "." becomes the comma.
+// How large the number may be is checked when it is confirmed
+// (numberbounds.h), so a digit too many is told, never dropped.
+void numberEntry(QLineEdit *edit, int decimals);
+// A quantity (three decimals) and an amount of money (two decimals).
+void quantityEntry(QLineEdit *edit);
+void amountEntry(QLineEdit *edit);
 
 // A date field with a calendar drop-down, shown dd/mm/yyyy in pt_BR, that
 // Tab leaves at once like every other field (typing moves through day,

@@ -44,7 +44,7 @@ TFormMensagem::TFormMensagem(const QString &title, const QString &text, const QS
 {
     setObjectName(u"TFormMensagem"_s);
     setModal(true);
-    const QString shownTitle = upperAZ(trimCtl(title));
+    const QString shownTitle = upperWhole(trimCtl(title));
     setWindowTitle(shownTitle);
     setAutoFillBackground(true);
     QPalette pal = palette();

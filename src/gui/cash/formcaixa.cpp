@@ -2,6 +2,7 @@
 
 #include "core/app/database.h"
 #include "core/app/logon.h"
+#include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
@@ -24,6 +25,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
+
+namespace {
+// Digits and one decimal comma with at most two digits after it.
+const QString AmountShape = u"^[0-9]*(,[0-9]{0,2})?$"_s;
+} // namespace
 
 TFormCaixa::TFormCaixa(TLogon &logon, QWidget *parent)
     : TitledWindow(u"Abertura e Fechamento de Caixa"_s, parent), m_logon(logon)
@@ -59,8 +65,8 @@ TFormCaixa::TFormCaixa(TLogon &logon, QWidget *parent)
     m_edit1->setObjectName(u"Edit1"_s);
     m_edit1->setAlignment(Qt::AlignRight);
     // Typing goes through the key filter; the validator keeps pasted text
-    // to the same shape.
-    m_edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(u"^[0-9]*,?[0-9]*$"_s), m_edit1));
+    // to the same shape, with at most two decimals.
+    m_edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(AmountShape), m_edit1));
     m_edit1->installEventFilter(this);
     grid->addWidget(m_estado, 0, 1);
     grid->addWidget(m_numeroLabel, 1, 1);
@@ -95,7 +101,7 @@ TFormCaixa::TFormCaixa(TLogon &logon, QWidget *parent)
     m_contado = new QLineEdit(body());
     m_contado->setObjectName(u"EditContado"_s);
     m_contado->setAlignment(Qt::AlignRight);
-    m_contado->setValidator(new QRegularExpressionValidator(QRegularExpression(u"^[0-9]*,?[0-9]*$"_s), m_contado));
+    m_contado->setValidator(new QRegularExpressionValidator(QRegularExpression(AmountShape), m_contado));
     m_contado->installEventFilter(this);
     grid->addWidget(m_contado, 6, 1);
     closingCaption(u"Label8"_s, u"Diferença R$ "_s, 7);
@@ -254,6 +260,15 @@ void TFormCaixa::BitBtn3Click()
     if (m_closing && trimCtl(m_contado->text()).isEmpty()) {
         informar(u"Informe o valor contado no caixa antes de fechá-lo."_s, this);
         m_contado->setFocus();
+        return;
+    }
+    // An amount out of bounds is told, and corrected where it was typed.
+    QLineEdit *amount = m_closing ? m_contado : m_edit1;
+    const QString problem = amountProblem(parseAmount(amount->text()), m_closing ? countedCaption() : openingCaption());
+    if (!problem.isEmpty()) {
+        informar(problem, this);
+        amount->setFocus();
+        amount->selectAll();
         return;
     }
     try {

@@ -1,5 +1,6 @@
 #include "gui/registries/fieldeditors.h"
 
+#include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "core/registries/recordmodel.h"
@@ -132,6 +133,8 @@ QVariant storeValue(const FieldBinding &binding)
         const double x = parseDecimalComma(text, &ok);
         if (!ok)
             throw Refusal(u"\"%1\" precisa ser um número (use a vírgula para os centavos)."_s.arg(f.caption));
+        if (f.kind == FieldKind::Money)
+            checkAmount(x, f.caption);
         return x;
     }
     }

@@ -31,10 +31,12 @@ struct FieldBinding
 FieldBinding makeFieldEditor(const registries::Field &field, QWidget *parent);
 
 // The value to write for what the binding's entry holds. Throws Refusal
-// when a number cannot be read.
+// when a number cannot be read, or an amount is outside 0 to MaxAmount
+// (numberbounds.h).
 QVariant storeValue(const FieldBinding &binding);
 
-// Keeps what is typed in the case asked (a to z only), cursor in place.
+// Keeps what is typed in the case asked (upper case whole, lower case A to
+// Z), cursor in place.
 void keepLetterCase(QLineEdit *edit, registries::LetterCase letterCase);
 
 } // namespace vellamar::gui

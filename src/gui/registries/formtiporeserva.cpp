@@ -1,6 +1,7 @@
 #include "gui/registries/formtiporeserva.h"
 
 #include "core/app/logon.h"
+#include "core/app/numberbounds.h"
 #include "core/app/resultset.h"
 #include "core/app/text.h"
 #include "core/registries/agreementtypes.h"
@@ -47,6 +48,8 @@ TFormTipoReserva::TFormTipoReserva(TLogon &logon, QWidget *parent)
                 return {};
             bool ok = false;
             const double x = parseDecimalComma(text, &ok);
+            if (ok)
+                checkAmount(x, u"Taxa"_s); // told here, where the focus stays
             // What can't be read goes to the store as typed, which refuses it.
             return ok ? QVariant(roundCents(x)) : QVariant(text);
         },

@@ -193,7 +193,12 @@ Record RegistryWindow::valuesToStore() const
     for (const FieldBinding &b : m_bindings) {
         if (b.field && b.field->readOnly)
             continue;
-        r.insert(b.column, storeValue(b));
+        try {
+            r.insert(b.column, storeValue(b));
+        } catch (const Refusal &) {
+            b.widget->setFocus(); // the operator corrects it where it was typed
+            throw;
+        }
     }
     return r;
 }

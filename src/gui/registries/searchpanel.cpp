@@ -71,8 +71,9 @@ SearchPanel::SearchPanel(QList<Column> columns, Fetch fetch, QWidget *parent, co
     m_entry->installEventFilter(this);
     m_list->installEventFilter(this);
     connect(m_entry, &QLineEdit::textEdited, this, [this](const QString &t) {
-        // What is typed shows in capitals (a to z only).
-        const QString upper = upperAZ(t);
+        // What is typed shows in capitals, accented letters included, as
+        // the search compares.
+        const QString upper = upperWhole(t);
         if (upper != t) {
             const int pos = m_entry->cursorPosition();
             m_entry->setText(upper);

@@ -1,6 +1,8 @@
 #include "gui/stays/forminsitens2.h"
 
 #include "core/app/database.h"
+#include "core/app/numberbounds.h"
+#include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "gui/app/enterastab.h"
 #include "gui/app/entrykeys.h"
@@ -51,7 +53,7 @@ TFormInsItens2::TFormInsItens2(TLogon &logon, const QString &room, QWidget *pare
     m_quant->setObjectName(u"Edit2"_s);
     m_quant->setToolTip(u"Informar a quantidade movimentada,  (separar somente a fração)"_s);
     m_quant->setMaximumWidth(120);
-    upperCaseEntry(m_quant);
+    quantityEntry(m_quant); // digits and one comma; letters are refused at the key
     grid->addWidget(m_quant, 3, 0);
     m_valor = valueLabel(u"LabelValor"_s, u"0,00"_s, body(), 16);
     grid->addWidget(m_valor, 3, 1);
@@ -150,6 +152,16 @@ void TFormInsItens2::SpeedButton1Click()
 void TFormInsItens2::BitBtn1Click()
 {
     Edit1Exit();
+    // A quantity over the bound is told as such, and the operator corrects
+    // it where it was typed.
+    bool read = false;
+    const double quant = parseDecimalComma(m_quant->text(), &read);
+    if (read && quant > MaxQuantity) {
+        informar(quantityProblem(quant, u"Quantidade"_s), this);
+        m_quant->setFocus();
+        m_quant->selectAll();
+        return;
+    }
     const QString code = trimCtl(m_code->text());
     const auto entry = stays::parseConsumptionEntry(code, m_quant->text(), m_valor->text());
     // Only a product found for the code shown may be charged.
@@ -160,6 +172,9 @@ void TFormInsItens2::BitBtn1Click()
     try {
         stays::addConsumption(m_logon, m_room, m_nome->text(), *entry);
         accept();
+    } catch (const Refusal &r) {
+        informar(r.message(), this);
+        m_quant->setFocus();
     } catch (const DbError &e) {
         informar(u"O consumo não foi gravado.\n"_s + e.userMessage(), this);
     }

@@ -221,7 +221,7 @@ void TFormSaida::BitBtn2Click()
     for (int r = 0; r < rs.rowCount(); ++r) {
         auto *nome = new QTableWidgetItem(rs.text(r, u"NOME"_s));
         nome->setData(Qt::UserRole, rs.integer(r, u"ID"_s));
-        auto *quant = new QTableWidgetItem(ptBR().toString(rs.number(r, u"QUANT"_s), 'g', 10));
+        auto *quant = new QTableWidgetItem(quantityText(rs.number(r, u"QUANT"_s)));
         quant->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto *valor = new QTableWidgetItem(money(rs.number(r, u"VALOR"_s)));
         valor->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

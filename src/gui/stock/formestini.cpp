@@ -1,6 +1,7 @@
 #include "gui/stock/formestini.h"
 
 #include "core/app/database.h"
+#include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/stock/initialcount.h"
 #include "core/stock/products.h"
@@ -59,8 +60,9 @@ TFormEstIni::TFormEstIni(Database &db, int code, const QString &name, QWidget *p
     m_confirmar->setAutoDefault(true);
     grid->addWidget(m_confirmar, 3, 1, Qt::AlignRight);
 
-    // A typed "." is the decimal comma.
-    decimalCommaEntry(m_count);
+    // Digits and one comma (a typed "." is the comma); letters are refused
+    // at the key.
+    quantityEntry(m_count);
     m_count->installEventFilter(this);
     connect(m_confirmar, &QPushButton::clicked, this, &TFormEstIni::BitBtn3Click);
     m_count->setFocus();
@@ -88,6 +90,16 @@ void TFormEstIni::BitBtn3Click()
 
 void TFormEstIni::done(int r)
 {
+    // A count out of bounds is told and corrected where it was typed: the
+    // window records whichever way it closes, so it stays open until then.
+    const QString problem = quantityProblem(stock::parseInitialCount(m_count->text()), stock::initialCountCaption(),
+                                            ZeroQuantity::Allowed);
+    if (!m_done && !problem.isEmpty()) {
+        informar(problem, this);
+        m_count->setFocus();
+        m_count->selectAll();
+        return;
+    }
     if (!m_done) {
         m_done = true;
         record();

@@ -2,6 +2,7 @@
 
 #include "core/app/database.h"
 #include "core/app/logon.h"
+#include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "core/stock/productsearch.h"
@@ -95,17 +96,17 @@ TFormMovEst::TFormMovEst(TLogon &logon, QWidget *parent)
 
     grid->addWidget(caption(u"Quantidade"_s, body()), 6, 0);
     m_quantity = entry(u"Edit3"_s, u"Informar a quantidade movimentada,  (separar somente a fração)"_s, body(), 130);
-    decimalCommaEntry(m_quantity);
+    quantityEntry(m_quantity); // digits and one comma; letters are refused at the key
     grid->addWidget(m_quantity, 7, 0);
     m_costCaption = caption(u"Custo"_s, body());
     grid->addWidget(m_costCaption, 6, 1);
     m_cost = entry(u"Edit4"_s, u"Custo do produto, \"só usar a virgula para separar centavos\""_s, body(), 130);
-    decimalCommaEntry(m_cost);
+    amountEntry(m_cost);
     grid->addWidget(m_cost, 7, 1);
     m_priceCaption = caption(u"Venda"_s, body());
     grid->addWidget(m_priceCaption, 6, 2);
     m_price = entry(u"Edit5"_s, u"Valor de venda do produto, \"só usar a virgula para separar centavos\""_s, body(), 130);
-    decimalCommaEntry(m_price);
+    amountEntry(m_price);
     grid->addWidget(m_price, 7, 2);
 
     auto *stockFrame = new QFrame(body());
@@ -308,6 +309,33 @@ void TFormMovEst::applyFallbacks()
         m_history->setText(u"->"_s);
 }
 
+bool TFormMovEst::numbersInBounds()
+{
+    // A number out of bounds is told, and corrected where it was typed.
+    auto refuse = [this](QLineEdit *edit, const QString &problem) {
+        if (problem.isEmpty())
+            return false;
+        informar(problem, this);
+        edit->setFocus();
+        edit->selectAll();
+        return true;
+    };
+    bool ok = false;
+    const double q = parseDecimalComma(trimCtl(m_quantity->text()), &ok);
+    if (ok && q > 0.0 && refuse(m_quantity, quantityProblem(q, stock::quantityCaption())))
+        return false;
+    if (trimCtl(m_kind->text()) != u"1"_s)
+        return true; // an exit takes no cost or price
+    const std::pair<QLineEdit *, QString> amounts[] = {{m_cost, stock::costCaption()},
+                                                       {m_price, stock::priceCaption()}};
+    for (const auto &[edit, caption] : amounts) {
+        const double x = parseDecimalComma(trimCtl(edit->text()), &ok);
+        if (ok && refuse(edit, amountProblem(x, caption)))
+            return false;
+    }
+    return true;
+}
+
 void TFormMovEst::BitBtn1Click()
 {
     if (trimCtl(m_code->text()).isEmpty())
@@ -325,6 +353,8 @@ void TFormMovEst::BitBtn1Click()
             return;
     }
     applyFallbacks();
+    if (!numbersInBounds())
+        return;
     stock::Posting posting;
     try {
         posting = stock::parsePosting(m_product->codigo,

@@ -41,6 +41,10 @@ private:
     void showKind();
     // Puts the fall-backs (cost and price "0", today, "->") into their fields.
     void applyFallbacks();
+    // Whether the quantity (and an entry's cost and price) are within
+    // their bounds; otherwise the operator is told and the field has the
+    // focus.
+    bool numbersInBounds();
 
     TLogon &m_logon;
     QLineEdit *m_code = nullptr;     // Edit1

@@ -116,7 +116,7 @@ private slots:
         const QVariant second = store.insert(rec({{"NOME", u"  cartão de débito "_s}}));
         QCOMPARE(first.toInt(), 1);
         QCOMPARE(second.toInt(), 2);
-        QCOMPARE(store.read(second)->value(u"NOME"_s).toString(), u"CARTãO DE DéBITO"_s); // a-z only
+        QCOMPARE(store.read(second)->value(u"NOME"_s).toString(), u"CARTÃO DE DÉBITO"_s); // raised whole
         // Another workstation sees the rows at once.
         auto other = secondConnection(db);
         QCOMPARE(count(*other, u"FORMAPAGA"_s), 2);
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(store.remove(first));
         QVERIFY(!store.read(first));
         QVERIFY(!store.remove(first)); // already gone
-        QCOMPARE(names(store.all()), QStringList{u"CARTãO DE DéBITO"_s});
+        QCOMPARE(names(store.all()), QStringList{u"CARTÃO DE DÉBITO"_s});
     }
 
     void search_data()

@@ -123,7 +123,7 @@ private slots:
         QVERIFY(a.created);
         const RoomStore::Saved b = store.save(room(u"3"_s, u"standard"_s, luxo, true));
         QVERIFY(b.created);
-        QCOMPARE(rooms(db), (QStringList{u"0003 STANDARD 2 3"_s, u"0012 SUíTE D'áGUA 1 0"_s}));
+        QCOMPARE(rooms(db), (QStringList{u"0003 STANDARD 2 3"_s, u"0012 SUÍTE D'ÁGUA 1 0"_s}));
         // Another workstation sees them at once.
         auto other = secondConnection(db);
         QCOMPARE(variantInt(other->scalar(u"SELECT COUNT(*) FROM QUARTOS"_s)), 2);

@@ -44,7 +44,7 @@ private slots:
 
         // V = 50,00 and A = 12,50 throughout.
         const QString stay2 = line(u"Estadia mínima (até 02h)"_s, u"50,00"_s);
-        const QString rec2 = u"ESTADIA MíNIMA (ATé 02H) "_s;
+        const QString rec2 = u"ESTADIA MÍNIMA (ATÉ 02H) "_s;
         QTest::newRow("2h10 min 2h tol 15") << u"02"_s << 15 << at(10, 10, 0) << at(10, 12, 10)
             << u"02:10"_s << u"02"_s << u"02"_s << u"00"_s << stay2
             << line(u"Excedente (00h adicionais)"_s, u"0,00"_s) << rec2 << u"EXCEDENTE (00H )         "_s
@@ -75,19 +75,19 @@ private slots:
             << 0.0 << 50.0;
         QTest::newRow("0 minutes pays the minimum") << u"01"_s << 0 << at(10, 10, 0) << at(10, 10, 0)
             << u"00:00"_s << u"00"_s << u"01"_s << u"00"_s << line(u"Estadia mínima (até 01h)"_s, u"50,00"_s)
-            << line(u"Excedente (00h adicionais)"_s, u"0,00"_s) << u"ESTADIA MíNIMA (ATé 01H) "_s
+            << line(u"Excedente (00h adicionais)"_s, u"0,00"_s) << u"ESTADIA MÍNIMA (ATÉ 01H) "_s
             << u"EXCEDENTE (00H )         "_s << 0.0 << 50.0;
         QTest::newRow("26h05 min 4h tol 0") << u"04"_s << 0 << at(10, 8, 0) << at(11, 10, 5)
             << u"26:05"_s << u"27"_s << u"04"_s << u"23"_s << line(u"Estadia mínima (até 04h)"_s, u"50,00"_s)
-            << line(u"Excedente (23h adicionais)"_s, u"287,50"_s) << u"ESTADIA MíNIMA (ATé 04H) "_s
+            << line(u"Excedente (23h adicionais)"_s, u"287,50"_s) << u"ESTADIA MÍNIMA (ATÉ 04H) "_s
             << u"EXCEDENTE (23H )         "_s << 287.5 << 337.5;
         QTest::newRow("exit before entry counts the distance") << u"01"_s << 0 << at(10, 12, 30) << at(10, 10, 0)
             << u"02:30"_s << u"03"_s << u"01"_s << u"02"_s << line(u"Estadia mínima (até 01h)"_s, u"50,00"_s)
-            << line(u"Excedente (02h adicionais)"_s, u"25,00"_s) << u"ESTADIA MíNIMA (ATé 01H) "_s
+            << line(u"Excedente (02h adicionais)"_s, u"25,00"_s) << u"ESTADIA MÍNIMA (ATÉ 01H) "_s
             << u"EXCEDENTE (02H )         "_s << 25.0 << 75.0;
 
         const QString stayD = line(u"Estadia mínima (1 diária)"_s, u"50,00"_s);
-        const QString recD = u"ESTADIA MíNIMA 1 DIÁRIA  "_s;
+        const QString recD = u"ESTADIA MÍNIMA 1 DIÁRIA  "_s;
         QTest::newRow("daily 23:50 to 00:10 is one day") << u"24"_s << 30 << at(10, 23, 50) << at(11, 0, 10)
             << QString() << u"01"_s << u"1"_s << u"00"_s << stayD
             << line(u"Excedente (0 diária adicional)"_s, u"0,00"_s) << recD << u"EXCEDENTE (00 DIÁRIA(S) )"_s

@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(v.record.saida, u"16:16:30"_s);
         const ResultSet conta = v.record.toResultSet();
         QCOMPARE(conta.rowCount(), 1);
-        QCOMPARE(conta.text(0, u"Estadia"_s), u"ESTADIA MíNIMA (ATé 02H) "_s);
+        QCOMPARE(conta.text(0, u"Estadia"_s), u"ESTADIA MÍNIMA (ATÉ 02H) "_s);
 
         // Daily mode: V + E x A, and the coupon's entry and exit carry the
         // dates (a receipt for days needs them).

@@ -218,7 +218,7 @@ private slots:
         QTest::newRow("mask blanks") << u"x"_s << u"1.5"_s << u"__/__/__"_s << QString() << u" 3 "_s << 0.0 << 0.0
                                      << today << u"->"_s << 3.0;
         QTest::newRow("not a date") << u"-"_s << u","_s << u"31/02/26"_s << u"ajuste ção"_s << u"0,0006"_s << 0.0
-                                    << 0.0 << today << u"AJUSTE çãO"_s << 0.001;
+                                    << 0.0 << today << u"AJUSTE ÇÃO"_s << 0.001;
         QTest::newRow("fraction rounded") << u"2,3456"_s << u"1,9999"_s << u"1/1/26"_s << u"x"_s << u"1,2346"_s
                                           << 2.346 << 2.0 << QDate(2026, 1, 1) << u"X"_s << 1.235;
         QTest::newRow("history of 50") << QString() << QString() << QString() << QString(50, u'a') << u"1"_s << 0.0

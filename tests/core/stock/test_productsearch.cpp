@@ -2,6 +2,7 @@
 // its freshness after changes made by another workstation, and what a
 // product code field resolves (code typed by hand, scanned barcode).
 #include "core/app/logon.h"
+#include "core/app/text.h"
 #include "core/stays/consumption.h"
 #include "core/stock/catalogue.h"
 #include "core/stock/productsearch.h"
@@ -124,11 +125,9 @@ bool sameRows(const ResultSet &a, const ResultSet &b)
 QString unfairDifference(Database &db, const ResultSet &mine, const QString &typed, int limit)
 {
     const ResultSet bare = db.select(
-        u"select first %1 CODIGO, NOME, VALOR from PRODUTOS where NOME like :p escape '\\' order by NOME"_s.arg(limit),
+        u"select first %1 CODIGO, NOME, VALOR from PRODUTOS where upper(NOME) like :p escape '\\' order by NOME"_s.arg(limit),
         {{"p", [&] {
-              QString s;
-              for (const QChar c : typed)
-                  s += (c >= u'a' && c <= u'z') ? c.toUpper() : c;
+              QString s = upperWhole(typed);
               s.replace(u"\\"_s, u"\\\\"_s).replace(u"%"_s, u"\\%"_s).replace(u"_"_s, u"\\_"_s);
               return u"%"_s + s + u"%"_s;
           }()}});

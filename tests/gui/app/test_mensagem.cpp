@@ -54,7 +54,7 @@ private slots:
         QTest::addColumn<QString>("button1");
         QTest::addColumn<bool>("button2Visible");
         QTest::newRow("info") << u"  aviso "_s << u"1"_s << u"AVISO"_s << u"Ok"_s << false;
-        QTest::newRow("question") << u"atenção"_s << u"2"_s << u"ATENçãO"_s << u"Sim"_s << true;
+        QTest::newRow("question") << u"atenção"_s << u"2"_s << u"ATENÇÃO"_s << u"Sim"_s << true;
         QTest::newRow("empty kind is a question") << u"x"_s << QString() << u"X"_s << u"Sim"_s << true;
     }
     void titleAndButtons()

@@ -186,7 +186,7 @@ private slots:
             QVERIFY2(coupon.warnings.isEmpty(), qPrintable(coupon.warnings.join(u"; "_s)));
             const QString texts = coupon.texts().join(u'\n');
             for (const QString &expected : {u"CUPOM DE SAÍDA"_s, u"POUSADA VELLAMAR"_s, u"CONTROLE:"_s,
-                                            u"ESTADIA MíNIMA (ATé 02H)"_s, u"50,00"_s, u"EXCEDENTE (01H )"_s,
+                                            u"ESTADIA MÍNIMA (ATÉ 02H)"_s, u"50,00"_s, u"EXCEDENTE (01H )"_s,
                                             u"12,50"_s, u"AGUA MINERAL"_s, u"64,50"_s, u"CINCO"_s})
                 QVERIFY2(texts.contains(expected), qPrintable(expected + u" not in:\n"_s + texts));
 
