@@ -2,6 +2,7 @@
 
 #include "core/agreements/agreementstays.h"
 #include "core/app/logon.h"
+#include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "core/app/widths.h"
@@ -62,8 +63,7 @@ std::optional<CashReceived> cashReceived(const QString &typed, double due)
     if (!ok || received < 0)
         throw Refusal(u"Valor recebido inválido: \"%1\". Digite o valor entregue pelo hóspede, como 100,00."_s
                           .arg(typed.trimmed()));
-    if (received > MaxReceived)
-        throw Refusal(u"Valor recebido acima do limite (9999999,99). Confira o valor digitado."_s);
+    checkAmount(received, u"Valor Recebido"_s);
     const double troco = changeFor(received, due);
     if (troco < 0)
         throw Refusal(u"O valor recebido (%1) é menor que o total a pagar (%2). Faltam %3.\n"
@@ -77,7 +77,7 @@ std::optional<PaymentForm> resolvePaymentForm(const QList<PaymentForm> &forms, c
     if (index >= 0 && index < forms.size() && trimCtl(forms.at(index).text) == typed)
         return forms.at(index);
     for (const PaymentForm &f : forms) {
-        if (upperAZ(trimCtl(f.text)) == upperAZ(typed))
+        if (upperWhole(trimCtl(f.text)) == upperWhole(typed))
             return f;
     }
     // A number typed alone, or in front of anything: the form of that number.

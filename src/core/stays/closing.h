@@ -66,15 +66,12 @@ struct CashReceived
     double troco = 0.0;
 };
 
-// The largest amount an operator may type as received.
-constexpr double MaxReceived = 9999999.99;
-
 // The change for received against due, in cents (negative when short).
 double changeFor(double received, double due);
 
 // What the operator typed as received (decimal comma) against the amount
 // due: nullopt when nothing was typed; Refusal, with the operator's text,
-// when it is not an amount, is above MaxReceived or is less than due.
+// when it is not an amount, is above the amount bound (numberbounds.h) or is less than due.
 std::optional<CashReceived> cashReceived(const QString &typed, double due);
 
 // "N:0012 APTO:0005 01 DINHEIRO", cut to the 39 characters kept.

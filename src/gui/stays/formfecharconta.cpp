@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -68,9 +67,7 @@ TFormFecharConta::TFormFecharConta(TLogon &logon, const QString &code, const QSt
     m_recebido = new QLineEdit(m_cash);
     m_recebido->setObjectName(u"edtRecebido"_s);
     m_recebido->setAlignment(Qt::AlignRight);
-    m_recebido->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(u"^[0-9]{0,7}([.,][0-9]{0,2})?$"_s), m_recebido));
-    decimalCommaEntry(m_recebido);
+    amountEntry(m_recebido);
     cash->addWidget(m_recebido, 0, 1);
     cash->addWidget(caption(u"TROCO"_s, m_cash), 1, 0);
     m_troco = valueLabel(u"LabelTroco"_s, QString(), m_cash, 20);

@@ -181,7 +181,7 @@ private slots:
                                        << u"O valor recebido (50,00) é menor que o total a pagar (64,50). Faltam 14,50."_s;
         QTest::newRow("one cent short") << u"64,49"_s << 64.5 << false << 0.0 << 0.0 << u"Faltam 0,01"_s;
         QTest::newRow("not a number") << u"12,3,4"_s << 64.5 << false << 0.0 << 0.0 << u"Valor recebido inválido"_s;
-        QTest::newRow("above the limit") << u"10000000"_s << 64.5 << false << 0.0 << 0.0 << u"acima do limite"_s;
+        QTest::newRow("above the limit") << u"10000000"_s << 64.5 << false << 0.0 << 0.0 << u"aceita no máximo 9.999.999,99"_s;
     }
     void cashReceivedAndChange()
     {
