@@ -1,0 +1,191 @@
+// The server stopped in the middle of a session: a private Firebird server
+// (its own port, configuration and lock folder; never the shared one) is
+// killed while a workstation has confirmed work behind it and a check-in in
+// flight. Every action then gets a clear message (a DbError in Portuguese,
+// never a refusal that would read as "done elsewhere", never a crash);
+// when the server is back, everything confirmed is there, the work in flight
+// is not, the in-doubt check says so, and work goes on.
+#include "reliability.h"
+
+#include "core/app/home.h"
+#include "core/app/indoubt.h"
+#include "core/app/logon.h"
+#include "core/app/session.h"
+#include "core/cash/cash.h"
+#include "core/main/reservations.h"
+#include "core/stays/checkout.h"
+#include "core/stays/closing.h"
+#include "core/stays/roomstate.h"
+#include "support/testdb.h"
+
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace vellamar;
+using namespace vellamar::reliability;
+using namespace vellamar::stays;
+using namespace vellamar::test;
+
+namespace {
+
+ClosingInput closingOf(TLogon &logon, const QString &code, int nota)
+{
+    ClosingInput in;
+    in.code = code;
+    in.stayText = u"Permanencia : 14:05 a 16:20"_s;
+    in.noteText = noteText(nota);
+    in.amount = ClosedAmount;
+    in.form = paymentForms(logon).value(0);
+    in.operatorName = u"MARIA"_s;
+    return in;
+}
+
+} // namespace
+
+class TestServerStop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void serverStoppedMidSession_data()
+    {
+        QTest::addColumn<int>("stops");
+        QTest::newRow("stopped once") << 1;
+        QTest::newRow("stopped twice in a row") << 2;
+    }
+    void serverStoppedMidSession()
+    {
+        QFETCH(int, stops);
+        PrivateServer server;
+        if (!server.start()) {
+            if (serverRequired())
+                QFAIL(qPrintable(server.why()));
+            QSKIP(qPrintable(server.why()));
+        }
+        session().operatorName = u"MARIA"_s;
+        TempHome home;
+        {
+            auto db = freshDatabase(home);
+            fillHouse(*db);
+        }
+        const QString location = databaseLocation(server.address(), home.databaseFile());
+        Database db;
+        db.open(location);
+        db.setOperator(u"MARIA"_s);
+        TLogon logon(db);
+        const QDate day(2027, 2, 3);
+        const int room2 = variantInt(db.scalar(u"select ID from QUARTOS where CODIGO = '0002'"_s));
+
+        // Confirmed work.
+        QCOMPARE(checkIn(logon, u"0001"_s, day, QTime(10, 0)).outcome, CheckInResult::Done);
+        closeAccount(logon, closingOf(logon, QString::fromLatin1(ClosedRoom), ClosedNote));
+        QVERIFY(reservations::reserve(db, room2, u"HOSPEDE"_s, day, day) > 0);
+        const QString confirmed = snapshot(db);
+
+        int actions = 0, clear = 0, refusals = 0, wentThrough = 0;
+        QStringList faults;
+        const InDoubtWrite inFlight = checkInInDoubt(logon, u"0002"_s, day, QTime(11, 0));
+        bool inFlightUnknown = false;
+        for (int stop = 0; stop < stops; ++stop) {
+            // A check-in on its way when the server goes (the first time;
+            // later an empty transaction is open).
+            if (stop > 0)
+                db.reconnect(5000);
+            auto tx = std::make_unique<Transaction>(db);
+            if (stop == 0)
+                QCOMPARE(checkIn(logon, u"0002"_s, day, QTime(11, 0)).outcome, CheckInResult::Done);
+            server.stop();
+
+            // AbrirCaixa tells its failure as text instead.
+            auto abrirCaixa = [&] {
+                const QString said = logon.AbrirCaixa(20, u"MARIA"_s);
+                if (said.startsWith(u"ERRO: "_s))
+                    throw DbError(said.mid(6).section(u" ("_s, 0, 0), said, {});
+            };
+            const QList<std::pair<QString, std::function<void()>>> tries = {
+                {u"commit of the work in flight"_s, [&] { tx->commit(); }},
+                {u"check-in"_s, [&] { checkIn(logon, u"0003"_s, day, QTime(12, 0)); }},
+                {u"account closing"_s, [&] { closeAccount(logon, closingOf(logon, u"0001"_s, 1)); }},
+                {u"note number"_s, [&] { settleNote(logon, u"0001"_s, 0); }},
+                {u"cash close"_s, [&] { closeCash(logon, 1); }},
+                {u"cash open"_s, [&] { openCash(logon, 20, u"MARIA"_s); }},
+                {u"cash open (AbrirCaixa)"_s, abrirCaixa},
+                {u"reservation"_s, [&] { reservations::reserve(db, room2 + 1, u"HOSPEDE"_s, day, day); }},
+                {u"board read"_s, [&] { db.select(u"select CODIGO, BLOQUEADO from QUARTOS"_s); }},
+                {u"cash state"_s, [&] { readCashState(logon); }},
+                {u"reconnect"_s, [&] { db.reconnect(2000); }},
+                {u"check-in after the failed reconnect"_s, [&] { checkIn(logon, u"0003"_s, day, QTime(12, 0)); }},
+                {u"board read after the failed reconnect"_s, [&] { db.select(u"select CODIGO from QUARTOS"_s); }},
+            };
+            for (const auto &[name, fn] : tries) {
+                ++actions;
+                try {
+                    fn();
+                    ++wentThrough;
+                    faults << name + u": went through with the server down"_s;
+                } catch (const DbError &e) {
+                    if (name.startsWith(u"commit"_s) && stop == 0)
+                        inFlightUnknown = e.isOutcomeUnknown();
+                    const QString m = e.userMessage();
+                    if (m == u"A conexão com o banco de dados foi perdida."_s
+                        || m == u"Não foi possível conectar ao servidor de banco de dados."_s
+                        || m == u"O servidor de banco de dados não respondeu."_s)
+                        ++clear;
+                    else
+                        faults << name + u": unclear message: "_s + m + u" / "_s + e.engineText();
+                } catch (const Refusal &r) {
+                    ++refusals;
+                    faults << name + u": told as a refusal: "_s + r.message();
+                }
+            }
+            tx.reset();
+            QVERIFY2(server.start(), qPrintable(server.why()));
+        }
+
+        // Back: nothing confirmed lost, the check-in in flight not there,
+        // and the in-doubt check tells so.
+        const Settled settled = settleInDoubt(db, inFlight, 5000);
+        QVERIFY2(settled.reconnected, qPrintable(settled.message));
+        const QString now = snapshot(db);
+        const QString diff = snapshotDiff(confirmed, now);
+        const int lost = int(diff.count(u"\n- "_s) + (diff.startsWith(u"- "_s) ? 1 : 0));
+        QVERIFY2(now == confirmed, qPrintable(diff));
+        QVERIFY(!settled.recorded);
+        QVERIFY2(settled.message.contains(u"não foi gravado"_s), qPrintable(settled.message));
+
+        // Work resumes.
+        int resumed = 0;
+        if (checkIn(logon, u"0002"_s, day, QTime(13, 0)).outcome == CheckInResult::Done)
+            ++resumed;
+        closeAccount(logon, closingOf(logon, u"0001"_s, 1));
+        ++resumed;
+        closeCash(logon, 1);
+        ++resumed;
+        if (openCash(logon, 30, u"MARIA"_s) == 2)
+            ++resumed;
+        if (reservations::reserve(db, room2 + 1, u"HOSPEDE"_s, day, day) > 0)
+            ++resumed;
+        QCOMPARE(variantInt(db.scalar(u"select count(*) from FINANCEIRO"_s)), 2);
+
+        recordFigures(u"test_server_stop"_s,
+                      u"%1: actions while down %2, clear messages %3, refusals %4, went through %5, in-flight commit "
+                      "told unknown %6, confirmed rows lost %7, crashes 0, actions after the return %8/5"_s
+                          .arg(QString::fromLatin1(QTest::currentDataTag()))
+                          .arg(actions)
+                          .arg(clear)
+                          .arg(refusals)
+                          .arg(wentThrough)
+                          .arg(inFlightUnknown ? u"yes"_s : u"no"_s)
+                          .arg(lost)
+                          .arg(resumed));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(inFlightUnknown);
+        QCOMPARE(clear, actions);
+        QCOMPARE(resumed, 5);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerStop)
+#include "test_server_stop.moc"
