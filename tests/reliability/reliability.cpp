@@ -91,6 +91,10 @@ QString snapshot(Database &db)
 {
     static const char *const tables[] = {"EMPRESA", "QUARTOS", "CONSUMO", "CAIXA", "FINANCEIRO", "ESTFIC",
                                          "PRODUTOS", "RESERVA", "RESERVATION", "HISTORICO"};
+    // Every table read in one snapshot transaction: a commit landing in
+    // the middle (a killed workstation's last request still on the server)
+    // shows in all of them or in none.
+    Transaction tx(db);
     QStringList out;
     for (const char *table : tables) {
         const QString name = QString::fromLatin1(table);
@@ -110,7 +114,21 @@ QString snapshot(Database &db)
         rows.sort();
         out << rows;
     }
+    tx.commit();
     return out.join(u'\n');
+}
+
+bool waitAlone(Database &db, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (variantInt(db.scalar(u"select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                 "and MON$SYSTEM_FLAG = 0"_s)) == 0)
+            return true;
+        QThread::msleep(20);
+    } while (t.elapsed() < timeoutMs);
+    return false;
 }
 
 QString snapshotDiff(const QString &a, const QString &b)
@@ -124,6 +142,16 @@ QString snapshotDiff(const QString &a, const QString &b)
     for (const QString &l : lb)
         if (!sa.contains(l))
             d << u"+ "_s + l;
+    if (d.isEmpty() && a != b) {
+        // The same lines, another count of some of them.
+        for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i) {
+            if (la.value(i) != lb.value(i)) {
+                d << u"line %1: - %2"_s.arg(i).arg(la.value(i)) << u"line %1: + %2"_s.arg(i).arg(lb.value(i));
+                break;
+            }
+        }
+        d << u"(%1 lines against %2)"_s.arg(la.size()).arg(lb.size());
+    }
     return d.join(u'\n');
 }
 
@@ -153,12 +181,17 @@ Helper::~Helper()
 
 bool Helper::waitReady(int timeoutMs)
 {
+    return waitFor("READY\n", timeoutMs);
+}
+
+bool Helper::waitFor(const QByteArray &text, int timeoutMs)
+{
     QElapsedTimer t;
     t.start();
-    while (!m_out.contains("READY\n")) {
+    while (!m_out.contains(text)) {
         if (m_process.state() == QProcess::NotRunning) {
             m_out += m_process.readAll();
-            return m_out.contains("READY\n");
+            return m_out.contains(text);
         }
         const int left = timeoutMs - int(t.elapsed());
         if (left <= 0)

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <memory>
@@ -50,6 +51,10 @@ QString copyDatabase(const QString &from, const QString &dir, const QString &nam
 // (dates, times, moments, the log's HORA) left out so a run at another
 // second compares equal.
 QString snapshot(Database &db);
+// Waits until no other attachment is left on db's database (a killed or
+// cut workstation's attachment is cleaned up by the server): its last
+// request has then been carried out or dropped. False on timeout.
+bool waitAlone(Database &db, int timeoutMs = 15000);
 // The lines of a and b that differ, for a failure message.
 QString snapshotDiff(const QString &a, const QString &b);
 
@@ -73,6 +78,8 @@ public:
     ~Helper();
     // Waits for "READY" (connected and prepared). False on timeout or exit.
     bool waitReady(int timeoutMs = 30000);
+    // Waits until the helper has printed text.
+    bool waitFor(const QByteArray &text, int timeoutMs = 30000);
     // Releases a helper started with --go-stdin.
     void go();
     void kill();
@@ -108,7 +115,7 @@ public:
     QString why() const { return m_why; }
 
 private:
-    std::unique_ptr<class QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir;
     QProcess m_server;
     quint16 m_port = 0;
     bool m_prepared = false;

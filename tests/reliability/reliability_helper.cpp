@@ -47,7 +47,7 @@ void say(const QString &kind, const QString &text)
 {
     QString flat = text;
     flat.replace(u'\n', u" | "_s);
-    const QByteArray line = (kind + u" "_s + flat + u"\n"_s).toUtf8();
+    const QByteArray line = (flat.isEmpty() ? kind + u"\n"_s : kind + u" "_s + flat + u"\n"_s).toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fflush(stdout);
 }

@@ -33,6 +33,8 @@ class TestConnectionCut : public QObject
     {
         Database db;
         db.open(databaseLocation(m_server->address(), file));
+        if (!waitAlone(db))
+            qWarning("another attachment is still on %s", qPrintable(file));
         return snapshot(db);
     }
 
@@ -136,6 +138,8 @@ private slots:
             if (kind == u"unknown"_s)
                 kind += u" then "_s + r.settledKind;
             ++told[kind];
+            if (qEnvironmentVariableIsSet("VELLAMAR_RELIABILITY_VERBOSE"))
+                qInfo().noquote() << n << kind << (isAfter ? "after" : "before") << r.detail << r.settledText;
             bool agrees = false;
             if (r.kind == u"done"_s)
                 agrees = isAfter;

@@ -40,6 +40,8 @@ class TestKillClosing : public QObject
     {
         Database db;
         db.open(location);
+        if (!waitAlone(db))
+            qWarning("another attachment is still on %s", qPrintable(location));
         return snapshot(db);
     }
 
@@ -73,7 +75,8 @@ private slots:
         const QString before = snapshotOf(copy(u"before.fdb"_s));
 
         // The closing run to its end three times: what "after" is, and how
-        // long the helper takes from its release to its exit.
+        // long the helper takes from its release to its answer (the kill
+        // instants are spread over that, and a little beyond).
         QString after;
         qint64 longest = 0;
         for (int i = 0; i < 3; ++i) {
@@ -83,8 +86,9 @@ private slots:
             QElapsedTimer t;
             t.start();
             h.go();
+            QVERIFY(h.waitFor("RESULT"));
+            longest = std::max(longest, t.nsecsElapsed() / 1000 * 11 / 10);
             const HelperResult r = h.finish();
-            longest = std::max(longest, t.nsecsElapsed() / 1000);
             QVERIFY2(r.kind == u"done"_s, qPrintable(r.output));
             const QString s = snapshotOf(location);
             if (after.isEmpty())

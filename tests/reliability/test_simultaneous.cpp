@@ -132,14 +132,14 @@ private slots:
                 const int nota = number(check, u"select NOTA from QUARTOS where CODIGO = '0003'"_s);
                 if (logged != 1 || drawn != 1 || won.size() != 1 || won.value(0).toInt() != nota)
                     duplicate = u"check-ins logged %1, note numbers drawn %2, room's note %3, winners %4"_s.arg(logged)
-                                    .arg(drawn).arg(nota).arg(won.join(u',')));
+                                    .arg(drawn).arg(nota).arg(won.join(u','));
             } else if (action == u"opencash"_s) {
                 const int rows = number(check, u"select count(*) from CAIXA"_s);
                 const int drawn = number(check, u"select GEN_ID(CAIXA, 0) from RDB$DATABASE"_s) - cashBefore;
                 const int open = number(check, u"select CAIXA from EMPRESA"_s);
                 if (rows != 1 || drawn != 1 || won.size() != 1 || won.value(0).toInt() != open)
                     duplicate = u"movements %1, numbers drawn %2, open movement %3, winners %4"_s.arg(rows).arg(drawn)
-                                    .arg(open).arg(won.join(u',')));
+                                    .arg(open).arg(won.join(u','));
             } else if (action == u"close"_s) {
                 const int payments = number(check, u"select count(*) from FINANCEIRO"_s);
                 const int exits = number(check, u"select count(*) from ESTFIC"_s);
