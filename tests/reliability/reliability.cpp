@@ -246,6 +246,27 @@ HelperResult parseHelperOutput(const QByteArray &out)
     return r;
 }
 
+bool toldAgrees(const HelperResult &r, bool isBefore, bool isAfter)
+{
+    if (r.kind == u"done"_s)
+        return isAfter;
+    if (r.kind == u"refused"_s || r.kind == u"dberror"_s || r.kind == u"openfailed"_s)
+        return isBefore;
+    if (r.kind == u"unknown"_s) {
+        if (r.settledKind == u"recorded"_s)
+            return isAfter;
+        if (r.settledKind == u"notrecorded"_s)
+            return isBefore;
+        return r.settledKind == u"down"_s && (isBefore || isAfter);
+    }
+    return false;
+}
+
+QString toldKind(const HelperResult &r)
+{
+    return r.kind == u"unknown"_s ? r.kind + u" then "_s + r.settledKind : r.kind;
+}
+
 bool waitListening(quint16 port, int timeoutMs)
 {
     QElapsedTimer t;

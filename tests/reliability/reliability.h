@@ -93,6 +93,14 @@ private:
     bool m_killed = false;
 };
 
+// Whether what the helper told agrees with the database found as before or
+// after its write: done means written; a refusal or a database error means
+// nothing written; unknown then settled says which, or that the database is
+// still out of reach (then either may hold).
+bool toldAgrees(const HelperResult &r, bool isBefore, bool isAfter);
+// "done", "dberror", "unknown then recorded", ...: what was told, for figures.
+QString toldKind(const HelperResult &r);
+
 // Parses what a helper printed.
 HelperResult parseHelperOutput(const QByteArray &out);
 

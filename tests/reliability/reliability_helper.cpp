@@ -11,7 +11,7 @@
 //   RESULT openfailed <text>     the database could not be opened
 //
 // Usage: reliability_helper LOCATION ACTION [ARGS] [--go-stdin] [--start-file F]
-//                           [--delay MS] [--settle]
+//                           [--delay MS] [--settle [--settle-after MS]]
 //   close ROOM NOTE AMOUNT    closes the room's account (payment form 1)
 //   checkin ROOM DATE TIME    check-in at DATE (yyyy-MM-dd) TIME (HH:mm:ss)
 //   opencash AMOUNT           opens the cash
@@ -167,8 +167,14 @@ int main(int argc, char **argv)
             say(u"RESULT dberror"_s, e.userMessage() + u" / "_s + e.engineText());
             return 0;
         }
+        say(u"FAILED"_s, e.engineText() + u" at "_s + e.statement().simplified().left(60));
         say(u"RESULT unknown"_s, doubt.unknown);
         if (args.contains(u"--settle"_s)) {
+            // The operator reads the first message before the program
+            // reconnects (the window waits for its OK).
+            const int pause = argAfter(args, u"--settle-after"_s).toInt();
+            if (pause > 0)
+                QThread::msleep(static_cast<unsigned long>(pause));
             const Settled s = settleInDoubt(db, doubt, 5000);
             say(u"SETTLED "_s + (!s.reconnected ? u"down"_s : s.recorded ? u"recorded"_s : u"notrecorded"_s),
                 s.message);

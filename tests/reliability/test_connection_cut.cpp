@@ -134,21 +134,11 @@ private slots:
                 faults << u"cut after %1 packets: partial state\n%2"_s.arg(n).arg(snapshotDiff(before, s));
                 continue;
             }
-            QString kind = r.kind;
-            if (kind == u"unknown"_s)
-                kind += u" then "_s + r.settledKind;
+            const QString kind = toldKind(r);
             ++told[kind];
             if (qEnvironmentVariableIsSet("VELLAMAR_RELIABILITY_VERBOSE"))
                 qInfo().noquote() << n << kind << (isAfter ? "after" : "before") << r.detail << r.settledText;
-            bool agrees = false;
-            if (r.kind == u"done"_s)
-                agrees = isAfter;
-            else if (r.kind == u"refused"_s || r.kind == u"dberror"_s || r.kind == u"openfailed"_s)
-                agrees = isBefore;
-            else if (r.kind == u"unknown"_s)
-                agrees = r.settledKind == u"recorded"_s ? isAfter
-                    : r.settledKind == u"notrecorded"_s ? isBefore
-                                                         : r.settledKind == u"down"_s;
+            const bool agrees = toldAgrees(r, isBefore, isAfter);
             if (!agrees) {
                 ++contradictions;
                 faults << u"cut after %1 packets (cut %2): told %3, database %4\n%5"_s.arg(n)

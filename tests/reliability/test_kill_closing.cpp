@@ -106,7 +106,10 @@ private slots:
         QStringList faults;
         for (int i = 0; i < tries; ++i) {
             const QString location = copy(u"try.fdb"_s);
-            const qint64 instant = qint64(random.bounded(quint32(longest) + 1));
+            // Every other try aims at the end of the closing, where the
+            // commit is: anywhere from 70 % to 120 % of its duration.
+            const qint64 instant = i % 2 == 0 ? qint64(random.bounded(quint32(longest) + 1))
+                                              : longest * 7 / 10 + qint64(random.bounded(quint32(longest / 2) + 1));
             HelperResult r;
             {
                 Helper h(closingArgs(location));
@@ -134,10 +137,10 @@ private slots:
             }
         }
         recordFigures(u"test_kill_closing"_s,
-                      u"%1: tries %2, killed at 0-%3 ms, before %4, after %5, partial states %6, crashes %7, "
+                      u"%1: tries %2, killed at 0-%3 ms (half of them near the commit), before %4, after %5, partial states %6, crashes %7, "
                       "contradictions %8 (seed %9)"_s.arg(server ? u"server"_s : u"embedded"_s)
                           .arg(tries)
-                          .arg(double(longest) / 1000.0, 0, 'f', 1)
+                          .arg(double(longest) * 1.2 / 1000.0, 0, 'f', 1)
                           .arg(asBefore)
                           .arg(asAfter)
                           .arg(partial)

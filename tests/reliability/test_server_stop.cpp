@@ -18,7 +18,11 @@
 #include "core/stays/roomstate.h"
 #include "support/testdb.h"
 
+#include <QElapsedTimer>
+#include <QMap>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 
@@ -184,6 +188,107 @@ private slots:
         QVERIFY(inFlightUnknown);
         QCOMPARE(clear, actions);
         QCOMPARE(resumed, 5);
+    }
+
+    // Another workstation (the helper program) closing an account when the
+    // server is killed at a random instant of the closing, then started
+    // again at once: the database is exactly before or after, and the
+    // helper's message says which (a commit cut off says "unknown", then
+    // reads back once the server is back).
+    void serverKilledDuringAClosing()
+    {
+        PrivateServer server;
+        if (!server.start()) {
+            if (serverRequired())
+                QFAIL(qPrintable(server.why()));
+            QSKIP(qPrintable(server.why()));
+        }
+        TempHome home;
+        {
+            auto db = freshDatabase(home);
+            fillHouse(*db);
+        }
+        const QString start = copyDatabase(home.databaseFile(), home.path(), u"start.fdb"_s);
+        auto copy = [&](const QString &name) { return copyDatabase(start, home.path(), name); };
+        auto snapshotOf = [&](const QString &file) {
+            Database db;
+            db.open(databaseLocation(server.address(), file));
+            if (!waitAlone(db))
+                qWarning("another attachment is still on %s", qPrintable(file));
+            return snapshot(db);
+        };
+        auto argsFor = [&](const QString &file) {
+            return QStringList{databaseLocation(server.address(), file), u"close"_s, QString::fromLatin1(ClosedRoom),
+                               QString::number(ClosedNote), QString::number(ClosedAmount), u"--go-stdin"_s,
+                               u"--settle"_s, u"--settle-after"_s, u"1000"_s};
+        };
+        const QString before = snapshotOf(copy(u"before.fdb"_s));
+        const QString wholeFile = copy(u"whole.fdb"_s);
+        qint64 longest = 0;
+        {
+            Helper h(argsFor(wholeFile));
+            QVERIFY(h.waitReady());
+            QElapsedTimer t;
+            t.start();
+            h.go();
+            QVERIFY(h.waitFor("RESULT"));
+            longest = t.nsecsElapsed() / 1000;
+            QCOMPARE(h.finish().kind, u"done"_s);
+        }
+        const QString after = snapshotOf(wholeFile);
+
+        const int tries = triesFromEnvironment("VELLAMAR_RELIABILITY_STOPS", 10);
+        QRandomGenerator random(QRandomGenerator::global()->generate());
+        int asBefore = 0, asAfter = 0, partial = 0, crashes = 0, contradictions = 0;
+        QMap<QString, int> told;
+        QStringList faults;
+        for (int i = 0; i < tries; ++i) {
+            const QString file = copy(u"try%1.fdb"_s.arg(i));
+            const qint64 instant = qint64(random.bounded(quint32(longest * 12 / 10) + 1));
+            HelperResult r;
+            {
+                Helper h(argsFor(file));
+                QVERIFY(h.waitReady());
+                h.go();
+                QThread::usleep(static_cast<unsigned long>(instant));
+                server.stop();
+                QVERIFY2(server.start(), qPrintable(server.why()));
+                r = h.finish();
+            }
+            if (r.crashed || !r.finished) {
+                ++crashes;
+                faults << u"try %1: crashed or hung\n%2"_s.arg(i).arg(r.output);
+            }
+            const QString s = snapshotOf(file);
+            const bool isBefore = s == before, isAfter = s == after;
+            asBefore += isBefore;
+            asAfter += isAfter;
+            ++told[toldKind(r)];
+            if (qEnvironmentVariableIsSet("VELLAMAR_RELIABILITY_VERBOSE"))
+                qInfo().noquote() << i << instant << (isAfter ? "after" : isBefore ? "before" : "partial") << r.output;
+            if (!isBefore && !isAfter) {
+                ++partial;
+                faults << u"try %1 (%2 us): partial state\n%3"_s.arg(i).arg(instant).arg(snapshotDiff(before, s));
+            } else if (!toldAgrees(r, isBefore, isAfter)) {
+                ++contradictions;
+                faults << u"try %1 (%2 us): told %3, database %4\n%5"_s.arg(i).arg(instant).arg(toldKind(r))
+                              .arg(isAfter ? u"after"_s : u"before"_s)
+                              .arg(r.output.trimmed());
+            }
+        }
+        QStringList toldText;
+        for (auto it = told.cbegin(); it != told.cend(); ++it)
+            toldText << u"%1 %2"_s.arg(it.key()).arg(it.value());
+        recordFigures(u"test_server_stop"_s,
+                      u"server killed during a closing: tries %1, before %2, after %3, partial states %4, crashes %5, "
+                      "contradictions %6 (told: %7)"_s.arg(tries)
+                          .arg(asBefore)
+                          .arg(asAfter)
+                          .arg(partial)
+                          .arg(crashes)
+                          .arg(contradictions)
+                          .arg(toldText.join(u", "_s)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };
 

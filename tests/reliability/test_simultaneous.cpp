@@ -11,6 +11,7 @@
 #include "support/testdb.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -75,6 +76,7 @@ private slots:
         TempHome work;
         const QDate day(2027, 1, 15);
         QStringList winnersPerRound, faults;
+        QSet<QString> texts; // the refusals as the operators read them
         int refusals = 0, otherErrors = 0, duplicates = 0, crashes = 0;
         for (int round = 0; round < rounds; ++round) {
             const QString file = copyDatabase(action == u"opencash"_s ? m_cashClosed : m_cashOpen, work.path(),
@@ -117,6 +119,7 @@ private slots:
                     won << r.detail;
                 } else if (r.kind == u"refused"_s && r.detail.contains(refusal)) {
                     ++refusals;
+                    texts.insert(r.detail);
                 } else {
                     ++otherErrors;
                     faults << u"round %1: %2"_s.arg(round).arg(r.output.trimmed());
@@ -161,6 +164,8 @@ private slots:
                 faults << u"round %1: %2"_s.arg(round).arg(duplicate);
             }
         }
+        for (const QString &t : std::as_const(texts))
+            qInfo().noquote() << "refused:" << t;
         recordFigures(u"test_simultaneous"_s,
                       u"%1: %2 rounds of %3 workstations, winners per round %4, refusals %5, other errors %6, "
                       "duplicates %7, crashes %8"_s.arg(QString::fromLatin1(QTest::currentDataTag()))
