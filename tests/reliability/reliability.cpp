@@ -21,6 +21,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -160,8 +161,20 @@ QString helperPath()
     return QString::fromUtf8(VELLAMAR_RELIABILITY_HELPER);
 }
 
+namespace {
+
+// A child dies with the test: a test killed by its time limit leaves no
+// helper and no private server behind.
+void dieWithParent(QProcess &p)
+{
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+} // namespace
+
 Helper::Helper(const QStringList &args)
 {
+    dieWithParent(m_process);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
@@ -238,6 +251,8 @@ HelperResult parseHelperOutput(const QByteArray &out)
         if (line.startsWith(u"RESULT "_s)) {
             r.kind = line.section(u' ', 1, 1);
             r.detail = line.section(u' ', 2);
+        } else if (line.startsWith(u"RELEASED "_s)) {
+            r.releasedUs = line.section(u' ', 1, 1).toLongLong();
         } else if (line.startsWith(u"SETTLED "_s)) {
             r.settledKind = line.section(u' ', 1, 1);
             r.settledText = line.section(u' ', 2);
@@ -311,6 +326,7 @@ QString sourceDir()
 
 PrivateServer::PrivateServer()
 {
+    dieWithParent(m_server);
     m_server.setProcessChannelMode(QProcess::MergedChannels);
 }
 

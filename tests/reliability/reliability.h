@@ -68,6 +68,7 @@ struct HelperResult
     QString detail;        // the number won, or the operator's text
     QString settledKind;   // recorded, notrecorded, down (after unknown with --settle)
     QString settledText;
+    qint64 releasedUs = 0; // when it was let go (wall clock, microseconds)
     QString output;        // everything it printed, for failure messages
 };
 

@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -136,6 +137,12 @@ int main(int argc, char **argv)
         for (int i = 0; i < 600000 && !QFile::exists(startFile); ++i)
             QThread::usleep(100);
     }
+    // When it was let go, in microseconds of the wall clock (one clock for
+    // every process of the machine): the test tells how close together
+    // the workstations started.
+    say(u"RELEASED"_s, QString::number(std::chrono::duration_cast<std::chrono::microseconds>(
+                                           std::chrono::system_clock::now().time_since_epoch())
+                                           .count()));
     const int delay = argAfter(args, u"--delay"_s).toInt();
     if (delay > 0)
         QThread::usleep(static_cast<unsigned long>(delay) * 1000);

@@ -78,6 +78,7 @@ private slots:
         QStringList winnersPerRound, faults;
         QSet<QString> texts; // the refusals as the operators read them
         int refusals = 0, otherErrors = 0, duplicates = 0, crashes = 0;
+        qint64 spread = 0; // the widest gap between the first and last release of a round
         for (int round = 0; round < rounds; ++round) {
             const QString file = copyDatabase(action == u"opencash"_s ? m_cashClosed : m_cashOpen, work.path(),
                                               u"round%1.fdb"_s.arg(round));
@@ -111,8 +112,13 @@ private slots:
             start.close();
 
             QStringList won;
+            qint64 first = 0, last = 0;
             for (auto &h : helpers) {
                 const HelperResult r = h->finish();
+                if (r.releasedUs) {
+                    first = first ? std::min(first, r.releasedUs) : r.releasedUs;
+                    last = std::max(last, r.releasedUs);
+                }
                 if (r.crashed || !r.finished)
                     ++crashes;
                 if (r.kind == u"done"_s) {
@@ -126,6 +132,7 @@ private slots:
                 }
             }
             winnersPerRound << QString::number(won.size());
+            spread = std::max(spread, last - first);
 
             check.open(location);
             QString duplicate;
@@ -167,15 +174,16 @@ private slots:
         for (const QString &t : std::as_const(texts))
             qInfo().noquote() << "refused:" << t;
         recordFigures(u"test_simultaneous"_s,
-                      u"%1: %2 rounds of %3 workstations, winners per round %4, refusals %5, other errors %6, "
-                      "duplicates %7, crashes %8"_s.arg(QString::fromLatin1(QTest::currentDataTag()))
+                      u"%1: %2 rounds of %3 workstations (released within %9 ms), winners per round %4, refusals "
+                      "%5, other errors %6, duplicates %7, crashes %8"_s.arg(QString::fromLatin1(QTest::currentDataTag()))
                           .arg(rounds)
                           .arg(Workstations)
                           .arg(winnersPerRound.join(u'/'))
                           .arg(refusals)
                           .arg(otherErrors)
                           .arg(duplicates)
-                          .arg(crashes));
+                          .arg(crashes)
+                          .arg(double(spread) / 1000.0, 0, 'f', 1));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QCOMPARE(winnersPerRound, QStringList(rounds, u"1"_s));
         QCOMPARE(refusals, rounds * (Workstations - 1));
