@@ -53,7 +53,8 @@ QString describeEngineError(const QString &engineText, const QString &code)
         return u"Não foi possível conectar ao servidor de banco de dados."_s;
     if (t.contains(u"Error reading data from the connection"_s)
         || t.contains(u"Error writing data to the connection"_s)
-        || t.contains(u"connection shutdown"_s) || t.contains(u"connection lost"_s))
+        || t.contains(u"connection shutdown"_s) || t.contains(u"connection lost"_s)
+        || t.contains(u"Connection is not open"_s))
         return u"A conexão com o banco de dados foi perdida."_s;
     if (t.contains(u"user name and password are not defined"_s))
         return u"Usuário ou senha do banco de dados não aceitos pelo servidor."_s;
