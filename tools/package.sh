@@ -10,7 +10,7 @@ BUILD="${1:-${VELLAMAR_BUILD_DIR:-$ROOT/build}}"
 start=$SECONDS
 
 rm -f "$BUILD"/vellamar_*.deb
-cmake --build "$BUILD" --target package >/dev/null
+cmake --build "$BUILD" --target package >"$BUILD/package.log" 2>&1 || { cat "$BUILD/package.log"; exit 1; }
 debs=("$BUILD"/vellamar_*.deb)
 DEB="${debs[0]}"
 [[ -f "$DEB" ]] || { echo "package: no vellamar_*.deb in $BUILD" >&2; exit 1; }
@@ -69,7 +69,9 @@ if [[ -x "$SCRATCH/root/usr/bin/vellamar-report" ]]; then
   # A template named without a folder is found in ../share/vellamar/reports.
   mkdir -p "$SCRATCH/elsewhere"
   if ! (cd "$SCRATCH/elsewhere" && QT_QPA_PLATFORM=offscreen "$SCRATCH/root/usr/bin/vellamar-report" \
-        --template CheckOutCupom_receipt_80mm.fr3 --pdf out.pdf) || [[ ! -s "$SCRATCH/elsewhere/out.pdf" ]]; then
+        --template CheckOutCupom_receipt_80mm.fr3 --pdf out.pdf >"$SCRATCH/report.log" 2>&1) \
+     || [[ ! -s "$SCRATCH/elsewhere/out.pdf" ]]; then
+    cat "$SCRATCH/report.log"
     problems+=("the packaged vellamar-report did not find its installed template")
   fi
 fi

@@ -207,6 +207,14 @@ private slots:
             << QByteArray("<report><header height=\"5\"><text x=\"0\" y=\"0\">a</text></header></report>") << u"w"_s;
         QTest::newRow("master without source") << QByteArray("<report><masterData height=\"5\"/></report>")
                                                << u"source"_s;
+        QTest::newRow("page width not a number") << QByteArray("<report><page width=\"nan\"/></report>") << u"nan"_s;
+        QTest::newRow("font size not a number") << QByteArray("<report><font size=\"NaN\"/></report>") << u"NaN"_s;
+        QTest::newRow("infinite position")
+            << QByteArray("<report><header height=\"5\"><text x=\"-inf\" y=\"0\" w=\"1\" h=\"1\">a</text></header></report>")
+            << u"-inf"_s;
+        QTest::newRow("number too large")
+            << QByteArray("<report><header height=\"5\"><line x1=\"0\" y1=\"0\" x2=\"1e999\" y2=\"0\"/></header></report>")
+            << u"1e999"_s;
         QTest::newRow("bad colour")
             << QByteArray("<report><header height=\"5\"><rect x=\"0\" y=\"0\" w=\"1\" h=\"1\" fill=\"roxinho\"/></header></report>")
             << u"roxinho"_s;
