@@ -11,7 +11,7 @@ PACKAGES=(
 )
 if [[ "${1:-}" == "--test" ]]; then
   PACKAGES+=(firebird3.0-server cups printer-driver-cups-pdf poppler-utils xvfb xauth imagemagick libbenchmark-dev
-             dpkg-dev clang libclang-rt-14-dev)
+             dpkg-dev desktop-file-utils clang libclang-rt-14-dev)
 fi
 
 missing=()
