@@ -20,7 +20,8 @@ if ((${#targets[@]} == 0)); then
   echo "sanitizers: no core or report test found" >&2
   exit 1
 fi
-cmake --build "$BUILD" --parallel "$(nproc)" --target "${targets[@]}"
+# The tests read the report templates from bin/, as in the main build.
+cmake --build "$BUILD" --parallel "$(nproc)" --target vellamar_templates "${targets[@]}"
 built=$((SECONDS - start))
 
 # Leaks inside the Firebird client and Qt's plugins are theirs, not ours.
