@@ -6,7 +6,9 @@
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -16,7 +18,10 @@ using namespace vellamar;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 {
-    static QTemporaryDir home;
+    // The program's writer syncs the file to disk; in memory that is cheap.
+    static QTemporaryDir home(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                  ? QStringLiteral("/dev/shm/vellamar-fuzz-XXXXXX")
+                                  : QDir::tempPath() + QStringLiteral("/vellamar-fuzz-XXXXXX"));
     static const QString ini = settingsFilePath(home.path());
     {
         QFile f(ini);
