@@ -3,9 +3,9 @@
 # queue and builds everything; builds and checks the Debian package, runs
 # the fuzz targets for a fixed time, runs the core and report tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer (a second build), and
-# last runs the whole test suite and shows the reliability figures. Every step runs even when one before failed;
-# the exit status is non-zero when any failed. A summary line per step
-# closes the output.
+# last runs the whole test suite and shows the reliability figures. After
+# the build, every step runs even when one before failed; the exit status
+# is non-zero when any failed. A summary line per step closes the output.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VELLAMAR_BUILD_DIR:-$ROOT/build}"
