@@ -41,7 +41,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString tplFile = parser.value(tplOpt);
-    QFile tf(tplFile);
+    // A bare name is also looked for where the program keeps its templates.
+    QFile tf(templatePath(tplFile));
     if (!tf.open(QIODevice::ReadOnly)) {
         err << u"Não foi possível ler o modelo \"%1\".\n"_s.arg(tplFile);
         return 1;

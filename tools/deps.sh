@@ -10,7 +10,8 @@ PACKAGES=(
   fonts-dejavu-core
 )
 if [[ "${1:-}" == "--test" ]]; then
-  PACKAGES+=(firebird3.0-server cups printer-driver-cups-pdf poppler-utils xvfb xauth imagemagick libbenchmark-dev)
+  PACKAGES+=(firebird3.0-server cups printer-driver-cups-pdf poppler-utils xvfb xauth imagemagick libbenchmark-dev
+             dpkg-dev desktop-file-utils clang libclang-rt-14-dev)
 fi
 
 missing=()

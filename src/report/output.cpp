@@ -4,6 +4,7 @@
 #include "report/preview.h"
 #include "report/render.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -64,10 +65,30 @@ void setTemplateFolder(const QString &folder)
     folderSetting() = folder;
 }
 
+QString templatePath(const QString &fileName)
+{
+    if (QFileInfo(fileName).isAbsolute())
+        return fileName;
+    if (!folderSetting().isEmpty())
+        return QDir(folderSetting()).filePath(fileName);
+    const QString here = QDir::current().filePath(fileName);
+    if (QFile::exists(here) || !QCoreApplication::instance())
+        return here;
+    // Started from a menu or another folder: the copy beside the executable
+    // (a build or a portable install), then the installed one in
+    // ../share/vellamar/reports (a package).
+    const QDir exe(QCoreApplication::applicationDirPath());
+    for (const QString &candidate : {exe.filePath(fileName), exe.filePath(u"../share/vellamar/reports/"_s + fileName)}) {
+        if (QFile::exists(candidate))
+            return QDir::cleanPath(candidate);
+    }
+    return here;
+}
+
 bool loadTemplate(const QString &fileName, Template *out, QString *error)
 {
     *out = Template();
-    const QString path = QFileInfo(fileName).isAbsolute() ? fileName : QDir(templateFolder()).filePath(fileName);
+    const QString path = templatePath(fileName);
     QFile f(path);
     if (!f.exists())
         return true;

@@ -53,7 +53,14 @@ bool previewReport(const QString &fileName, const DataSources &data, QWidget *pa
 QString templateFolder();
 void setTemplateFolder(const QString &folder);
 
-// Reads a template by file name (relative names from templateFolder()).
+// Where a template is read from. An absolute name as it is; a relative one
+// in the folder set by setTemplateFolder(), or else the first that has it
+// of: the working folder, the executable's folder, and
+// ../share/vellamar/reports beside the executable's folder (the installed
+// package); when none has it, the working folder.
+QString templatePath(const QString &fileName);
+
+// Reads a template by file name (see templatePath()).
 // Loading starts from an empty report: a missing file leaves it empty and
 // is no error; a damaged file leaves it empty, gives false and a reason.
 bool loadTemplate(const QString &fileName, Template *out, QString *error);

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::report {
@@ -113,7 +115,8 @@ private:
         }
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
-        if (!ok)
+        // "nan" and "inf" read as numbers but pass no bounds check: refuse them.
+        if (!ok || !std::isfinite(d))
             fail(u"valor inválido em %1=\"%2\""_s.arg(attr, v.toString()));
         return d;
     }

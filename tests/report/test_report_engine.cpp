@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -244,6 +247,14 @@ private slots:
             << QByteArray("<report><header height=\"5\"><text x=\"0\" y=\"0\">a</text></header></report>") << u"w"_s;
         QTest::newRow("master without source") << QByteArray("<report><masterData height=\"5\"/></report>")
                                                << u"source"_s;
+        QTest::newRow("page width not a number") << QByteArray("<report><page width=\"nan\"/></report>") << u"nan"_s;
+        QTest::newRow("font size not a number") << QByteArray("<report><font size=\"NaN\"/></report>") << u"NaN"_s;
+        QTest::newRow("infinite position")
+            << QByteArray("<report><header height=\"5\"><text x=\"-inf\" y=\"0\" w=\"1\" h=\"1\">a</text></header></report>")
+            << u"-inf"_s;
+        QTest::newRow("number too large")
+            << QByteArray("<report><header height=\"5\"><line x1=\"0\" y1=\"0\" x2=\"1e999\" y2=\"0\"/></header></report>")
+            << u"1e999"_s;
         QTest::newRow("bad colour")
             << QByteArray("<report><header height=\"5\"><rect x=\"0\" y=\"0\" w=\"1\" h=\"1\" fill=\"roxinho\"/></header></report>")
             << u"roxinho"_s;
@@ -304,6 +315,58 @@ private slots:
         write("SEGUNDO");
         QCOMPARE(prepareReport(u"Teste.fr3"_s, {}, &error).texts(), QStringList{u"SEGUNDO"_s});
         QVERIFY(QDir::setCurrent(old));
+    }
+
+    // Started from a menu, the working folder has no templates: they are
+    // found beside the program, then in ../share/vellamar/reports (where
+    // the package puts them); the working folder still comes first.
+    void templatesBesideProgramOrInstalled_data()
+    {
+        QTest::addColumn<QStringList>("places"); // where a copy is written
+        QTest::addColumn<QString>("found");      // whose copy is read
+        QTest::newRow("beside the program") << QStringList{u"exe"_s} << u"exe"_s;
+        QTest::newRow("installed") << QStringList{u"share"_s} << u"share"_s;
+        QTest::newRow("beside before installed") << QStringList{u"share"_s, u"exe"_s} << u"exe"_s;
+        QTest::newRow("working folder first") << QStringList{u"exe"_s, u"share"_s, u"cwd"_s} << u"cwd"_s;
+        QTest::newRow("nowhere") << QStringList{} << QString();
+    }
+
+    void templatesBesideProgramOrInstalled()
+    {
+        QFETCH(QStringList, places);
+        QFETCH(QString, found);
+        const QString name = u"ZzLocalizacaoTeste.fr3"_s;
+        QTemporaryDir cwd;
+        const QDir exe(QCoreApplication::applicationDirPath());
+        const QHash<QString, QString> folders{{u"cwd"_s, cwd.path()},
+                                              {u"exe"_s, exe.path()},
+                                              {u"share"_s, exe.filePath(u"../share/vellamar/reports"_s)}};
+        QStringList written;
+        const QString old = QDir::currentPath();
+        auto restore = qScopeGuard([&] {
+            for (const QString &f : written)
+                QFile::remove(f);
+            QDir::setCurrent(old);
+        });
+        for (const QString &place : places) {
+            QVERIFY(QDir().mkpath(folders.value(place)));
+            QFile f(QDir(folders.value(place)).filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("<report><header height=\"5\"><text x=\"0\" y=\"0\" w=\"50\" h=\"5\">" + place.toUtf8()
+                    + "</text></header></report>");
+            written << f.fileName();
+        }
+        QVERIFY(QDir::setCurrent(cwd.path()));
+        setTemplateFolder(QString());
+        QString error;
+        const QStringList texts = prepareReport(name, {}, &error).texts();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(texts, found.isEmpty() ? QStringList() : QStringList{found});
+        if (found.isEmpty())
+            QCOMPARE(templatePath(name), QDir::current().filePath(name));
+        else
+            QCOMPARE(QFileInfo(templatePath(name)).canonicalFilePath(),
+                     QFileInfo(QDir(folders.value(found)).filePath(name)).canonicalFilePath());
     }
 
     void dataFromJsonFile()
