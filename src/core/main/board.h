@@ -49,11 +49,11 @@ struct BoardRoom
     QString categoria;  // category name (empty when none or missing)
     bool reservedToday = false; // an active reservation covers today
     // What the live tile tells (read with the rest, in the same statement).
-    QDate entryDate;        // INICIADATA (invalid when null)
-    QTime entryTime;        // INICIAHORA (invalid when null)
+    QDate entryDate{};      // INICIADATA (invalid when null)
+    QTime entryTime{};      // INICIAHORA (invalid when null)
     int nota = 0;           // NOTA
-    QString hospede;        // HOSPEDE: guest name or plate, empty when none
-    QDateTime limpezaDesde; // LIMPEZADESDE (invalid when null)
+    QString hospede{};      // HOSPEDE: guest name or plate, empty when none
+    QDateTime limpezaDesde{}; // LIMPEZADESDE (invalid when null)
     double valor = 0.0;     // the category's VALOR (0 without a category)
     double adicional = 0.0; // the category's ADCIONAL
 };
