@@ -22,9 +22,34 @@ QDateTime wall(const QDateTime &moment)
     return wall(moment.date(), moment.time());
 }
 
+// The board formats a thousand of these at a time: digits are appended by
+// hand rather than through the locale's formatter.
+void twoDigits(QString &out, int n)
+{
+    out += QChar(u'0' + (n / 10) % 10);
+    out += QChar(u'0' + n % 10);
+}
+
+// "dd/MM/yy HH:mm"
+void appendMoment(QString &out, const QDate &d, const QTime &t)
+{
+    twoDigits(out, d.day());
+    out += u'/';
+    twoDigits(out, d.month());
+    out += u'/';
+    twoDigits(out, d.year() % 100);
+    out += u' ';
+    twoDigits(out, t.hour());
+    out += u':';
+    twoDigits(out, t.minute());
+}
+
 QString shortMoment(const QDateTime &m)
 {
-    return m.toString(u"dd/MM/yy HH:mm"_s);
+    QString s;
+    s.reserve(14);
+    appendMoment(s, m.date(), m.time());
+    return s;
 }
 
 } // namespace
@@ -41,7 +66,16 @@ QString elapsedText(qint64 minutes)
 {
     if (minutes < 0)
         minutes = 0;
-    return u"%1:%2"_s.arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    const qint64 hours = minutes / 60;
+    QString s;
+    s.reserve(6);
+    if (hours >= 100)
+        s = QString::number(hours);
+    else
+        twoDigits(s, int(hours));
+    s += u':';
+    twoDigits(s, int(minutes % 60));
+    return s;
 }
 
 qint64 wallMinutes(const QDateTime &from, const QDateTime &to)
@@ -56,19 +90,20 @@ TileTexts tileTexts(const BoardRoom &room, const BillingSettings &billing, const
     const int picture = statePicture(room.bloqueado);
     const QString code4 = FormataCodigo(room.codigo);
     out.accessibleName = u"Quarto "_s + code4 + u' ' + statePictureWord(picture);
-    const QString guest = trimCtl(room.hospede);
 
     if (picture == PicOcupado) {
-        QStringList lines{u"Quarto "_s + code4 + u" — OCUPADO"_s};
-        QStringList facts{u"Ocupado"_s};
+        QString tip = u"Quarto "_s + code4 + u" — OCUPADO"_s;
+        QString facts = u"Ocupado"_s;
+        tip.reserve(160);
+        facts.reserve(120);
         if (!room.entryDate.isValid() || !room.entryTime.isValid()) {
             out.time = u"--:--"_s;
-            lines << u"Entrada não registrada"_s;
-            facts << u"entrada não registrada"_s;
+            tip += u"\nEntrada não registrada"_s;
+            facts += u"; entrada não registrada"_s;
         } else {
             const QDateTime entry = wall(room.entryDate, room.entryTime);
             const QDateTime exit = qMax(entry, wall(now));
-            out.time = elapsedText(wallMinutes(entry, exit));
+            out.time = elapsedText(entry.secsTo(exit) / 60);
             stays::StayChargeInput in;
             in.entry = entry;
             in.exit = exit;
@@ -80,28 +115,30 @@ TileTexts tileTexts(const BoardRoom &room, const BillingSettings &billing, const
             out.charged = true;
             out.amountDue = c.stayTotal;
             const QString amount = u"R$ "_s + money(c.stayTotal);
-            const QString periods = c.daily ? QString::number(c.charged) + u" diária(s)"_s
-                                            : c.chargedText + u" hora(s)"_s;
-            lines << u"Entrada: "_s + shortMoment(entry) << u"Permanência: "_s + out.time
-                  << u"Valor até agora: "_s + amount + u" ("_s + periods + u')';
-            facts << u"há "_s + out.time << u"entrada "_s + shortMoment(entry) << u"valor até agora "_s + amount;
+            QString moment;
+            moment.reserve(14);
+            appendMoment(moment, room.entryDate, room.entryTime);
+            tip += u"\nEntrada: "_s + moment + u"\nPermanência: "_s + out.time + u"\nValor até agora: "_s + amount
+                + u" ("_s + (c.daily ? QString::number(c.charged) + u" diária(s))"_s : c.chargedText + u" hora(s))"_s);
+            facts += u"; há "_s + out.time + u"; entrada "_s + moment + u"; valor até agora "_s + amount;
         }
         if (room.nota != 0) {
-            lines << u"Nota: "_s + fourDigits(room.nota);
-            facts << u"nota "_s + fourDigits(room.nota);
+            const QString nota = fourDigits(room.nota);
+            tip += u"\nNota: "_s + nota;
+            facts += u"; nota "_s + nota;
         }
+        const QString guest = trimCtl(room.hospede);
         if (!guest.isEmpty()) {
-            lines << u"Hóspede/placa: "_s + guest;
-            facts << u"hóspede/placa "_s + guest;
+            tip += u"\nHóspede/placa: "_s + guest;
+            facts += u"; hóspede/placa "_s + guest;
         }
-        out.toolTip = lines.join(u'\n');
-        out.accessibleDescription = facts.join(u"; "_s);
+        out.toolTip = tip;
+        out.accessibleDescription = facts;
     } else if (picture == PicLimpeza && room.limpezaDesde.isValid()) {
         out.time = elapsedText(wallMinutes(room.limpezaDesde, now));
-        out.toolTip = u"Quarto "_s + code4 + u" — LIMPEZA\nAguardando limpeza há "_s + out.time
-            + u"\nDesde: "_s + shortMoment(wall(room.limpezaDesde));
-        out.accessibleDescription = u"Aguardando limpeza há "_s + out.time + u"; desde "_s
-            + shortMoment(wall(room.limpezaDesde));
+        const QString since = shortMoment(wall(room.limpezaDesde));
+        out.toolTip = u"Quarto "_s + code4 + u" — LIMPEZA\nAguardando limpeza há "_s + out.time + u"\nDesde: "_s + since;
+        out.accessibleDescription = u"Aguardando limpeza há "_s + out.time + u"; desde "_s + since;
     }
     return out;
 }

@@ -3,10 +3,12 @@
 #include "gui/main/artwork.h"
 
 #include <QAccessible>
+#include <algorithm>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -17,17 +19,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace vellamar::gui {
 
 namespace {
-
-QFont codeFont()
-{
-    static const QFont f = [] {
-        QFont font = QApplication::font();
-        font.setBold(true);
-        font.setPointSize(12);
-        return font;
-    }();
-    return f;
-}
 
 QFont timeFont()
 {
@@ -55,21 +46,21 @@ RoomTile::RoomTile(const TilePlacement &t, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setGeometry(t.x, t.y, board::TileWidth, board::TileHeight);
     setProperty("tag", t.tag);
-    // Placed by hand rather than by a layout: a board holds up to a
+    // Placed by hand rather than by a layout, and in the board's font (bold,
+    // 12 points) rather than each with its own: a board holds up to a
     // thousand tiles and is built in one go.
     m_picture = new QLabel(this);
     m_picture->setObjectName(u"IMG"_s + t.code4);
     m_picture->setGeometry(0, 0, board::TileWidth, board::PictureHeight);
     m_picture->setAlignment(Qt::AlignCenter);
-    static const int codeHeight = lineHeight(codeFont());
+    static const int codeHeight = lineHeight(parent ? parent->font() : font());
     m_label = new QLabel(t.codigo, this);
     m_label->setObjectName(u"Codigo"_s + t.code4);
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setFont(codeFont());
     m_label->setGeometry(0, board::TileHeight - codeHeight, board::TileWidth, codeHeight);
-    setAccessibleName(u"Quarto "_s + t.code4);
     setPicture(t.picture);
-    setReserved(t.reserved);
+    if (t.reserved)
+        setReserved(true);
 }
 
 void RoomTile::setReserved(bool reserved)
@@ -106,27 +97,18 @@ void RoomTile::setPicture(int picture)
     updateReservedMark();
 }
 
+QRect RoomTile::timeRect()
+{
+    static const int h = lineHeight(timeFont());
+    // Bottom right, beside the centred code.
+    return QRect(board::TileWidth - 50, board::TileHeight - h, 48, h);
+}
+
 void RoomTile::setTexts(const TileTexts &texts)
 {
-    if (!texts.time.isEmpty() && !m_time) {
-        static const int h = lineHeight(timeFont());
-        m_time = new QLabel(this);
-        m_time->setObjectName(u"Tempo"_s + m_code4);
-        m_time->setFont(timeFont());
-        m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // Bottom right, beside the centred code.
-        m_time->setGeometry(board::TileWidth - 50, board::TileHeight - h, 48, h);
-        m_time->show();
-    }
-    if (m_time && m_time->text() != texts.time) {
-        m_time->setText(texts.time);
-        QPalette pal = m_time->palette();
-        pal.setColor(QPalette::WindowText, m_pictureIndex == PicLimpeza ? QColor(0x6d, 0x4c, 0x00)
-                                                                        : QColor(0xa0, 0x10, 0x10));
-        m_time->setPalette(pal);
-        m_time->setAccessibleName(texts.time.isEmpty() ? QString() : u"Tempo do quarto "_s + m_code4);
-        m_time->setAccessibleDescription(texts.accessibleDescription);
-        m_time->setVisible(!texts.time.isEmpty());
+    if (m_timeText != texts.time) {
+        m_timeText = texts.time;
+        update(timeRect());
     }
     if (m_toolTip != texts.toolTip) {
         m_toolTip = texts.toolTip;
@@ -138,9 +120,15 @@ void RoomTile::setTexts(const TileTexts &texts)
         setAccessibleDescription(texts.accessibleDescription);
 }
 
-QString RoomTile::timeText() const
+void RoomTile::paintEvent(QPaintEvent *event)
 {
-    return m_time && m_time->isVisibleTo(const_cast<RoomTile *>(this)) ? m_time->text() : QString();
+    QFrame::paintEvent(event);
+    if (m_timeText.isEmpty())
+        return;
+    QPainter p(this);
+    p.setFont(timeFont());
+    p.setPen(m_pictureIndex == PicLimpeza ? QColor(0x6d, 0x4c, 0x00) : QColor(0xa0, 0x10, 0x10));
+    p.drawText(timeRect(), Qt::AlignRight | Qt::AlignVCenter, m_timeText);
 }
 
 void RoomTile::mousePressEvent(QMouseEvent *event)
@@ -169,6 +157,8 @@ RoomBoard::RoomBoard(QWidget *parent) : QScrollArea(parent)
     setAccessibleName(u"Quartos"_s);
     m_content = new QWidget;
     m_content->setObjectName(u"ScrollBox1Quartos"_s);
+    // Tile codes and headings share one font, set once here.
+    m_content->setFont(headingFont());
     setWidget(m_content);
     viewport()->installEventFilter(this);
 
@@ -233,10 +223,17 @@ BoardLayout RoomBoard::layoutFor(const QVector<BoardRoom> &rooms) const
 void RoomBoard::clear()
 {
     const QList<QWidget *> children = m_content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    m_places.clear();
     m_tiles.clear();
+    m_rows.clear();
+    m_hasRow.clear();
+    m_texts.clear();
     m_byCode.clear();
-    m_current = nullptr;
+    m_current = -1;
     m_focusFrame->hide();
+    // Hidden while its children go and come back: nothing is laid out or
+    // painted once per tile.
+    m_content->hide();
     for (auto it = children.crbegin(); it != children.crend(); ++it)
         if (*it != m_focusFrame)
             delete *it;
@@ -246,36 +243,102 @@ void RoomBoard::clear()
 void RoomBoard::build(const BoardLayout &layout)
 {
     const int hh = headingHeight();
-    const QFont hf = headingFont();
+    const QFontMetrics hf(headingFont());
+    m_content->hide();
     for (const HeadingPlacement &h : layout.headings) {
         auto *label = new QLabel(h.text, m_content);
         label->setObjectName(u"Categoria"_s);
-        label->setFont(hf);
-        label->setGeometry(h.x, h.y, QFontMetrics(hf).horizontalAdvance(h.text) + 4, hh);
+        label->setGeometry(h.x, h.y, hf.horizontalAdvance(h.text) + 4, hh);
         label->show();
     }
-    m_tiles.reserve(layout.tiles.size());
-    for (const TilePlacement &t : layout.tiles) {
-        auto *tile = new RoomTile(t, m_content);
-        connect(tile, &RoomTile::clicked, this, &RoomBoard::clickTile);
-        m_tiles.append(tile);
-        if (!m_byCode.contains(t.code4))
-            m_byCode.insert(t.code4, tile);
-        tile->show();
-    }
+    const qsizetype n = layout.tiles.size();
+    m_places = layout.tiles;
+    m_tiles.fill(nullptr, n);
+    m_rows.resize(n);
+    m_hasRow.fill(false, n);
+    m_texts.resize(n);
+    for (qsizetype i = 0; i < n; ++i)
+        if (!m_byCode.contains(m_places[i].code4))
+            m_byCode.insert(m_places[i].code4, int(i));
     m_content->resize(clientWidth(), qMax(layout.height, 1));
+    createVisibleTiles();
+    m_content->show();
+}
+
+RoomTile *RoomBoard::tileAt(int index)
+{
+    if (index < 0 || index >= m_tiles.size())
+        return nullptr;
+    if (RoomTile *t = m_tiles[index])
+        return t;
+    auto *tile = new RoomTile(m_places[index], m_content);
+    connect(tile, &RoomTile::clicked, this, [this](RoomTile *t) { clickIndex(indexOf(t)); });
+    if (m_hasRow[index]) {
+        const BoardRoom &row = m_rows[index];
+        tile->setPicture(statePicture(row.bloqueado));
+        tile->setReserved(row.reservedToday);
+        tile->setRoom(row);
+        tile->setTexts(m_texts[index]);
+    }
+    m_tiles[index] = tile;
+    tile->show();
+    return tile;
+}
+
+int RoomBoard::indexOf(const RoomTile *tile) const
+{
+    if (!tile)
+        return -1;
+    const int i = m_byCode.value(tile->code4(), -1);
+    if (i >= 0 && m_tiles.value(i) == tile)
+        return i;
+    return int(m_tiles.indexOf(const_cast<RoomTile *>(tile)));
+}
+
+void RoomBoard::createVisibleTiles()
+{
+    if (m_places.size() <= AllAtOnce) {
+        for (int i = 0; i < m_places.size(); ++i)
+            tileAt(i);
+        return;
+    }
+    // The visible part of the board and half a screen above and below it.
+    const int top = -m_content->y();
+    const int h = qMax(viewport()->height(), board::TileHeight);
+    const int from = top - h / 2, to = top + h + h / 2;
+    for (int i = 0; i < m_places.size(); ++i) {
+        const int y = m_places[i].y;
+        if (!m_tiles[i] && y + board::TileHeight >= from && y <= to)
+            tileAt(i);
+    }
+}
+
+int RoomBoard::createdTileCount() const
+{
+    return int(std::count_if(m_tiles.cbegin(), m_tiles.cend(), [](RoomTile *t) { return t != nullptr; }));
+}
+
+void RoomBoard::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    createVisibleTiles();
 }
 
 void RoomBoard::relayout(const BoardLayout &layout)
 {
     const QList<QLabel *> h = headings();
-    if (m_tiles.size() != layout.tiles.size() || h.size() != layout.headings.size())
+    if (m_places.size() != layout.tiles.size() || h.size() != layout.headings.size())
         return;
-    for (int i = 0; i < m_tiles.size(); ++i)
-        m_tiles[i]->move(layout.tiles[i].x, layout.tiles[i].y);
+    for (int i = 0; i < m_places.size(); ++i) {
+        m_places[i].x = layout.tiles[i].x;
+        m_places[i].y = layout.tiles[i].y;
+        if (m_tiles[i])
+            m_tiles[i]->move(m_places[i].x, m_places[i].y);
+    }
     for (int i = 0; i < h.size(); ++i)
         h[i]->move(layout.headings[i].x, layout.headings[i].y);
     m_content->resize(clientWidth(), qMax(layout.height, 1));
+    createVisibleTiles();
     showFocusFrame();
 }
 
@@ -283,12 +346,16 @@ void RoomBoard::setRooms(const QVector<BoardRoom> &rooms, const BillingSettings 
 {
     m_billing = billing;
     for (const BoardRoom &room : rooms) {
-        RoomTile *tile = m_byCode.value(FormataCodigo(room.codigo));
-        if (!tile)
+        const int i = m_byCode.value(FormataCodigo(room.codigo), -1);
+        if (i < 0)
             continue;
-        tile->setPicture(statePicture(room.bloqueado));
-        tile->setReserved(room.reservedToday);
-        tile->setRoom(room);
+        m_rows[i] = room;
+        m_hasRow[i] = true;
+        if (RoomTile *tile = m_tiles[i]) {
+            tile->setPicture(statePicture(room.bloqueado));
+            tile->setReserved(room.reservedToday);
+            tile->setRoom(room);
+        }
     }
     refreshTimes();
     if (!m_minute->isActive())
@@ -297,10 +364,19 @@ void RoomBoard::setRooms(const QVector<BoardRoom> &rooms, const BillingSettings 
 
 void RoomBoard::refreshTimes()
 {
-    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
-    for (RoomTile *tile : std::as_const(m_tiles))
-        if (tile->hasRoom())
-            tile->setTexts(tileTexts(tile->room(), m_billing, now));
+    // Every tile's texts are worked out; the widgets that exist show them,
+    // the others take them when they are created.
+    const QDateTime clock = m_clock ? m_clock() : QDateTime::currentDateTime();
+    // The wall clock's reading once: taking a local moment apart costs a
+    // time-zone look-up, a thousand times over otherwise.
+    const QDateTime now(clock.date(), clock.time(), Qt::UTC);
+    for (int i = 0; i < m_places.size(); ++i) {
+        if (!m_hasRow[i])
+            continue;
+        m_texts[i] = tileTexts(m_rows[i], m_billing, now);
+        if (RoomTile *tile = m_tiles[i])
+            tile->setTexts(m_texts[i]);
+    }
 }
 
 void RoomBoard::scheduleMinute()
@@ -326,13 +402,19 @@ bool RoomBoard::eventFilter(QObject *watched, QEvent *event)
         m_content->resize(re->size().width(), m_content->height());
         if (columnsPerRow(re->size().width()) != columnsPerRow(re->oldSize().width()))
             emit widthChanged();
+        else if (re->size().height() > re->oldSize().height())
+            createVisibleTiles();
     }
     return QScrollArea::eventFilter(watched, event);
 }
 
-QList<RoomTile *> RoomBoard::tiles() const
+QList<RoomTile *> RoomBoard::tiles()
 {
-    return QList<RoomTile *>(m_tiles.cbegin(), m_tiles.cend());
+    QList<RoomTile *> out;
+    out.reserve(m_places.size());
+    for (int i = 0; i < m_places.size(); ++i)
+        out << tileAt(i);
+    return out;
 }
 
 QList<QLabel *> RoomBoard::headings() const
@@ -343,38 +425,55 @@ QList<QLabel *> RoomBoard::headings() const
     return out;
 }
 
-QLabel *RoomBoard::pictureNamed(const QString &name) const
+QLabel *RoomBoard::pictureNamed(const QString &name)
 {
     if (name.startsWith(u"IMG"_s)) {
-        if (RoomTile *t = m_byCode.value(name.mid(3)))
+        if (RoomTile *t = tileAt(m_byCode.value(name.mid(3), -1)))
             return t->picture();
     }
     return m_content->findChild<QLabel *>(name);
 }
 
-RoomTile *RoomBoard::tileForCode(const QString &typed) const
+int RoomBoard::indexForCode(const QString &typed) const
 {
     const QString code = typed.trimmed();
     if (code.isEmpty())
-        return nullptr;
-    for (RoomTile *t : m_tiles)
-        if (t->storedCode().trimmed().compare(code, Qt::CaseInsensitive) == 0)
-            return t;
+        return -1;
+    for (int i = 0; i < m_places.size(); ++i)
+        if (m_places[i].codigo.trimmed().compare(code, Qt::CaseInsensitive) == 0)
+            return i;
     if (codeTag(code) == 0)
-        return nullptr;
-    return m_byCode.value(FormataCodigo(code));
+        return -1;
+    return m_byCode.value(FormataCodigo(code), -1);
+}
+
+RoomTile *RoomBoard::tileForCode(const QString &typed)
+{
+    return tileAt(indexForCode(typed));
+}
+
+RoomTile *RoomBoard::currentTile()
+{
+    return tileAt(m_current);
 }
 
 void RoomBoard::setCurrentTile(RoomTile *tile)
 {
-    if (m_current == tile) {
+    setCurrentIndex(indexOf(tile));
+}
+
+void RoomBoard::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= m_places.size())
+        index = -1;
+    if (m_current == index) {
         showFocusFrame();
         return;
     }
-    if (m_current)
-        m_current->setProperty("atual", false);
-    m_current = tile;
-    if (tile) {
+    if (RoomTile *old = m_current >= 0 ? m_tiles[m_current] : nullptr)
+        old->setProperty("atual", false);
+    m_current = index;
+    if (RoomTile *tile = tileAt(index)) {
         tile->setProperty("atual", true);
         ensureWidgetVisible(tile, board::Gap, board::Gap);
         if (QAccessible::isActive() && hasFocus()) {
@@ -387,8 +486,9 @@ void RoomBoard::setCurrentTile(RoomTile *tile)
 
 void RoomBoard::showFocusFrame()
 {
-    if (m_current && hasFocus()) {
-        m_focusFrame->setGeometry(m_current->geometry().adjusted(-4, -4, 4, 4));
+    if (m_current >= 0 && hasFocus()) {
+        const TilePlacement &p = m_places[m_current];
+        m_focusFrame->setGeometry(QRect(p.x, p.y, board::TileWidth, board::TileHeight).adjusted(-4, -4, 4, 4));
         m_focusFrame->show();
         m_focusFrame->raise();
     } else {
@@ -398,41 +498,41 @@ void RoomBoard::showFocusFrame()
 
 void RoomBoard::moveCurrent(int key)
 {
-    if (m_tiles.isEmpty())
+    const int n = int(m_places.size());
+    if (n == 0)
         return;
-    if (!m_current) {
-        setCurrentTile(key == Qt::Key_End ? m_tiles.last() : m_tiles.first());
+    if (m_current < 0) {
+        setCurrentIndex(key == Qt::Key_End ? n - 1 : 0);
         return;
     }
-    const int i = int(m_tiles.indexOf(m_current.data()));
-    RoomTile *next = nullptr;
+    const int i = m_current;
+    int next = -1;
     switch (key) {
-    case Qt::Key_Left: next = i > 0 ? m_tiles[i - 1] : nullptr; break;
-    case Qt::Key_Right: next = i + 1 < m_tiles.size() ? m_tiles[i + 1] : nullptr; break;
-    case Qt::Key_Home: next = m_tiles.first(); break;
-    case Qt::Key_End: next = m_tiles.last(); break;
+    case Qt::Key_Left: next = i - 1; break;
+    case Qt::Key_Right: next = i + 1 < n ? i + 1 : -1; break;
+    case Qt::Key_Home: next = 0; break;
+    case Qt::Key_End: next = n - 1; break;
     case Qt::Key_Up:
     case Qt::Key_Down: {
         // The nearest row above or below, then the tile nearest in x.
-        const QPoint at = m_current->pos();
+        const TilePlacement &at = m_places[i];
         const bool up = key == Qt::Key_Up;
         int rowY = -1;
-        for (RoomTile *t : std::as_const(m_tiles)) {
-            const int y = t->y();
-            if ((up && y < at.y() && (rowY < 0 || y > rowY)) || (!up && y > at.y() && (rowY < 0 || y < rowY)))
-                rowY = y;
+        for (const TilePlacement &t : std::as_const(m_places)) {
+            if ((up && t.y < at.y && (rowY < 0 || t.y > rowY)) || (!up && t.y > at.y && (rowY < 0 || t.y < rowY)))
+                rowY = t.y;
         }
         if (rowY < 0)
             break;
-        for (RoomTile *t : std::as_const(m_tiles))
-            if (t->y() == rowY && (!next || qAbs(t->x() - at.x()) < qAbs(next->x() - at.x())))
-                next = t;
+        for (int j = 0; j < n; ++j)
+            if (m_places[j].y == rowY && (next < 0 || qAbs(m_places[j].x - at.x) < qAbs(m_places[next].x - at.x)))
+                next = j;
         break;
     }
     default: break;
     }
-    if (next)
-        setCurrentTile(next);
+    if (next >= 0)
+        setCurrentIndex(next);
 }
 
 void RoomBoard::setTyped(const QString &typed)
@@ -449,14 +549,16 @@ void RoomBoard::setTyped(const QString &typed)
     m_typedLabel->show();
     m_typedLabel->raise();
     m_typedTimeout->start();
-    if (RoomTile *t = tileForCode(typed))
-        setCurrentTile(t);
+    const int i = indexForCode(typed);
+    if (i >= 0)
+        setCurrentIndex(i);
 }
 
-void RoomBoard::clickTile(RoomTile *tile)
+void RoomBoard::clickIndex(int index)
 {
-    if (tile)
-        emit tileClicked(tile->tag(), tile->storedCode());
+    if (index < 0 || index >= m_places.size())
+        return;
+    emit tileClicked(m_places[index].tag, m_places[index].codigo);
 }
 
 void RoomBoard::keyPressEvent(QKeyEvent *event)
@@ -477,22 +579,22 @@ void RoomBoard::keyPressEvent(QKeyEvent *event)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (!m_typed.isEmpty()) {
-                RoomTile *t = tileForCode(m_typed);
+                const int i = indexForCode(m_typed);
                 setTyped(QString());
-                if (t) {
-                    setCurrentTile(t);
-                    clickTile(t);
+                if (i >= 0) {
+                    setCurrentIndex(i);
+                    clickIndex(i);
                 } else {
                     QApplication::beep();
                 }
-            } else if (m_current) {
-                clickTile(m_current);
+            } else if (m_current >= 0) {
+                clickIndex(m_current);
             }
             event->accept();
             return;
         case Qt::Key_Space:
-            if (m_typed.isEmpty() && m_current) {
-                clickTile(m_current);
+            if (m_typed.isEmpty() && m_current >= 0) {
+                clickIndex(m_current);
                 event->accept();
                 return;
             }

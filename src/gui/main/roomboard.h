@@ -48,11 +48,12 @@ public:
     void setRoom(const BoardRoom &room) { m_room = room; m_hasRoom = true; }
     bool hasRoom() const { return m_hasRoom; }
     const BoardRoom &room() const { return m_room; }
-    // The time label ("Tempo" + code), its tooltip and accessible texts.
+    // The time shown at the bottom right, the tooltip and the accessible
+    // texts (the description holds the time for screen readers).
     void setTexts(const TileTexts &texts);
-    // Null until the tile first has a time to show.
-    QLabel *timeLabel() const { return m_time; }
-    QString timeText() const;
+    QString timeText() const { return m_timeText; }
+    // Where the time is drawn.
+    static QRect timeRect();
 
 signals:
     void clicked(RoomTile *tile);
@@ -60,6 +61,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     int m_tag = 0;
@@ -70,7 +72,7 @@ private:
     QLabel *m_picture = nullptr;
     QLabel *m_label = nullptr;
     QLabel *m_reserved = nullptr;
-    QLabel *m_time = nullptr;
+    QString m_timeText;
     bool m_isReserved = false;
     bool m_hasRoom = false;
     BoardRoom m_room;
@@ -95,10 +97,12 @@ public:
 
     // LimpaQuartos: frees every tile and heading, last first.
     void clear();
-    // Creates the tiles and headings of a layout.
+    // Places the tiles and headings of a layout. A board of many rooms
+    // creates the widgets of the tiles in and near the visible area and
+    // the others as they are scrolled to (or asked for by name).
     void build(const BoardLayout &layout);
-    // Moves the existing tiles and headings to a layout of the same rooms
-    // (the board's width changed).
+    // Moves the tiles and headings to a layout of the same rooms (the
+    // board's width changed).
     void relayout(const BoardLayout &layout);
 
     // The rows just read: every tile found by its code takes its picture,
@@ -111,18 +115,28 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     QTimer *minuteTimer() const { return m_minute; }
 
-    QList<RoomTile *> tiles() const;
+    // Number of tiles on the board, and the texts of one (by layout order).
+    int tileCount() const { return int(m_places.size()); }
+    const TileTexts &tileTextsAt(int index) const { return m_texts.at(index); }
+    // Tiles whose widgets exist now.
+    int createdTileCount() const;
+
+    // Every tile, in layout order (their widgets are created if need be).
+    QList<RoomTile *> tiles();
     QList<QLabel *> headings() const;
     // The picture named "IMG" + four-digit code, or null.
-    QLabel *pictureNamed(const QString &name) const;
+    QLabel *pictureNamed(const QString &name);
     // The tile of a room code as typed ("5", "0005") or stored, or null.
-    RoomTile *tileForCode(const QString &typed) const;
+    RoomTile *tileForCode(const QString &typed);
 
     // The tile the keyboard is on (null before an arrow or a code).
-    RoomTile *currentTile() const { return m_current; }
+    RoomTile *currentTile();
     void setCurrentTile(RoomTile *tile);
     // What has been typed of a room code so far.
     QString typedCode() const { return m_typed; }
+
+    // Boards of up to this many rooms create every tile at once.
+    static constexpr int AllAtOnce = 150;
 
 signals:
     void tileClicked(int tag, const QString &storedCode);
@@ -134,6 +148,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     QWidget *m_content = nullptr;
@@ -141,20 +156,28 @@ private:
     QLabel *m_typedLabel = nullptr; // the code being typed
     QTimer *m_minute = nullptr;
     QTimer *m_typedTimeout = nullptr;
-    QVector<RoomTile *> m_tiles;        // in layout order
-    QHash<QString, RoomTile *> m_byCode; // four-digit code -> first tile
-    QPointer<RoomTile> m_current;
+    // One entry per tile, in layout order.
+    QVector<TilePlacement> m_places;
+    QVector<RoomTile *> m_tiles;     // null until created
+    QVector<BoardRoom> m_rows;       // the row read last
+    QVector<bool> m_hasRow;
+    QVector<TileTexts> m_texts;
+    QHash<QString, int> m_byCode;    // four-digit code -> first tile
+    int m_current = -1;
     QString m_typed;
     BillingSettings m_billing;
     std::function<QDateTime()> m_clock;
-    int m_columns = 0;
     QFont headingFont() const;
+    RoomTile *tileAt(int index);
+    int indexOf(const RoomTile *tile) const;
+    int indexForCode(const QString &typed) const;
+    void createVisibleTiles();
     void scheduleMinute();
-    void checkColumns();
     void moveCurrent(int key);
+    void setCurrentIndex(int index);
     void showFocusFrame();
     void setTyped(const QString &typed);
-    void clickTile(RoomTile *tile);
+    void clickIndex(int index);
 };
 
 } // namespace vellamar::gui

@@ -47,7 +47,7 @@ class TestBoardTiles : public QObject
         w->board()->setClock([this] { return m_now; });
         w->resize(width, height);
         w->show();
-        if (!QTest::qWaitFor([&] { return !w->board()->tiles().isEmpty(); }, 5000))
+        if (!QTest::qWaitFor([&] { return w->board()->tileCount() > 0; }, 5000))
             qWarning("the board was not built");
         QTest::qWait(50);
         return w;
@@ -105,7 +105,6 @@ private slots:
         const WindowDriver d(w.get());
 
         auto *occupied = d.find<RoomTile>(u"Quarto0001"_s);
-        QCOMPARE(d.label(u"Tempo0001"_s), u"02:16"_s);
         QCOMPARE(occupied->timeText(), u"02:16"_s);
         const QString tip = occupied->toolTip();
         for (const QString &want : {u"Entrada: 10/03/26 10:00"_s, u"Valor até agora: R$ 50,00 (03 hora(s))"_s,
@@ -113,12 +112,24 @@ private slots:
             QVERIFY2(tip.contains(want), qPrintable(tip));
         QCOMPARE(occupied->accessibleName(), u"Quarto 0001 OCUPADO"_s);
         QVERIFY2(occupied->accessibleDescription().contains(u"há 02:16"_s), qPrintable(occupied->accessibleDescription()));
-        // The time sits inside the tile, clear of the centred code.
-        QLabel *time = d.find<QLabel>(u"Tempo0001"_s);
-        QVERIFY(occupied->rect().contains(time->geometry()));
-        QVERIFY(time->isVisible());
+        // The time is drawn inside the tile, clear of the centred code.
+        QVERIFY(occupied->rect().contains(RoomTile::timeRect()));
+        const QRect code = occupied->codeLabel()->geometry();
+        const int codeWidth = occupied->codeLabel()->fontMetrics().horizontalAdvance(occupied->codeLabel()->text());
+        QFont timeFont = QApplication::font();
+        timeFont.setBold(true);
+        timeFont.setPointSize(9);
+        QVERIFY(code.center().x() + codeWidth / 2
+                < RoomTile::timeRect().right() - QFontMetrics(timeFont).horizontalAdvance(u"02:16"_s));
+        // ...and is painted there: the tile's picture differs from the same tile without it.
+        const QImage with = occupied->grab().toImage();
+        occupied->setTexts(TileTexts{});
+        const QImage without = occupied->grab().toImage();
+        QVERIFY(with.copy(RoomTile::timeRect()) != without.copy(RoomTile::timeRect()));
+        w->board()->refreshTimes();
+        QCOMPARE(occupied->timeText(), u"02:16"_s);
 
-        QCOMPARE(d.label(u"Tempo0002"_s), u"00:40"_s);
+        QCOMPARE(d.find<RoomTile>(u"Quarto0002"_s)->timeText(), u"00:40"_s);
         QVERIFY(d.find<RoomTile>(u"Quarto0002"_s)->toolTip().contains(u"Aguardando limpeza há 00:40"_s));
         QCOMPARE(d.find<RoomTile>(u"Quarto0003"_s)->timeText(), QString());
         QCOMPARE(d.find<RoomTile>(u"Quarto0003"_s)->toolTip(), QString());
@@ -131,8 +142,8 @@ private slots:
         const qint64 statements = m_db->statementCount();
         m_now = m_now.addSecs(60);
         minute->start(0);
-        QTRY_COMPARE(d.label(u"Tempo0001"_s), u"02:17"_s);
-        QCOMPARE(d.label(u"Tempo0002"_s), u"00:41"_s);
+        QTRY_COMPARE(d.find<RoomTile>(u"Quarto0001"_s)->timeText(), u"02:17"_s);
+        QCOMPARE(d.find<RoomTile>(u"Quarto0002"_s)->timeText(), u"00:41"_s);
         QCOMPARE(m_db->statementCount(), statements);
         QTRY_VERIFY(minute->remainingTime() > 1000); // waiting for the next minute again
 
@@ -140,14 +151,14 @@ private slots:
         const qint64 beforeBuild = m_db->statementCount();
         w->dxBarLargeButton29Click();
         QCOMPARE(m_db->statementCount() - beforeBuild, qint64(1));
-        QCOMPARE(d.label(u"Tempo0001"_s), u"02:17"_s);
+        QCOMPARE(d.find<RoomTile>(u"Quarto0001"_s)->timeText(), u"02:17"_s);
 
         // A room taken elsewhere: the refresh after a tile's window shows it
         // with its time at once.
         m_db->exec(u"update quartos set bloqueado = 1, iniciadata = '2026-03-10', iniciahora = '12:00:00', nota = 78 "
                    "where codigo = '0004'"_s);
         w->AtualizaQuartos();
-        QCOMPARE(d.label(u"Tempo0004"_s), u"00:17"_s);
+        QCOMPARE(d.find<RoomTile>(u"Quarto0004"_s)->timeText(), u"00:17"_s);
         QVERIFY(d.find<RoomTile>(u"Quarto0004"_s)->toolTip().contains(u"Nota: 0078"_s));
         // ...and a room released loses its time.
         m_db->exec(u"update quartos set bloqueado = 0, limpezadesde = null where codigo = '0002'"_s);
@@ -276,6 +287,44 @@ private slots:
         // The rows use the width there is.
         const int perRow = columnsPerRow(viewport->width());
         QCOMPARE(board->tiles().at(perRow - 1)->y(), board->tiles().at(0)->y());
+    }
+
+    // A board of many rooms: every tile's texts are worked out, the widgets
+    // of the tiles out of sight come when they are scrolled to or asked for.
+    void manyRooms()
+    {
+        setUp(false);
+        addRooms(400, 4);
+        m_db->exec(u"update quartos set bloqueado = 1, iniciadata = '2026-03-10', iniciahora = '11:00:00'"_s);
+        auto w = shownWindow();
+        RoomBoard *board = w->board();
+        QCOMPARE(board->tileCount(), 400);
+        QVERIFY(board->createdTileCount() < 400);
+        for (int i = 0; i < board->tileCount(); ++i)
+            QVERIFY(board->tileTextsAt(i).toolTip.contains(u"Permanência: 01:16"_s));
+        // Scrolled to the end: the last tiles are there, with their texts.
+        board->verticalScrollBar()->setValue(board->verticalScrollBar()->maximum());
+        const QRect view(board->widget()->mapFrom(board->viewport(), QPoint(0, 0)), board->viewport()->size());
+        auto *last = board->widget()->findChild<RoomTile *>(u"Quarto0400"_s);
+        QVERIFY(last);
+        QVERIFY(view.intersects(last->geometry()));
+        QCOMPARE(last->timeText(), u"01:16"_s);
+        // Asked for by name, a tile out of sight is made at once.
+        board->verticalScrollBar()->setValue(0);
+        QVERIFY(board->pictureNamed(u"IMG0399"_s));
+        // The keyboard reaches a room out of sight and opens it.
+        QVERIFY(openCash(m_fx->logon, 0, session().operatorName) > 0);
+        QStringList opened;
+        w->setRoomWindowOpener([&](TileAction, const QString &code, const QString &) { opened << code; });
+        board->setFocus();
+        QTest::keyClicks(board, u"398"_s);
+        QTest::keyClick(board, Qt::Key_Return);
+        QTRY_COMPARE(opened, QStringList{u"0398"_s});
+        QVERIFY(board->verticalScrollBar()->value() > 0);
+        QCOMPARE(board->currentTile()->code4(), u"0398"_s);
+        // Every tile still answers by name for whoever looks them all up.
+        QCOMPARE(board->tiles().size(), 400);
+        QCOMPARE(board->createdTileCount(), 400);
     }
 
     void statusBandElides_data()
