@@ -58,9 +58,15 @@ RoomTile::RoomTile(const TilePlacement &t, QWidget *parent)
     m_label->setObjectName(u"Codigo"_s + t.code4);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setGeometry(0, board::TileHeight - codeHeight, board::TileWidth, codeHeight);
+    m_reserved = new QLabel(u"RESERVADO"_s, this);
+    m_reserved->setObjectName(u"Reservado"_s + t.code4);
+    m_reserved->setStyleSheet(u"QLabel { background: rgb(255, 200, 200); color: rgb(128, 0, 0); "
+                              "font-size: 7pt; font-weight: bold; padding: 0 2px; }"_s);
+    m_reserved->adjustSize();
+    m_reserved->move(board::TileWidth - m_reserved->width() - 2, 2);
+    m_reserved->hide();
     setPicture(t.picture);
-    if (t.reserved)
-        setReserved(true);
+    setReserved(t.reserved);
 }
 
 void RoomTile::setReserved(bool reserved)
@@ -71,19 +77,10 @@ void RoomTile::setReserved(bool reserved)
 
 void RoomTile::updateReservedMark()
 {
-    const bool show = m_isReserved && m_pictureIndex == PicLivre;
-    if (show && !m_reserved) {
-        m_reserved = new QLabel(u"RESERVADO"_s, this);
-        m_reserved->setObjectName(u"Reservado"_s + m_code4);
-        m_reserved->setStyleSheet(u"QLabel { background: rgb(255, 200, 200); color: rgb(128, 0, 0); "
-                                  "font-size: 7pt; font-weight: bold; padding: 0 2px; }"_s);
-        m_reserved->adjustSize();
-        m_reserved->move(board::TileWidth - m_reserved->width() - 2, 2);
-    }
-    if (m_reserved) {
-        m_reserved->setVisible(show);
-        m_reserved->raise();
-    }
+    if (!m_reserved)
+        return;
+    m_reserved->setVisible(m_isReserved && m_pictureIndex == PicLivre);
+    m_reserved->raise();
 }
 
 void RoomTile::setPicture(int picture)
