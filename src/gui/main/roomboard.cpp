@@ -58,15 +58,9 @@ RoomTile::RoomTile(const TilePlacement &t, QWidget *parent)
     m_label->setObjectName(u"Codigo"_s + t.code4);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setGeometry(0, board::TileHeight - codeHeight, board::TileWidth, codeHeight);
-    m_reserved = new QLabel(u"RESERVADO"_s, this);
-    m_reserved->setObjectName(u"Reservado"_s + t.code4);
-    m_reserved->setStyleSheet(u"QLabel { background: rgb(255, 200, 200); color: rgb(128, 0, 0); "
-                              "font-size: 7pt; font-weight: bold; padding: 0 2px; }"_s);
-    m_reserved->adjustSize();
-    m_reserved->move(board::TileWidth - m_reserved->width() - 2, 2);
-    m_reserved->hide();
     setPicture(t.picture);
-    setReserved(t.reserved);
+    if (t.reserved)
+        setReserved(true);
 }
 
 void RoomTile::setReserved(bool reserved)
@@ -77,10 +71,33 @@ void RoomTile::setReserved(bool reserved)
 
 void RoomTile::updateReservedMark()
 {
-    if (!m_reserved)
-        return;
-    m_reserved->setVisible(m_isReserved && m_pictureIndex == PicLivre);
-    m_reserved->raise();
+    const bool show = m_isReserved && m_pictureIndex == PicLivre;
+    // Made the first time it is needed, and coloured through the palette:
+    // a style sheet per tile would cost more than the rest of the tile.
+    if (show && !m_reserved) {
+        static const QFont small = [] {
+            QFont f = QApplication::font();
+            f.setBold(true);
+            f.setPointSize(7);
+            return f;
+        }();
+        m_reserved = new QLabel(u"RESERVADO"_s, this);
+        m_reserved->setObjectName(u"Reservado"_s + m_code4);
+        m_reserved->setFont(small);
+        m_reserved->setAutoFillBackground(true);
+        QPalette pal = m_reserved->palette();
+        pal.setColor(QPalette::Window, QColor(255, 200, 200));
+        pal.setColor(QPalette::WindowText, QColor(128, 0, 0));
+        m_reserved->setPalette(pal);
+        m_reserved->setMargin(1);
+        m_reserved->setIndent(2);
+        m_reserved->adjustSize();
+        m_reserved->move(board::TileWidth - m_reserved->width() - 2, 2);
+    }
+    if (m_reserved) {
+        m_reserved->setVisible(show);
+        m_reserved->raise();
+    }
 }
 
 void RoomTile::setPicture(int picture)
