@@ -637,3 +637,89 @@ void BM_HotelMapClick(benchmark::State &state)
 BENCHMARK(BM_HotelMapFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HotelMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HotelMapClick)->Unit(benchmark::kMillisecond);
+
+// --- the live board: 1,000 occupied rooms with their tooltips -------------
+// What building the board costs the program: the one statement, the layout,
+// the tile widgets in and near view created, and every tile's time, tooltip
+// and accessible texts computed (and set on the widgets that exist); then
+// the minute's recomputation alone (no statement). The floor runs the same
+// statement bare.
+
+#include "core/main/tilestatus.h"
+#include "gui/main/roomboard.h"
+
+namespace {
+
+const QString LiveBoardSql =
+    u"SELECT qt.Codigo, qt.Bloqueado, cat.Nome, qt.IniciaData, qt.IniciaHora, qt.Nota, qt.Hospede, "
+    "qt.LimpezaDesde, cat.Valor, cat.Adcional, e.TipoTaxa, e.Toleranca"
+    ", (SELECT COUNT(*) FROM Reservation r WHERE r.Room_ID = qt.ID AND r.Status = 'ACTIVE' AND r.Date_From <= "
+    "CURRENT_DATE AND r.Date_To >= CURRENT_DATE) AS Reservado "
+    "FROM Quartos qt LEFT JOIN Categoria cat ON qt.Categoria = cat.ID "
+    "LEFT JOIN (SELECT FIRST 1 TipoTaxa, Toleranca FROM Empresa) e ON 1 = 1 ORDER BY qt.Categoria, qt.Codigo"_s;
+
+void prepareLiveBoard()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Every room occupied since a moment of the last day, with a note and a
+    // guest or plate.
+    runPsql(u"execute block as declare i integer = 0; declare id integer; begin "
+            "for select id from quartos order by codigo into :id do begin "
+            "update quartos set bloqueado = 1, nota = 1000 + :i, hospede = 'PLACA ' || :i, "
+            "iniciadata = dateadd(-mod(:i, 20) hour to current_timestamp), "
+            "iniciahora = cast(dateadd(-mod(:i, 20) hour to current_timestamp) as time) where id = :id; "
+            "i = i + 1; end end"_s);
+}
+
+void BM_LiveBoardFloor(benchmark::State &state)
+{
+    prepareLiveBoard();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bare(LiveBoardSql));
+}
+
+void BM_LiveBoard(benchmark::State &state)
+{
+    prepareLiveBoard();
+    gui::RoomBoard board;
+    board.resize(1270, 700);
+    board.show();
+    for (auto _ : state) {
+        board.clear();
+        BillingSettings billing;
+        const QVector<BoardRoom> rooms = readBoardRooms(*env->logon, &billing);
+        board.build(board.layoutFor(rooms));
+        board.setRooms(rooms, billing);
+    }
+    state.counters["tiles"] = board.tileCount();
+    state.counters["widgets"] = board.createdTileCount();
+    if (board.tileCount() == 0 || board.tileTextsAt(board.tileCount() - 1).toolTip.isEmpty())
+        state.SkipWithError("the tiles have no tooltip");
+}
+
+void BM_LiveBoardMinute(benchmark::State &state)
+{
+    prepareLiveBoard();
+    gui::RoomBoard board;
+    board.resize(1270, 700);
+    board.show();
+    BillingSettings billing;
+    const QVector<BoardRoom> rooms = readBoardRooms(*env->logon, &billing);
+    board.build(board.layoutFor(rooms));
+    board.setRooms(rooms, billing);
+    int minute = 0;
+    for (auto _ : state) {
+        const QDateTime now = QDateTime::currentDateTime().addSecs(60 * ++minute);
+        board.setClock([now] { return now; });
+        board.refreshTimes();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_LiveBoardFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveBoardMinute)->Unit(benchmark::kMillisecond);

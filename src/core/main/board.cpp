@@ -2,6 +2,7 @@
 
 #include "core/app/logon.h"
 #include "core/app/text.h"
+#include "core/main/tilestatus.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -101,34 +102,65 @@ BoardLayout layoutBoard(const QVector<BoardRoom> &rooms, int clientWidth, int he
     return out;
 }
 
-QVector<BoardRoom> readBoardRooms(TLogon &logon)
+namespace {
+
+// One statement for the whole board: the rooms, their category's name and
+// rates, what the live tiles tell, and the house's billing settings (the
+// company row joined once to every room).
+QVector<BoardRoom> readRooms(TLogon &logon, const QString &orderBy, BillingSettings *billing)
 {
     const ResultSet rs = logon.ExecutaSQL(
         u"Pesquisa"_s,
-        u"SELECT qt.Codigo, qt.Bloqueado, cat.Nome"
+        u"SELECT qt.Codigo, qt.Bloqueado, cat.Nome, qt.IniciaData, qt.IniciaHora, qt.Nota, qt.Hospede, "
+        "qt.LimpezaDesde, cat.Valor, cat.Adcional, e.TipoTaxa, e.Toleranca"
         ", (SELECT COUNT(*) FROM Reservation r WHERE r.Room_ID = qt.ID AND r.Status = 'ACTIVE' AND r.Date_From <= CURRENT_DATE AND r.Date_To >= CURRENT_DATE) AS Reservado "
         "FROM Quartos qt LEFT JOIN Categoria cat ON qt.Categoria = cat.ID "
-        "ORDER BY qt.Categoria, qt.Codigo"_s,
+        "LEFT JOIN (SELECT FIRST 1 TipoTaxa, Toleranca FROM Empresa) e ON 1 = 1 "_s
+            + orderBy,
         u"open"_s);
+    const int cCodigo = rs.column(u"CODIGO"_s), cBloq = rs.column(u"BLOQUEADO"_s), cNome = rs.column(u"NOME"_s),
+              cData = rs.column(u"INICIADATA"_s), cHora = rs.column(u"INICIAHORA"_s), cNota = rs.column(u"NOTA"_s),
+              cHosp = rs.column(u"HOSPEDE"_s), cLimp = rs.column(u"LIMPEZADESDE"_s), cValor = rs.column(u"VALOR"_s),
+              cAdic = rs.column(u"ADCIONAL"_s), cRes = rs.column(u"RESERVADO"_s);
     QVector<BoardRoom> rooms;
     rooms.reserve(rs.rowCount());
-    for (int r = 0; r < rs.rowCount(); ++r)
-        rooms.append({rs.text(r, u"CODIGO"_s), rs.value(r, u"BLOQUEADO"_s), rs.text(r, u"NOME"_s),
-                      rs.integer(r, u"RESERVADO"_s) > 0});
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        BoardRoom b;
+        b.codigo = variantText(rs.value(r, cCodigo));
+        b.bloqueado = rs.value(r, cBloq);
+        b.categoria = variantText(rs.value(r, cNome));
+        b.reservedToday = variantInt(rs.value(r, cRes)) > 0;
+        const QVariant d = rs.value(r, cData), t = rs.value(r, cHora), l = rs.value(r, cLimp);
+        if (!d.isNull())
+            b.entryDate = d.toDate();
+        if (!t.isNull())
+            b.entryTime = t.toTime();
+        if (!l.isNull())
+            b.limpezaDesde = l.toDateTime();
+        b.nota = variantInt(rs.value(r, cNota));
+        b.hospede = variantText(rs.value(r, cHosp));
+        b.valor = variantDouble(rs.value(r, cValor));
+        b.adicional = variantDouble(rs.value(r, cAdic));
+        rooms.append(std::move(b));
+    }
+    if (billing)
+        *billing = rs.isEmpty() ? BillingSettings{}
+                                : billingSettings(rs.value(0, u"TIPOTAXA"_s), rs.value(0, u"TOLERANCA"_s));
     return rooms;
 }
 
-QVector<BoardRoom> readRoomStates(TLogon &logon)
+} // namespace
+
+QVector<BoardRoom> readBoardRooms(TLogon &logon, BillingSettings *billing)
 {
-    const ResultSet rs = logon.ExecutaSQL(u"Pesquisa"_s,
-                                          u"SELECT qt.Codigo, qt.Bloqueado"
-                                            ", (SELECT COUNT(*) FROM Reservation r WHERE r.Room_ID = qt.ID AND r.Status = 'ACTIVE' AND r.Date_From <= CURRENT_DATE AND r.Date_To >= CURRENT_DATE) AS Reservado "
-                                            "FROM Quartos qt ORDER BY qt.Codigo"_s,
-                                          u"open"_s);
-    QVector<BoardRoom> rooms;
-    rooms.reserve(rs.rowCount());
-    for (int r = 0; r < rs.rowCount(); ++r)
-        rooms.append({rs.text(r, u"CODIGO"_s), rs.value(r, u"BLOQUEADO"_s), QString(), rs.integer(r, u"RESERVADO"_s) > 0});
+    return readRooms(logon, u"ORDER BY qt.Categoria, qt.Codigo"_s, billing);
+}
+
+QVector<BoardRoom> readRoomStates(TLogon &logon, BillingSettings *billing)
+{
+    QVector<BoardRoom> rooms = readRooms(logon, u"ORDER BY qt.Codigo"_s, billing);
+    for (BoardRoom &r : rooms)
+        r.categoria.clear();
     return rooms;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/stays/roomstate.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -12,6 +13,7 @@
 namespace vellamar {
 
 class TLogon;
+struct BillingSettings;
 
 namespace board {
 constexpr int TileWidth = 144;
@@ -46,6 +48,14 @@ struct BoardRoom
     QVariant bloqueado; // as stored (may be null)
     QString categoria;  // category name (empty when none or missing)
     bool reservedToday = false; // an active reservation covers today
+    // What the live tile tells (read with the rest, in the same statement).
+    QDate entryDate{};      // INICIADATA (invalid when null)
+    QTime entryTime{};      // INICIAHORA (invalid when null)
+    int nota = 0;           // NOTA
+    QString hospede{};      // HOSPEDE: guest name or plate, empty when none
+    QDateTime limpezaDesde{}; // LIMPEZADESDE (invalid when null)
+    double valor = 0.0;     // the category's VALOR (0 without a category)
+    double adicional = 0.0; // the category's ADCIONAL
 };
 
 struct TilePlacement
@@ -82,11 +92,14 @@ int columnsPerRow(int clientWidth);
 BoardLayout layoutBoard(const QVector<BoardRoom> &rooms, int clientWidth, int headingHeight);
 
 // The board's rooms: code, state and category name, ordered by category and
-// code (read on the shared query Pesquisa).
-QVector<BoardRoom> readBoardRooms(TLogon &logon);
+// code, with what the live tiles tell (entry, note, guest, cleaning start,
+// the category's rates); when billing is given it receives the house's
+// billing settings. One statement on the shared query Pesquisa.
+QVector<BoardRoom> readBoardRooms(TLogon &logon, BillingSettings *billing = nullptr);
 
-// Code and state of every room, ordered by code (the picture refresh).
-QVector<BoardRoom> readRoomStates(TLogon &logon);
+// The same facts for every room, ordered by code (the refresh after a
+// tile's window; category names are left empty).
+QVector<BoardRoom> readRoomStates(TLogon &logon, BillingSettings *billing = nullptr);
 
 // The cash status line of the main window.
 QString cashStatusLine(int caixa, const QString &operatorName);

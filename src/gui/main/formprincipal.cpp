@@ -13,6 +13,7 @@
 #include "gui/main/artwork.h"
 #include "gui/main/ribbon.h"
 #include "gui/main/roomboard.h"
+#include "gui/main/statusband.h"
 #include "gui/stays/roomwindows.h"
 
 #include <QApplication>
@@ -77,7 +78,7 @@ TFormPrincipal::TFormPrincipal(TLogon &logon, QWidget *parent) : QMainWindow(par
     connect(m_board, &RoomBoard::tileClicked, this, &TFormPrincipal::QuartoClick, Qt::QueuedConnection);
     // A wider or narrower board: the same tiles, placed again.
     connect(m_board, &RoomBoard::widthChanged, this, [this] {
-        m_board->relayout(layoutBoard(m_built, m_board->clientWidth(), m_board->headingHeight()));
+        m_board->relayout(m_board->layoutFor(m_built));
     });
     qApp->installEventFilter(this);
 }
@@ -91,7 +92,8 @@ TFormPrincipal::~TFormPrincipal()
 
 void TFormPrincipal::buildStatusBand()
 {
-    m_status = new QLabel(this);
+    auto *band = new StatusBand(this);
+    m_status = band;
     m_status->setObjectName(u"Status"_s);
     m_status->setFixedHeight(83);
     m_status->setAlignment(Qt::AlignCenter);
@@ -118,6 +120,7 @@ void TFormPrincipal::buildStatusBand()
     m_bell->setToolTip(u"Sair do Sistema"_s);
     m_bell->installEventFilter(this);
     h->addWidget(m_bell);
+    band->setEnds(m_logo, m_bell);
 }
 
 void TFormPrincipal::buildStatusBar()
@@ -250,7 +253,8 @@ void TFormPrincipal::onRoomsChangedElsewhere()
     }
     m_pendingRooms = false;
     try {
-        const QVector<BoardRoom> rooms = readBoardRooms(m_logon);
+        BillingSettings billing;
+        const QVector<BoardRoom> rooms = readBoardRooms(m_logon, &billing);
         bool sameTiles = rooms.size() == m_built.size();
         for (int i = 0; sameTiles && i < rooms.size(); ++i)
             sameTiles = rooms[i].codigo == m_built[i].codigo
@@ -260,15 +264,7 @@ void TFormPrincipal::onRoomsChangedElsewhere()
             MontaQuartos();
             return;
         }
-        for (const BoardRoom &room : rooms) {
-            if (QLabel *pic = m_board->pictureNamed(tilePictureName(room.codigo))) {
-                if (auto *tile = qobject_cast<RoomTile *>(pic->parentWidget()))
-                {
-                    tile->setPicture(statePicture(room.bloqueado));
-                    tile->setReserved(room.reservedToday);
-                }
-            }
-        }
+        m_board->setRooms(rooms, billing);
     } catch (const DbError &e) {
         m_connection->setText(e.userMessage());
     }
@@ -303,12 +299,16 @@ void TFormPrincipal::MontaQuartos()
     m_aguarde->repaint();
     LimpaQuartos();
     try {
-        const QVector<BoardRoom> rooms = readBoardRooms(m_logon);
+        BillingSettings billing;
+        const QVector<BoardRoom> rooms = readBoardRooms(m_logon, &billing);
         m_board->show();
         m_aguarde->hide();
-        const BoardLayout layout = layoutBoard(rooms, m_board->clientWidth(), m_board->headingHeight());
-        m_board->build(layout);
+        m_board->build(m_board->layoutFor(rooms));
+        m_board->setRooms(rooms, billing);
         m_built = rooms;
+        // The board takes the keyboard: a room code and Enter, or arrows.
+        if (isActiveWindow() || !QApplication::activeWindow())
+            m_board->setFocus();
     } catch (const DbError &e) {
         m_board->show();
         m_aguarde->hide();
@@ -319,15 +319,9 @@ void TFormPrincipal::MontaQuartos()
 void TFormPrincipal::AtualizaQuartos()
 {
     try {
-        for (const BoardRoom &room : readRoomStates(m_logon)) {
-            if (QLabel *pic = m_board->pictureNamed(tilePictureName(room.codigo))) {
-                if (auto *tile = qobject_cast<RoomTile *>(pic->parentWidget()))
-                {
-                    tile->setPicture(statePicture(room.bloqueado));
-                    tile->setReserved(room.reservedToday);
-                }
-            }
-        }
+        BillingSettings billing;
+        const QVector<BoardRoom> rooms = readRoomStates(m_logon, &billing);
+        m_board->setRooms(rooms, billing);
     } catch (const DbError &e) {
         informar(e.userMessage(), this);
     }

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -89,14 +90,22 @@ int Ribbon::addTab(const QString &caption)
     h->setContentsMargins(4, 2, 4, 2);
     h->setSpacing(0);
     h->addStretch(1);
-    m_pages->addWidget(page);
+    // A window narrower than the tab's buttons scrolls them rather than
+    // making the whole window that wide.
+    auto *scroll = new QScrollArea(m_pages);
+    scroll->setObjectName(u"RibbonPageScroll"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(page);
+    m_pages->addWidget(scroll);
     m_groups.append(QList<RibbonGroup *>());
     return m_tabs->addTab(caption);
 }
 
 RibbonGroup *Ribbon::addGroup(int tab, const QString &caption)
 {
-    QWidget *page = m_pages->widget(tab);
+    QWidget *page = static_cast<QScrollArea *>(m_pages->widget(tab))->widget();
     auto *h = static_cast<QHBoxLayout *>(page->layout());
     auto *group = new RibbonGroup(caption, this, page);
     group->setObjectName(caption.isEmpty() ? u"RibbonGroupVazio"_s : u"RibbonGroup_"_s + caption);

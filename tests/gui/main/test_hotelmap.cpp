@@ -296,7 +296,11 @@ private slots:
             return qobject_cast<RoomTile *>(
                 main.board()->pictureNamed(u"IMG"_s + QString::fromLatin1(code))->parentWidget());
         };
-        auto marked = [&](const char *code) { return tile(code)->reservedMark()->isVisibleTo(tile(code)); };
+        // The mark is made the first time a tile needs it.
+        auto marked = [&](const char *code) {
+            const QLabel *mark = tile(code)->reservedMark();
+            return mark && mark->isVisibleTo(tile(code));
+        };
         QVERIFY(!marked("0001"));
         QVERIFY(!marked("0002"));
         QVERIFY(!marked("0003"));
