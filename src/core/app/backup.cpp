@@ -108,6 +108,10 @@ fbservice::Target targetForLocation(const QString &location, const QString &home
     const QString tail = QLatin1Char(':') + path;
     if (location.endsWith(tail))
         return {trimCtl(location.left(location.size() - tail.size())), path};
+    // Another file: "host:path" has its first colon past a drive letter's.
+    const int colon = int(location.indexOf(QLatin1Char(':')));
+    if (colon > 1)
+        return {trimCtl(location.left(colon)), location.mid(colon + 1)};
     return {QString(), location};
 }
 
@@ -336,9 +340,11 @@ int RestoreJob::otherConnections()
     Database db;
     db.open(m_target.location());
     // This program's own connections (the board's) do not count; the
-    // engine's own workers neither.
+    // engine's own workers neither. An embedded connection has no client
+    // process of its own: it is one of this process (no other process can
+    // open a file the embedded engine holds).
     const QVariant n = db.scalar(u"select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
-                                 "and MON$SYSTEM_FLAG = 0 and coalesce(MON$REMOTE_PID, -1) <> :pid"_s,
+                                 "and MON$SYSTEM_FLAG = 0 and coalesce(MON$REMOTE_PID, :pid) <> :pid"_s,
                                  {{"pid", QCoreApplication::applicationPid()}});
     return n.toInt();
 }
