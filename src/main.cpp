@@ -1,4 +1,5 @@
 #include "core/access/setup.h"
+#include "core/app/backupcommand.h"
 #include "core/app/text.h"
 #include "gui/app/startup.h"
 
@@ -22,6 +23,14 @@ int main(int argc, char *argv[])
         QTextStream out(stdout);
         QTextStream err(stderr);
         return vellamar::runSetup(QCoreApplication::arguments(), out, err);
+    }
+    if (vellamar::isBackupRequest(arguments)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Vellamar"));
+        QLocale::setDefault(vellamar::ptBR());
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return vellamar::runBackupCommand(QCoreApplication::arguments(), out, err);
     }
 
     QApplication app(argc, argv);

@@ -117,6 +117,8 @@ int runVellamar(QApplication &app, const QStringList &arguments)
     parser.addOption({u"setup"_s,
                       u"Primeira configuração sem janela: --setup --house NOME --address ENDERECO --city CIDADE "
                       "--state UF --user NOME --password SENHA [--demo]"_s});
+    parser.addOption({u"backup"_s, u"Backup sem janela: --backup [ARQUIVO] (em backups/ da pasta quando sem ARQUIVO)."_s});
+    parser.addOption({u"restore"_s, u"Restauração sem janela do backup ARQUIVO."_s, u"ARQUIVO"_s});
     parser.process(arguments);
 
     // 1. Style.

@@ -221,6 +221,7 @@ void TFormPrincipal::FormShow()
     MostraCaixa();
     m_timer1->start();
     startLiveBoard();
+    QTimer::singleShot(1500, this, &TFormPrincipal::startAutomaticBackup);
 }
 
 void TFormPrincipal::startLiveBoard()

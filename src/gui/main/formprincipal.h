@@ -22,6 +22,7 @@ class LiveBoard;
 
 namespace vellamar::gui {
 
+class AutoBackup;
 class Ribbon;
 class RoomBoard;
 
@@ -71,6 +72,12 @@ public:
     // Heartbeat and debounce of the live board (tests shorten them).
     static int &liveHeartbeatMs();
 
+    // The day's first login makes one backup by itself, on a worker thread
+    // (FormShow starts it; tests turn it off or call it).
+    static bool &automaticBackupEnabled();
+    void startAutomaticBackup();
+    AutoBackup *automaticBackup() const { return m_autoBackup; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -110,6 +117,8 @@ private:
     void dxBarLargeButton11Click(); // "Cadastro Produto"
     void dxBarLargeButton15Click(); // "Movimenta Estoque"
     void dxBarLargeButton33Click(); // "Logs do Sistema"
+    void dxBarLargeButton40Click(); // "Backup"
+    void dxBarLargeButton41Click(); // "Restaurar"
 
     TLogon &m_logon;
     int m_exitCode = 0;
@@ -133,6 +142,8 @@ private:
     QHash<QString, QToolButton *> m_hidden; // commands no group shows
     QVector<BoardRoom> m_built;          // the rooms the board was built from
     RoomWindowOpener m_opener;
+    AutoBackup *m_autoBackup = nullptr;
+    QLabel *m_backupNote = nullptr;
 };
 
 } // namespace vellamar::gui

@@ -91,6 +91,8 @@ void TFormPrincipal::buildRibbon()
              &TFormPrincipal::dxBarLargeButton28Click},
             {"dxBarLargeButton26", "Configura Rede (IP Servidor)", "rede", &TFormPrincipal::dxBarLargeButton26Click},
             {"dxBarLargeButton33", "Logs do Sistema", "relatorio", &TFormPrincipal::dxBarLargeButton33Click},
+            {"dxBarLargeButton40", "Backup", "config", &TFormPrincipal::dxBarLargeButton40Click},
+            {"dxBarLargeButton41", "Restaurar", "config", &TFormPrincipal::dxBarLargeButton41Click},
             {"dxBarLargeButton17", "Sair do Sistema", "sair", sair}}}}},
     };
 

@@ -1,0 +1,31 @@
+// Backup and restore without a screen, for scripts and schedulers:
+//   vellamar --home DIR --backup [FILE]
+//   vellamar --home DIR --restore FILE
+// The database is the one the home's settings file names (a server's in
+// network mode, the local file otherwise).
+#pragma once
+
+#include <QStringList>
+
+class QTextStream;
+
+namespace vellamar {
+
+// True when the arguments ask for --backup or --restore.
+bool isBackupRequest(const QStringList &arguments);
+
+// Runs the request, printing what it did on out and the reason of a
+// failure on err. Returns one of backupexit.
+int runBackupCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+namespace backupexit {
+constexpr int Ok = 0;
+constexpr int BadArguments = 2;
+// Refused with nothing changed: other workstations connected, or a restore
+// in network mode away from the server.
+constexpr int Refused = 3;
+// The backup or the restore failed (the database in use is untouched).
+constexpr int Failure = 4;
+} // namespace backupexit
+
+} // namespace vellamar

@@ -1,0 +1,380 @@
+#include "gui/app/formbackup.h"
+
+#include "core/app/database.h"
+#include "core/app/text.h"
+#include "gui/app/prompts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+namespace {
+
+QString reasonOf(const DbError &e)
+{
+    QString t = e.userMessage();
+    if (!e.engineText().isEmpty() && !t.contains(e.engineText()))
+        t += u" ("_s + e.engineText() + u")"_s;
+    return t;
+}
+
+QProgressBar *progressBar(QWidget *parent)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setObjectName(u"Progresso"_s);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setMinimumWidth(420);
+    return bar;
+}
+
+} // namespace
+
+// --- "Backup" --------------------------------------------------------------
+
+TFormBackup::TFormBackup(fbservice::Target target, QString home, QWidget *parent)
+    : TitledWindow(u"Backup do Banco de Dados"_s, parent), m_target(std::move(target)), m_home(std::move(home))
+{
+    setObjectName(u"TFormBackup"_s);
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(16, 12, 16, 12);
+    m_mensagem = new QLabel(u"Fazendo o backup do banco de dados em\n%1"_s.arg(
+                                QDir::toNativeSeparators(backupsFolder(m_home))),
+                            body());
+    m_mensagem->setObjectName(u"Mensagem"_s);
+    v->addWidget(m_mensagem);
+    m_progresso = progressBar(body());
+    v->addWidget(m_progresso);
+    m_detalhe = new QLabel(u"Iniciando..."_s, body());
+    m_detalhe->setObjectName(u"Detalhe"_s);
+    v->addWidget(m_detalhe);
+    auto *h = new QHBoxLayout;
+    h->addStretch(1);
+    m_cancelar = new QPushButton(u"&Cancelar"_s, body());
+    m_cancelar->setObjectName(u"BitBtn2"_s);
+    h->addWidget(m_cancelar);
+    v->addLayout(h);
+    connect(m_cancelar, &QPushButton::clicked, this, &TFormBackup::reject);
+}
+
+TFormBackup::~TFormBackup()
+{
+    m_cancel = true;
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void TFormBackup::showEvent(QShowEvent *event)
+{
+    TitledWindow::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        QTimer::singleShot(0, this, &TFormBackup::start);
+    }
+}
+
+void TFormBackup::start()
+{
+    m_thread = QThread::create([this] {
+        try {
+            m_result = makeBackup(m_target, m_home, {}, [this](const BackupProgress &p) {
+                QMetaObject::invokeMethod(this, [this, p] { showProgress(p); }, Qt::QueuedConnection);
+            }, &m_cancel);
+        } catch (const fbservice::Cancelled &) {
+            m_cancelled = true;
+        } catch (const Refusal &e) {
+            m_error = e.message();
+        } catch (const DbError &e) {
+            m_error = reasonOf(e);
+        }
+    });
+    connect(m_thread, &QThread::finished, this, &TFormBackup::finished);
+    m_thread->start();
+}
+
+void TFormBackup::showProgress(const BackupProgress &p)
+{
+    m_progresso->setValue(p.percent());
+    m_detalhe->setText(p.text());
+}
+
+void TFormBackup::finished()
+{
+    m_thread->wait();
+    m_thread->deleteLater();
+    m_thread = nullptr;
+    m_cancelar->setEnabled(false);
+    if (m_cancelled) {
+        m_detalhe->setText(u"Cancelado."_s);
+        informar(u"Backup cancelado: nenhum arquivo foi gravado."_s, this);
+        TitledWindow::reject();
+    } else if (!m_error.isEmpty()) {
+        m_detalhe->setText(u"O backup não foi feito."_s);
+        informar(u"O backup não foi feito.\n"_s + m_error, this);
+        TitledWindow::reject();
+    } else {
+        showProgress({BackupProgress::Done, m_result.size, m_result.size});
+        informar(m_result.message(), this);
+        accept();
+    }
+}
+
+void TFormBackup::reject()
+{
+    if (m_thread) {
+        // The work ends at its next block; finished() closes the window.
+        m_cancel = true;
+        m_cancelar->setEnabled(false);
+        m_detalhe->setText(u"Cancelando..."_s);
+        return;
+    }
+    TitledWindow::reject();
+}
+
+// --- "Restaurar" -------------------------------------------------------------
+
+TFormRestaurar::TFormRestaurar(fbservice::Target target, QString home, std::function<void()> release,
+                               std::function<void()> retake, QWidget *parent)
+    : TitledWindow(u"Restaurar Backup"_s, parent), m_target(std::move(target)), m_home(std::move(home)),
+      m_release(std::move(release)), m_retake(std::move(retake))
+{
+    setObjectName(u"TFormRestaurar"_s);
+    auto *v = new QVBoxLayout(body());
+    v->setContentsMargins(16, 12, 16, 12);
+    auto *aviso = new QLabel(u"ATENÇÃO: todas as estações devem sair do sistema antes da restauração.\n"
+                             "O banco de dados atual é substituído pelo do backup escolhido e fica guardado "
+                             "ao lado, com outro nome."_s,
+                             body());
+    aviso->setObjectName(u"Aviso"_s);
+    aviso->setWordWrap(true);
+    v->addWidget(aviso);
+    m_grid = new QTableWidget(0, 3, body());
+    m_grid->setObjectName(u"Grid"_s);
+    m_grid->setHorizontalHeaderLabels({u"Arquivo"_s, u"Data"_s, u"Tamanho"_s});
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_grid->setMinimumSize(620, 260);
+    v->addWidget(m_grid);
+    m_progresso = progressBar(body());
+    v->addWidget(m_progresso);
+    m_detalhe = new QLabel(body());
+    m_detalhe->setObjectName(u"Detalhe"_s);
+    v->addWidget(m_detalhe);
+    auto *h = new QHBoxLayout;
+    m_retornar = new QPushButton(u"&Retornar"_s, body());
+    m_retornar->setObjectName(u"BitBtn2"_s);
+    m_restaurar = new QPushButton(u"R&estaurar"_s, body());
+    m_restaurar->setObjectName(u"BitBtn1"_s);
+    h->addWidget(m_retornar);
+    h->addStretch(1);
+    h->addWidget(m_restaurar);
+    v->addLayout(h);
+    connect(m_retornar, &QPushButton::clicked, this, &TFormRestaurar::reject);
+    connect(m_restaurar, &QPushButton::clicked, this, &TFormRestaurar::BitBtn1Click);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &TFormRestaurar::BitBtn1Click);
+    fillList();
+}
+
+TFormRestaurar::~TFormRestaurar()
+{
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void TFormRestaurar::fillList()
+{
+    const QList<BackupFile> files = listBackups(m_home);
+    m_grid->setRowCount(int(files.size()));
+    const QLocale &l = ptBR();
+    for (int r = 0; r < files.size(); ++r) {
+        const BackupFile &f = files.at(r);
+        auto *name = new QTableWidgetItem(f.fileName);
+        name->setData(Qt::UserRole, f.path);
+        m_grid->setItem(r, 0, name);
+        m_grid->setItem(r, 1, new QTableWidgetItem(l.toString(f.modified, u"dd/MM/yyyy HH:mm"_s)));
+        auto *size = new QTableWidgetItem(l.toString(double(f.size) / (1024.0 * 1024.0), 'f', 1) + u" MB"_s);
+        size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_grid->setItem(r, 2, size);
+    }
+    if (!files.isEmpty())
+        m_grid->selectRow(0);
+    m_detalhe->setText(files.isEmpty()
+                           ? u"Nenhum backup em %1."_s.arg(QDir::toNativeSeparators(backupsFolder(m_home)))
+                           : u"%1 backup(s) em %2."_s.arg(files.size()).arg(
+                                 QDir::toNativeSeparators(backupsFolder(m_home))));
+    m_restaurar->setEnabled(!files.isEmpty());
+}
+
+void TFormRestaurar::setBusy(bool busy)
+{
+    m_restaurar->setEnabled(!busy);
+    m_retornar->setEnabled(!busy);
+    m_grid->setEnabled(!busy);
+}
+
+void TFormRestaurar::showProgress(const BackupProgress &p)
+{
+    m_progresso->setValue(p.percent());
+    m_detalhe->setText(p.text());
+}
+
+void TFormRestaurar::runStep(std::function<void()> work, std::function<void()> then)
+{
+    m_error.clear();
+    m_thread = QThread::create([this, work] {
+        try {
+            work();
+        } catch (const Refusal &e) {
+            m_error = e.message();
+        } catch (const DbError &e) {
+            m_error = reasonOf(e);
+        }
+    });
+    connect(m_thread, &QThread::finished, this, [this, then] {
+        m_thread->wait();
+        m_thread->deleteLater();
+        m_thread = nullptr;
+        then();
+    });
+    m_thread->start();
+}
+
+void TFormRestaurar::fail(const QString &why, bool retake)
+{
+    if (retake && m_retake)
+        m_retake();
+    m_job.reset();
+    setBusy(false);
+    m_progresso->setValue(0);
+    m_detalhe->setText(u"A restauração não foi feita."_s);
+    informar(why, this);
+}
+
+void TFormRestaurar::BitBtn1Click()
+{
+    if (m_thread)
+        return;
+    const int row = m_grid->currentRow();
+    QTableWidgetItem *item = row >= 0 ? m_grid->item(row, 0) : nullptr;
+    if (!item) {
+        informar(u"Escolha na lista o backup a restaurar."_s, this);
+        return;
+    }
+    const QString file = item->data(Qt::UserRole).toString();
+    if (!perguntar(u"Restaurar o backup %1?\n\nTodas as estações devem sair do sistema antes de continuar. "
+                   "O banco de dados atual será substituído pelo do backup e guardado ao lado; ao final o "
+                   "Vellamar será encerrado."_s.arg(QFileInfo(file).fileName()),
+                   this))
+        return;
+
+    m_job = std::make_unique<RestoreJob>(m_target, file);
+    try {
+        m_job->checkFeasible();
+        m_job->requireNoOtherConnections();
+    } catch (const Refusal &e) {
+        fail(e.message(), false);
+        return;
+    } catch (const DbError &e) {
+        fail(reasonOf(e), false);
+        return;
+    }
+    setBusy(true);
+    auto progress = [this](const BackupProgress &p) {
+        QMetaObject::invokeMethod(this, [this, p] { showProgress(p); }, Qt::QueuedConnection);
+    };
+    runStep([this, progress] { m_job->prepare(progress); },
+            [this, progress] {
+                if (!m_error.isEmpty()) {
+                    fail(m_error, false);
+                    return;
+                }
+                // The swap needs every connection gone, this program's too.
+                if (m_release)
+                    m_release();
+                runStep([this, progress] { m_result = m_job->swapIn(progress); },
+                        [this] {
+                            if (!m_error.isEmpty()) {
+                                fail(m_error, true);
+                                return;
+                            }
+                            m_restored = true;
+                            m_job.reset();
+                            showProgress({BackupProgress::Done, 1, 1});
+                            informar(m_result.message()
+                                         + u"\n\nO Vellamar será encerrado; abra-o novamente para trabalhar "
+                                           "no banco restaurado."_s,
+                                     this);
+                            accept();
+                        });
+            });
+}
+
+void TFormRestaurar::reject()
+{
+    if (m_thread)
+        return;
+    TitledWindow::reject();
+}
+
+// --- the day's automatic backup --------------------------------------------
+
+AutoBackup::AutoBackup(fbservice::Target target, QString home, QObject *parent)
+    : QObject(parent), m_target(std::move(target)), m_home(std::move(home))
+{
+}
+
+AutoBackup::~AutoBackup()
+{
+    m_cancel = true;
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+bool AutoBackup::isRunning() const
+{
+    return m_thread && m_thread->isRunning();
+}
+
+void AutoBackup::start()
+{
+    if (m_thread)
+        return;
+    m_thread = QThread::create([this] {
+        try {
+            const BackupResult r = makeAutomaticBackup(m_target, m_home, &m_cancel);
+            m_ok = true;
+            m_text = u"Backup automático: %1 (%2)"_s.arg(QFileInfo(r.file).fileName(), sizeText(r.size));
+        } catch (const fbservice::Cancelled &) {
+            m_text = u"Backup automático cancelado."_s;
+        } catch (const Refusal &e) {
+            m_text = u"Backup automático não feito: "_s + e.message();
+        } catch (const DbError &e) {
+            m_text = u"Backup automático não feito: "_s + reasonOf(e);
+        }
+    });
+    connect(m_thread, &QThread::finished, this, [this] { emit done(m_ok, m_text); });
+    m_thread->start();
+}
+
+} // namespace vellamar::gui

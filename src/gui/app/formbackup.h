@@ -1,0 +1,130 @@
+// The backup window (a progress bar while the engine streams the backup
+// into backups/, then where it went and how big it is), the restore window
+// (which backup, the warning, progress, the swap), and the day's automatic
+// backup. The work runs on worker threads: the board keeps painting and
+// following the other workstations meanwhile.
+#pragma once
+
+#include "core/app/backup.h"
+#include "gui/app/titledwindow.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QThread;
+
+namespace vellamar::gui {
+
+// "Backup": starts when shown; closes itself when done, after telling the
+// operator where the file went and how big it is (or why there is none).
+class TFormBackup : public TitledWindow
+{
+    Q_OBJECT
+public:
+    TFormBackup(fbservice::Target target, QString home, QWidget *parent = nullptr);
+    ~TFormBackup() override;
+
+    bool running() const { return m_thread != nullptr; }
+    const BackupResult &result() const { return m_result; }
+
+public slots:
+    void reject() override; // while running: asks the work to stop
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void start();
+    void showProgress(const BackupProgress &p);
+    void finished();
+
+    fbservice::Target m_target;
+    QString m_home;
+    QLabel *m_mensagem = nullptr;
+    QProgressBar *m_progresso = nullptr;
+    QLabel *m_detalhe = nullptr;
+    QPushButton *m_cancelar = nullptr;
+    QThread *m_thread = nullptr;
+    std::atomic<bool> m_cancel{false};
+    bool m_started = false;
+    BackupResult m_result;
+    QString m_error;
+    bool m_cancelled = false;
+};
+
+// "Restaurar": the backups of backups/, newest first; the chosen one is
+// restored into a new file, checked and swapped in. The caller lets go of
+// its own connection for the swap (release) and takes it again when the
+// swap did not happen (retake). After a swap the program must end.
+class TFormRestaurar : public TitledWindow
+{
+    Q_OBJECT
+public:
+    TFormRestaurar(fbservice::Target target, QString home, std::function<void()> release,
+                   std::function<void()> retake, QWidget *parent = nullptr);
+    ~TFormRestaurar() override;
+
+    bool restored() const { return m_restored; }
+    bool running() const { return m_thread != nullptr; }
+
+public slots:
+    void reject() override; // ignored while the restore runs
+
+private:
+    void BitBtn1Click(); // "Restaurar"
+    void fillList();
+    void runStep(std::function<void()> work, std::function<void()> then);
+    void showProgress(const BackupProgress &p);
+    void fail(const QString &why, bool retake);
+    void setBusy(bool busy);
+
+    fbservice::Target m_target;
+    QString m_home;
+    std::function<void()> m_release;
+    std::function<void()> m_retake;
+    QTableWidget *m_grid = nullptr;
+    QProgressBar *m_progresso = nullptr;
+    QLabel *m_detalhe = nullptr;
+    QPushButton *m_restaurar = nullptr;
+    QPushButton *m_retornar = nullptr;
+    QThread *m_thread = nullptr;
+    std::unique_ptr<RestoreJob> m_job;
+    QString m_error;
+    RestoreResult m_result;
+    bool m_restored = false;
+};
+
+// The automatic backup of the day, made once on a worker thread and
+// reported through done(). Destroying it stops the work and waits for it.
+class AutoBackup : public QObject
+{
+    Q_OBJECT
+public:
+    AutoBackup(fbservice::Target target, QString home, QObject *parent = nullptr);
+    ~AutoBackup() override;
+    void start();
+    bool isRunning() const;
+
+signals:
+    // ok: the file was written (text says where and how big); otherwise
+    // text says why not.
+    void done(bool ok, const QString &text);
+
+private:
+    fbservice::Target m_target;
+    QString m_home;
+    QThread *m_thread = nullptr;
+    std::atomic<bool> m_cancel{false};
+    bool m_ok = false;
+    QString m_text;
+};
+
+} // namespace vellamar::gui

@@ -1,0 +1,124 @@
+// "Backup" and "Restaurar", opened from the ribbon, and the day's automatic
+// backup made after the first login.
+#include "gui/main/formprincipal.h"
+
+#include "core/app/backup.h"
+#include "core/app/database.h"
+#include "core/app/logon.h"
+#include "core/app/session.h"
+#include "core/main/liveboard.h"
+#include "gui/app/formbackup.h"
+#include "gui/app/prompts.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+namespace {
+
+// Backups and restores are for users with full access (level 0).
+bool mayKeepBackups()
+{
+    return session().operatorLevel == 0;
+}
+
+QString levelRefusal()
+{
+    return u"Backup e restauração são feitos somente por usuário de acesso total (nível 0)."_s;
+}
+
+} // namespace
+
+bool &TFormPrincipal::automaticBackupEnabled()
+{
+    static bool enabled = true;
+    return enabled;
+}
+
+void TFormPrincipal::startAutomaticBackup()
+{
+    const QString home = session().home;
+    if (!automaticBackupEnabled() || home.isEmpty() || m_autoBackup || !automaticBackupDue(home))
+        return;
+    m_autoBackup = new AutoBackup(targetForLocation(m_logon.db().location(), home), home, this);
+    connect(m_autoBackup, &AutoBackup::done, this, [this](bool ok, const QString &text) {
+        if (!m_backupNote) {
+            m_backupNote = new QLabel(statusBar());
+            m_backupNote->setObjectName(u"BackupAutomatico"_s);
+            statusBar()->addPermanentWidget(m_backupNote);
+        }
+        m_backupNote->setText(text);
+        m_backupNote->setToolTip(text);
+        m_backupNote->setStyleSheet(ok ? QString() : u"color: #ffb0b0;"_s);
+    });
+    m_autoBackup->start();
+}
+
+// "Backup".
+void TFormPrincipal::dxBarLargeButton40Click()
+{
+    if (!mayKeepBackups()) {
+        informar(levelRefusal(), this);
+        return;
+    }
+    if (m_autoBackup && m_autoBackup->isRunning()) {
+        informar(u"O backup automático do dia está sendo feito agora; aguarde o fim dele e tente de novo."_s, this);
+        return;
+    }
+    {
+        BusyGuard busy(m_busy);
+        const QString home = session().home;
+        TFormBackup window(targetForLocation(m_logon.db().location(), home), home, this);
+        Prompts::execWindow(&window);
+    }
+    catchUpWithRooms();
+}
+
+// "Restaurar".
+void TFormPrincipal::dxBarLargeButton41Click()
+{
+    if (!mayKeepBackups()) {
+        informar(levelRefusal(), this);
+        return;
+    }
+    if (m_autoBackup && m_autoBackup->isRunning()) {
+        informar(u"O backup automático do dia está sendo feito agora; aguarde o fim dele e tente de novo."_s, this);
+        return;
+    }
+    bool restored = false;
+    {
+        BusyGuard busy(m_busy);
+        const QString home = session().home;
+        Database &db = m_logon.db();
+        // For the swap this program lets go of the database like every
+        // other workstation; it takes it back when the swap did not happen.
+        auto release = [this, &db] {
+            if (m_live)
+                m_live->stop();
+            db.close();
+        };
+        auto retake = [this, &db] {
+            try {
+                db.reconnect(5000);
+            } catch (const DbError &e) {
+                m_connection->setText(e.userMessage());
+            }
+            if (m_live)
+                m_live->start();
+        };
+        TFormRestaurar window(targetForLocation(db.location(), home), home, release, retake, this);
+        Prompts::execWindow(&window);
+        restored = window.restored();
+    }
+    if (restored) {
+        // The database under this program was replaced: it starts again.
+        close();
+        return;
+    }
+    catchUpWithRooms();
+}
+
+} // namespace vellamar::gui

@@ -1,0 +1,278 @@
+// "Backup" and "Restaurar" from the ribbon, driven by object name: the
+// progress and the final message through the prompts, the restore's
+// question, its swap (the program's own connection let go and the old file
+// kept), its failures (the connection taken back, the database as it was),
+// the level rule, and the day's automatic backup.
+#include "core/app/backup.h"
+#include "core/app/logon.h"
+#include "core/app/session.h"
+#include "core/app/text.h"
+#include "gui/app/formbackup.h"
+#include "gui/app/prompts.h"
+#include "gui/main/formprincipal.h"
+#include "support/dbfixture.h"
+#include "support/windowdriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace vellamar;
+using namespace vellamar::gui;
+using namespace vellamar::test;
+
+namespace {
+
+int formCount(Database &db, const QString &nome)
+{
+    return db.scalar(u"select count(*) from FORMAPAGA where NOME = :n"_s, {{"n", nome}}).toInt();
+}
+
+} // namespace
+
+class TestFormBackup : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<LogonFixture> m_fx;
+    std::unique_ptr<PromptAnswers> m_prompts;
+
+private slots:
+    void initTestCase() { TFormPrincipal::automaticBackupEnabled() = false; }
+
+    void init()
+    {
+        session().operatorName = u"ANA"_s;
+        session().operatorLevel = 0;
+        m_prompts = std::make_unique<PromptAnswers>();
+    }
+
+    void cleanup()
+    {
+        m_prompts.reset();
+        m_fx.reset();
+        session().home.clear();
+        TFormPrincipal::automaticBackupEnabled() = false;
+    }
+
+    void modes_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("embedded") << false;
+        QTest::newRow("server") << true;
+    }
+
+    void backupWindowShowsProgressAndWhereItWent_data() { modes_data(); }
+    void backupWindowShowsProgressAndWhereItWent()
+    {
+        QFETCH(bool, server);
+        if (server)
+            VELLAMAR_REQUIRE_SERVER();
+        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
+        session().home = m_fx->home.path();
+        for (int i = 1; i <= 300; ++i)
+            m_fx->db->exec(u"insert into FORMAPAGA (ID, NOME) values (:id, :n)"_s,
+                           {{"id", i}, {"n", u"FORMA %1"_s.arg(i)}});
+        TFormPrincipal w(m_fx->logon);
+
+        int progress = -1;
+        QString detail, mensagem;
+        bool cancelShown = false;
+        m_prompts->window(u"TFormBackup"_s, [&](WindowDriver &d) {
+            mensagem = d.label(u"Mensagem"_s);
+            cancelShown = d.find<QPushButton>(u"BitBtn2"_s)->text().contains(u"Cancelar"_s);
+            // The work runs on its own thread; the window only waits for it.
+            QTRY_VERIFY_WITH_TIMEOUT(!d.window()->isVisible(), 60000);
+            progress = d.find<QProgressBar>(u"Progresso"_s)->value();
+            detail = d.label(u"Detalhe"_s);
+        });
+        w.command(u"dxBarLargeButton40"_s)->click();
+
+        QCOMPARE(m_prompts->windows(), QStringList{u"TFormBackup"_s});
+        QVERIFY(cancelShown);
+        QVERIFY2(mensagem.contains(QDir::toNativeSeparators(backupsFolder(m_fx->home.path()))), qPrintable(mensagem));
+        QCOMPARE(progress, 100);
+        QCOMPARE(detail, u"Concluído."_s);
+        const QList<BackupFile> made = listBackups(m_fx->home.path());
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(m_prompts->messages().size(), 1);
+        const QString message = m_prompts->messages().value(0);
+        QVERIFY2(message.startsWith(u"Backup concluído."_s), qPrintable(message));
+        QVERIFY2(message.contains(QDir::toNativeSeparators(made.first().path)), qPrintable(message));
+        // pt_BR: the thousands with a dot, the megabytes with a comma.
+        QVERIFY(made.first().size >= 1000);
+        QVERIFY2(message.contains(ptBR().toString(made.first().size) + u" bytes ("_s), qPrintable(message));
+        QVERIFY2(message.contains(u"Tamanho: "_s) && message.contains(u","_s), qPrintable(message));
+        QCOMPARE(m_prompts->titles().value(1), u"ATENÇÃO"_s);
+
+        // What was written is a backup of this database.
+        TempHome other;
+        const RestoreResult r = restoreBackup({server ? testServer() : QString(), other.databaseFile()},
+                                              made.first().path);
+        Database copy;
+        copy.open(fbservice::Target{server ? testServer() : QString(), r.database}.location());
+        QCOMPARE(copy.scalar(u"select count(*) from FORMAPAGA"_s).toInt(), 300);
+    }
+
+    void restoreWindowSwapsAndEndsTheProgram_data() { modes_data(); }
+    void restoreWindowSwapsAndEndsTheProgram()
+    {
+        QFETCH(bool, server);
+        if (server)
+            VELLAMAR_REQUIRE_SERVER();
+        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
+        const QString home = m_fx->home.path();
+        session().home = home;
+        m_fx->db->exec(u"insert into FORMAPAGA (ID, NOME) values (1, 'ANTES')"_s);
+        const BackupResult older = makeBackup(targetForLocation(m_fx->db->location(), home), home, {}, {}, nullptr,
+                                              false, QDateTime::currentDateTime().addDays(-1));
+        m_fx->db->exec(u"insert into FORMAPAGA (ID, NOME) values (2, 'DEPOIS')"_s);
+        const BackupResult newer = makeBackup(targetForLocation(m_fx->db->location(), home), home);
+        {
+            QFile f(older.file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        }
+        m_fx->db->exec(u"insert into FORMAPAGA (ID, NOME) values (3, 'HOJE')"_s);
+        TFormPrincipal w(m_fx->logon);
+
+        QStringList listed;
+        QString aviso;
+        m_prompts->yes().window(u"TFormRestaurar"_s, [&](WindowDriver &d) {
+            aviso = d.label(u"Aviso"_s);
+            auto *grid = d.find<QTableWidget>(u"Grid"_s);
+            for (int r = 0; r < grid->rowCount(); ++r)
+                listed << grid->item(r, 0)->text();
+            // The older one, second in the list.
+            d.clickRow(u"Grid"_s, 1, 0);
+            d.press(u"BitBtn1"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(!d.window()->isVisible(), 60000);
+        });
+        w.command(u"dxBarLargeButton41"_s)->click();
+
+        QCOMPARE(listed, (QStringList{QFileInfo(newer.file).fileName(), QFileInfo(older.file).fileName()}));
+        QVERIFY2(aviso.contains(u"todas as estações devem sair do sistema"_s), qPrintable(aviso));
+        const QStringList messages = m_prompts->messages();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages.at(0).contains(QFileInfo(older.file).fileName())
+                     && messages.at(0).contains(u"Todas as estações devem sair do sistema"_s),
+                 qPrintable(messages.at(0)));
+        QVERIFY2(messages.at(1).contains(u"Banco de dados restaurado"_s)
+                     && messages.at(1).contains(u"será encerrado"_s),
+                 qPrintable(messages.at(1)));
+        // The program let go of the database for the swap and ends.
+        QVERIFY(!m_fx->db->isOpen());
+        const QStringList kept = QDir(home).entryList({u"DBVellamar.FDB.antes-*"_s}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(messages.at(1).contains(kept.first()), qPrintable(messages.at(1)));
+
+        m_fx->db->open(m_fx->db->location());
+        QCOMPARE(formCount(*m_fx->db, u"ANTES"_s), 1);
+        QCOMPARE(formCount(*m_fx->db, u"DEPOIS"_s), 0);
+        QCOMPARE(formCount(*m_fx->db, u"HOJE"_s), 0);
+    }
+
+    void restoreWindowFailuresKeepTheDatabase_data() { modes_data(); }
+    void restoreWindowFailuresKeepTheDatabase()
+    {
+        QFETCH(bool, server);
+        if (server)
+            VELLAMAR_REQUIRE_SERVER();
+        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
+        const QString home = m_fx->home.path();
+        session().home = home;
+        m_fx->db->exec(u"insert into FORMAPAGA (ID, NOME) values (1, 'ANTES')"_s);
+        makeBackup(targetForLocation(m_fx->db->location(), home), home);
+        m_fx->db->exec(u"insert into FORMAPAGA (ID, NOME) values (2, 'DEPOIS')"_s);
+        {
+            QFile broken(QDir(backupsFolder(home)).filePath(u"quebrado.fbk"_s));
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write(QByteArray("isto nao e um backup\n").repeated(200));
+            broken.flush();
+            QVERIFY(broken.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        }
+        // Another workstation still working on the database.
+        auto other = secondConnection(*m_fx->db);
+        TFormPrincipal w(m_fx->logon);
+
+        m_prompts->yes().yes().window(u"TFormRestaurar"_s, [&](WindowDriver &d) {
+            auto *grid = d.find<QTableWidget>(u"Grid"_s);
+            QCOMPARE(grid->item(0, 0)->text(), u"quebrado.fbk"_s);
+            // The broken one: refused before this program lets go.
+            d.clickRow(u"Grid"_s, 0, 0);
+            d.press(u"BitBtn1"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(d.find<QPushButton>(u"BitBtn1"_s)->isEnabled(), 60000);
+            QVERIFY(m_fx->db->isOpen());
+            // The good one: refused at the swap, with the other station
+            // still there; this program takes its connection back.
+            d.clickRow(u"Grid"_s, 1, 0);
+            d.press(u"BitBtn1"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(d.find<QPushButton>(u"BitBtn1"_s)->isEnabled(), 60000);
+            QCOMPARE(d.label(u"Detalhe"_s), u"A restauração não foi feita."_s);
+            d.click(u"BitBtn2"_s);
+        });
+        w.command(u"dxBarLargeButton41"_s)->click();
+
+        const QStringList messages = m_prompts->messages();
+        QCOMPARE(messages.size(), 4);
+        QVERIFY2(messages.at(1).contains(u"não pôde ser restaurado"_s)
+                     && messages.at(1).contains(u"O banco de dados atual não foi alterado."_s),
+                 qPrintable(messages.at(1)));
+        QVERIFY2(messages.at(3).contains(u"Todas as estações devem sair do sistema"_s)
+                     && messages.at(3).contains(u"O banco de dados atual não foi alterado."_s),
+                 qPrintable(messages.at(3)));
+        QVERIFY(m_fx->db->isOpen());
+        QCOMPARE(formCount(*m_fx->db, u"DEPOIS"_s), 1);
+        QCOMPARE(formCount(*other, u"DEPOIS"_s), 1);
+        QCOMPARE(QDir(home).entryList({u"*.novo-*"_s, u"*.antes-*"_s}, QDir::Files), QStringList());
+    }
+
+    void onlyFullAccessKeepsBackups()
+    {
+        m_fx = std::make_unique<LogonFixture>();
+        session().home = m_fx->home.path();
+        session().operatorLevel = 1;
+        TFormPrincipal w(m_fx->logon);
+        for (const QString &name : {u"dxBarLargeButton40"_s, u"dxBarLargeButton41"_s})
+            w.command(name)->click();
+        QCOMPARE(m_prompts->windows(), QStringList());
+        QCOMPARE(m_prompts->messages().size(), 2);
+        QVERIFY(m_prompts->messages().value(0).contains(u"nível 0"_s));
+        QVERIFY(listBackups(m_fx->home.path()).isEmpty());
+    }
+
+    void automaticBackupAtTheDaysFirstLogin()
+    {
+        m_fx = std::make_unique<LogonFixture>();
+        const QString home = m_fx->home.path();
+        session().home = home;
+        TFormPrincipal::automaticBackupEnabled() = true;
+        {
+            TFormPrincipal w(m_fx->logon);
+            w.startAutomaticBackup();
+            QVERIFY(w.automaticBackup());
+            QLabel *note = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((note = w.findChild<QLabel *>(u"BackupAutomatico"_s)) != nullptr, 30000);
+            const QString prefix = u"vellamar-auto-"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+            QVERIFY2(note->text().startsWith(u"Backup automático: "_s + prefix), qPrintable(note->text()));
+            QVERIFY(note->text().contains(u" bytes ("_s));
+        }
+        QCOMPARE(listBackups(home).size(), 1);
+        QVERIFY(listBackups(home).first().automatic);
+        QVERIFY(m_prompts->asked().isEmpty());
+
+        // The next login of the day makes none.
+        TFormPrincipal again(m_fx->logon);
+        again.startAutomaticBackup();
+        QVERIFY(!again.automaticBackup());
+        QCOMPARE(listBackups(home).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestFormBackup)
+#include "test_formbackup.moc"
