@@ -1,6 +1,8 @@
 #include "gui/app/titledwindow.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -124,11 +126,46 @@ void TitledWindow::resizeEvent(QResizeEvent *event)
 
 void TitledWindow::centre()
 {
-    const QWidget *anchor = parentWidget() ? parentWidget()->window() : nullptr;
-    QRect area = anchor && anchor->isVisible() ? anchor->frameGeometry()
-                                               : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
+    centreOnOwner(this);
+}
+
+QWidget *ownerWindow(const QWidget *window)
+{
+    for (QWidget *p = window->parentWidget(); p; p = p->parentWidget()) {
+        p = p->window();
+        if (p != window && p->isVisible() && !p->isMinimized())
+            return p;
+    }
+    QWidget *active = QApplication::activeWindow();
+    return active && active != window && active->isVisible() ? active : nullptr;
+}
+
+void centreOnOwner(QWidget *window)
+{
+    const QWidget *owner = ownerWindow(window);
+    QScreen *screen = owner ? owner->screen() : nullptr;
+    if (!screen && window->parentWidget())
+        screen = window->parentWidget()->screen();
+    if (!screen)
+        screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // A screen that is not part of this one's desktop is reached by moving
+    // the window to it, not by coordinates.
+    if (window->screen() != screen && !window->screen()->virtualSiblings().contains(screen))
+        window->setScreen(screen);
+    const QRect free = screen->availableGeometry();
+    const QRect area = owner ? owner->frameGeometry() : free;
+    const QSize size = window->frameGeometry().size();
+    QPoint topLeft = area.center() - QRect(QPoint(0, 0), size).center();
+    // A window larger than its owner still opens whole on the screen.
+    if (free.isValid()) {
+        topLeft.setX(qMax(free.left(), qMin(topLeft.x(), free.right() + 1 - size.width())));
+        topLeft.setY(qMax(free.top(), qMin(topLeft.y(), free.bottom() + 1 - size.height())));
+    }
+    window->move(topLeft);
 }
 
 } // namespace vellamar::gui
