@@ -1,5 +1,7 @@
 #include "gui/app/titledwindow.h"
 
+#include "gui/app/serverposition.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -13,6 +15,29 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
+
+namespace {
+
+// The rectangle a window takes on the screen, its frame included. Under a
+// window manager Qt's copy of a newly shown window's place can be late (the
+// corner where the manager first mapped it) and its frame taken while the
+// manager's frame was still being built (1x1): the display server says
+// where the window stands, and a frame that does not hold the window is
+// left out.
+QRect screenArea(const QWidget *window)
+{
+    QRect inner = window->geometry();
+    QRect frame = window->frameGeometry();
+    if (!frame.contains(inner))
+        frame = inner;
+    if (const auto at = serverPosition(window)) {
+        const QPoint shift = *at - inner.topLeft();
+        frame.translate(shift);
+    }
+    return frame;
+}
+
+} // namespace
 
 QColor TitledWindow::headerColor()
 {
@@ -90,7 +115,7 @@ bool TitledWindow::eventFilter(QObject *watched, QEvent *event)
             if (me->button() == Qt::LeftButton) {
                 m_dragging = true;
                 m_dragged = true;
-                m_dragOffset = me->globalPosition().toPoint() - frameGeometry().topLeft();
+                m_dragOffset = me->globalPosition().toPoint() - screenArea(this).topLeft();
                 return true;
             }
         } else if (event->type() == QEvent::MouseMove && m_dragging) {
@@ -129,6 +154,7 @@ void TitledWindow::centre()
     centreOnOwner(this);
 }
 
+
 QWidget *ownerWindow(const QWidget *window)
 {
     for (QWidget *p = window->parentWidget(); p; p = p->parentWidget()) {
@@ -157,8 +183,8 @@ void centreOnOwner(QWidget *window)
     if (window->screen() != screen && !window->screen()->virtualSiblings().contains(screen))
         window->setScreen(screen);
     const QRect free = screen->availableGeometry();
-    const QRect area = owner ? owner->frameGeometry() : free;
-    const QSize size = window->frameGeometry().size();
+    const QRect area = owner ? screenArea(owner) : free;
+    const QSize size = screenArea(window).size();
     QPoint topLeft = area.center() - QRect(QPoint(0, 0), size).center();
     // A window larger than its owner still opens whole on the screen.
     if (free.isValid()) {
