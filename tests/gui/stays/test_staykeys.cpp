@@ -9,6 +9,7 @@
 #include "core/app/text.h"
 #include "gui/app/prompts.h"
 #include "gui/app/titledwindow.h"
+#include "gui/registries/formquartos.h"
 #include "gui/stays/formfecharconta.h"
 #include "gui/stays/forminsitens2.h"
 #include "gui/stays/formlcpro.h"
@@ -236,6 +237,37 @@ private slots:
                                 .arg(expected.x()).arg(expected.y())));
         // And the window that asked has the keyboard again.
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w.get()));
+    }
+
+    // The rooms window asks "Apartamento não cadastrado, Cadastra?" as the
+    // code is left; once answered, what the operator types goes on into the
+    // description, not nowhere.
+    void roomQuestionLeavesTheKeyboardInTheWindow()
+    {
+        m_prompts.reset(); // the real dialog, answered with Enter ("Sim")
+        Board board;
+        QVERIFY(showActive(&board));
+        TFormQuartos rooms(m_fx->logon, &board);
+        QVERIFY(showActive(&rooms));
+        auto *code = rooms.findChild<QLineEdit *>(u"MaskEdit1"_s);
+        auto *nome = rooms.findChild<QLineEdit *>(u"Edit2"_s);
+        QVERIFY(code && nome);
+        code->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(code, u"99"_s);
+        QString asked;
+        QTimer::singleShot(0, [&asked] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m || m->objectName() != u"TFormMensagem"_s)
+                return;
+            asked = m->findChild<QTextEdit *>(u"Memo1"_s)->toPlainText();
+            QTest::keyClick(m, Qt::Key_Return);
+        });
+        QTest::keyClick(code, Qt::Key_Tab);
+        QCOMPARE(asked, u"Apartamento não cadastrado, Cadastra?"_s);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&rooms));
+        QTest::keyClicks(QApplication::focusWidget(), u"quarto novo"_s);
+        QCOMPARE(nome->text(), u"QUARTO NOVO"_s);
+        QCOMPARE(code->text(), u"0099"_s);
     }
 
     // The payment-form list drops attached below its box.
