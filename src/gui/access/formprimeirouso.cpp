@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,7 +80,44 @@ TFormPrimeiroUso::TFormPrimeiroUso(Database &db, QWidget *parent)
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &TFormPrimeiroUso::BitBtn1Click);
     EnterAsTab::install(this);
+    // Enter moves from field to field; in the last field, on the box
+    // after it and on "Confirmar e Salvar" it confirms.
+    QLineEdit *last = m_fields.value(u"password2"_s);
+    last->setProperty("enterKeepsKey", true);
+    m_confirmKeys = {last, m_demo, ok};
+    for (QObject *w : m_confirmKeys)
+        w->installEventFilter(this);
     m_fields.value(u"house"_s)->setFocus();
+}
+
+bool TFormPrimeiroUso::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_confirmKeys.contains(watched)) {
+        const auto *ke = static_cast<QKeyEvent *>(event);
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+            && !(ke->modifiers() & ~Qt::KeypadModifier)) {
+            BitBtn1Click();
+            return true;
+        }
+    }
+    return TitledWindow::eventFilter(watched, event);
+}
+
+bool TFormPrimeiroUso::somethingTyped() const
+{
+    for (const QLineEdit *e : m_fields)
+        if (!e->text().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+void TFormPrimeiroUso::reject()
+{
+    // Esc, "Sair" or the close button: what was typed would be lost.
+    if (!m_written && somethingTyped()
+        && !perguntar(u"Os dados informados não foram gravados. Deseja sair assim mesmo?"_s, this))
+        return;
+    TitledWindow::reject();
 }
 
 void TFormPrimeiroUso::BitBtn1Click()

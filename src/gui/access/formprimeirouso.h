@@ -5,6 +5,7 @@
 
 #include "gui/app/titledwindow.h"
 
+#include <QList>
 #include <QMap>
 
 class QCheckBox;
@@ -28,12 +29,20 @@ public:
     bool written() const { return m_written; }
 
     void BitBtn1Click(); // "Confirmar e Salvar"
+    // Leaving asks first when something was typed.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool somethingTyped() const;
+
     Database &m_db;
     bool m_written = false;
     QMap<QString, QLineEdit *> m_fields; // "house", "address", ...
     QCheckBox *m_demo = nullptr;
+    QList<QObject *> m_confirmKeys; // where Enter confirms
 };
 
 } // namespace vellamar::gui

@@ -4,6 +4,8 @@
 #include "core/app/refusal.h"
 #include "gui/app/prompts.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,15 +54,7 @@ TFormSetupRede::TFormSetupRede(const QString &iniPath, QWidget *parent)
     auto *note = new QPlainTextEdit(body());
     note->setObjectName(u"Memo1"_s);
     note->setReadOnly(true);
-    note->setPlainText(u"=======   SOMENTE NO SERVIDOR  =======\n"
-                       "Se esse computador for o SERVIDOR\n"
-                       "- Não esquecer de instalar o Firebird\n"
-                       "- Abrir a porte no FIREWALL do windows 3050\n"
-                       "- Excluir os arquivos na pasta\n"
-                       "  C:\\quillon\\Corvane\n"
-                       "     - aliases.conf,  firebird.conf ,  gds32.dll\n"
-                       "\n"
-                       " "_s);
+    note->setPlainText(noteText(QFileInfo(m_iniPath).absolutePath()));
     note->setMinimumHeight(170);
     v->addWidget(note);
 
@@ -80,6 +74,19 @@ TFormSetupRede::TFormSetupRede(const QString &iniPath, QWidget *parent)
     // The stored address, if any, is shown to be corrected.
     m_edit->setText(readSettingsFirstLine(m_iniPath));
     resize(460, sizeHint().height());
+}
+
+QString TFormSetupRede::noteText(const QString &homeFolder)
+{
+    return u"=======   SOMENTE NO SERVIDOR  =======\n"
+           "Se esse computador for o SERVIDOR\n"
+           "- Não esquecer de instalar o Firebird\n"
+           "- Abrir a porte no FIREWALL do windows 3050\n"
+           "- Excluir os arquivos na pasta\n"
+           "  %1\n"
+           "     - aliases.conf,  firebird.conf ,  gds32.dll\n"
+           "\n"
+           " "_s.arg(QDir::toNativeSeparators(homeFolder));
 }
 
 void TFormSetupRede::BitBtn1Click()

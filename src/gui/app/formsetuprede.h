@@ -17,6 +17,10 @@ public:
     // True once the file was written and the program should end.
     bool saved() const { return m_saved; }
 
+    // The note for a server: the leftover files to delete are looked for in
+    // this program's own folder (where its settings file and database live).
+    static QString noteText(const QString &homeFolder);
+
 private:
     void BitBtn1Click();
 

@@ -120,13 +120,7 @@ TFormMensagem::TFormMensagem(const QString &title, const QString &text, const QS
 void TFormMensagem::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    const QWidget *anchor = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-    if (anchor == this)
-        anchor = nullptr;
-    const QRect area = anchor && anchor->isVisible() ? anchor->frameGeometry()
-                                                      : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
+    centreOnOwner(this);
 }
 
 } // namespace vellamar::gui

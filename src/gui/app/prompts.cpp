@@ -1,13 +1,48 @@
 #include "gui/app/prompts.h"
 
 #include "gui/app/mensagem.h"
+#include "gui/app/titledwindow.h"
 #include "report/output.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
+#include <QPointer>
 
 namespace vellamar::gui {
+
+namespace {
+
+// While a prompt or window is up: remembers the window it belongs to and
+// the control that had the keyboard there, and when it has closed gives
+// that window the keyboard back, so the operator goes on typing without a
+// click (a window manager does not always hand it back by itself).
+class KeyboardReturn
+{
+public:
+    explicit KeyboardReturn(const QWidget *prompt) : m_owner(ownerWindow(prompt))
+    {
+        if (m_owner)
+            m_focus = m_owner->focusWidget();
+    }
+    ~KeyboardReturn()
+    {
+        if (!m_owner || !m_owner->isVisible())
+            return;
+        m_owner->raise();
+        m_owner->activateWindow();
+        if (m_focus && m_focus->window() == m_owner && m_focus->isVisible() && m_focus->isEnabled())
+            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    KeyboardReturn(const KeyboardReturn &) = delete;
+    KeyboardReturn &operator=(const KeyboardReturn &) = delete;
+
+private:
+    QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_focus;
+};
+
+} // namespace
 
 // The report preview and the dialogs it opens pass through the same seam.
 static const bool s_reportWindows = [] {
@@ -43,12 +78,14 @@ QString Prompts::message(const QString &title, const QString &text, const QStrin
             return *answer;
     }
     TFormMensagem dialog(title, text, kind, parent ? parent : QApplication::activeWindow());
+    const KeyboardReturn back(&dialog);
     dialog.exec();
     return dialog.resposta();
 }
 
 int Prompts::execWindow(QDialog *window)
 {
+    const KeyboardReturn back(window);
     if (handler()) {
         PromptRequest r;
         r.kind = PromptRequest::Window;
@@ -74,8 +111,18 @@ QString Prompts::input(const QString &title, const QString &label, const QString
             return *answer;
         }
     }
-    return QInputDialog::getText(parent ? parent : QApplication::activeWindow(), title, label,
-                                 QLineEdit::Normal, initial, ok);
+    QInputDialog dialog(parent ? parent : QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.adjustSize();
+    centreOnOwner(&dialog);
+    const KeyboardReturn back(&dialog);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        *ok = accepted;
+    return accepted ? dialog.textValue() : QString();
 }
 
 QString Mensagem(const QString &titulo, const QString &texto, const QString &tipo, QWidget *parent)

@@ -1,6 +1,10 @@
 #include "gui/app/titledwindow.h"
 
+#include "gui/app/serverposition.h"
+
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -11,6 +15,29 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
+
+namespace {
+
+// The rectangle a window takes on the screen, its frame included. Under a
+// window manager Qt's copy of a newly shown window's place can be late (the
+// corner where the manager first mapped it) and its frame taken while the
+// manager's frame was still being built (1x1): the display server says
+// where the window stands, and a frame that does not hold the window is
+// left out.
+QRect screenArea(const QWidget *window)
+{
+    QRect inner = window->geometry();
+    QRect frame = window->frameGeometry();
+    if (!frame.contains(inner))
+        frame = inner;
+    if (const auto at = serverPosition(window)) {
+        const QPoint shift = *at - inner.topLeft();
+        frame.translate(shift);
+    }
+    return frame;
+}
+
+} // namespace
 
 QColor TitledWindow::headerColor()
 {
@@ -88,7 +115,7 @@ bool TitledWindow::eventFilter(QObject *watched, QEvent *event)
             if (me->button() == Qt::LeftButton) {
                 m_dragging = true;
                 m_dragged = true;
-                m_dragOffset = me->globalPosition().toPoint() - frameGeometry().topLeft();
+                m_dragOffset = me->globalPosition().toPoint() - screenArea(this).topLeft();
                 return true;
             }
         } else if (event->type() == QEvent::MouseMove && m_dragging) {
@@ -124,11 +151,47 @@ void TitledWindow::resizeEvent(QResizeEvent *event)
 
 void TitledWindow::centre()
 {
-    const QWidget *anchor = parentWidget() ? parentWidget()->window() : nullptr;
-    QRect area = anchor && anchor->isVisible() ? anchor->frameGeometry()
-                                               : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
+    centreOnOwner(this);
+}
+
+
+QWidget *ownerWindow(const QWidget *window)
+{
+    for (QWidget *p = window->parentWidget(); p; p = p->parentWidget()) {
+        p = p->window();
+        if (p != window && p->isVisible() && !p->isMinimized())
+            return p;
+    }
+    QWidget *active = QApplication::activeWindow();
+    return active && active != window && active->isVisible() ? active : nullptr;
+}
+
+void centreOnOwner(QWidget *window)
+{
+    const QWidget *owner = ownerWindow(window);
+    QScreen *screen = owner ? owner->screen() : nullptr;
+    if (!screen && window->parentWidget())
+        screen = window->parentWidget()->screen();
+    if (!screen)
+        screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // A screen that is not part of this one's desktop is reached by moving
+    // the window to it, not by coordinates.
+    if (window->screen() != screen && !window->screen()->virtualSiblings().contains(screen))
+        window->setScreen(screen);
+    const QRect free = screen->availableGeometry();
+    const QRect area = owner ? screenArea(owner) : free;
+    const QSize size = screenArea(window).size();
+    QPoint topLeft = area.center() - QRect(QPoint(0, 0), size).center();
+    // A window larger than its owner still opens whole on the screen.
+    if (free.isValid()) {
+        topLeft.setX(qMax(free.left(), qMin(topLeft.x(), free.right() + 1 - size.width())));
+        topLeft.setY(qMax(free.top(), qMin(topLeft.y(), free.bottom() + 1 - size.height())));
+    }
+    window->move(topLeft);
 }
 
 } // namespace vellamar::gui

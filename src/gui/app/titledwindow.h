@@ -12,6 +12,18 @@ class QVBoxLayout;
 
 namespace vellamar::gui {
 
+// The window a window or message of ours belongs to: the nearest visible
+// window among the windows it was given as parent (its parent's window, then
+// that window's parent, ...); the active window when none of them is shown;
+// null when there is none of either.
+QWidget *ownerWindow(const QWidget *window);
+
+// Places a top-level window (before or while it is shown) centred on the
+// window it belongs to, on that window's screen and inside that screen's
+// free area; centred on the screen when it belongs to no window. Every
+// window and message of the program opens through here.
+void centreOnOwner(QWidget *window);
+
 class TitledWindow : public QDialog
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "gui/registries/searchpanel.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,6 +30,9 @@ TFormLcPro::TFormLcPro(TLogon &logon, QWidget *parent)
     connect(m_search, &SearchPanel::escapePressed, this, [this] { accept(); });
     m_search->refresh();
     resize(560, 480);
+    // The operator types the name at once: the window opens with the
+    // keyboard in the search entry (Space types a space there).
+    m_search->entry()->setFocus();
 }
 
 void TFormLcPro::done(int r)
@@ -36,6 +40,12 @@ void TFormLcPro::done(int r)
     const int row = m_search->currentRow();
     m_result = row < 0 ? QString() : m_search->results().text(row, u"CODIGO"_s);
     TitledWindow::done(r);
+}
+
+void TFormLcPro::showEvent(QShowEvent *event)
+{
+    TitledWindow::showEvent(event);
+    m_search->entry()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TFormLcPro::keyPressEvent(QKeyEvent *event)

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
@@ -143,6 +144,10 @@ TFormSaida::TFormSaida(TLogon &logon, const QString &code, const QString &nome, 
     m_grid->setColumnWidth(ActionColumn, 50);
     m_grid->setItemDelegateForColumn(ActionColumn, new ActionDelegate(m_grid));
     m_grid->setMinimumHeight(160);
+    // Tab and Shift+Tab leave the grid (the arrows move between its lines),
+    // and Delete removes the current line as the "Ação" icon does.
+    m_grid->setTabKeyNavigation(false);
+    m_grid->installEventFilter(this);
     v->addWidget(m_grid, 1);
 
     auto *totals = new QGridLayout;
@@ -166,6 +171,10 @@ TFormSaida::TFormSaida(TLogon &logon, const QString &code, const QString &nome, 
     buttons->addWidget(checkout);
     v->addLayout(buttons);
 
+    // From the lines, Tab goes first to the way out of the stay.
+    setTabOrder(m_grid, checkout);
+    setTabOrder(checkout, imprimir);
+    setTabOrder(imprimir, retornar);
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
     connect(imprimir, &QPushButton::clicked, this, &TFormSaida::BitBtn1Click);
     connect(checkout, &QPushButton::clicked, this, &TFormSaida::BitBtn3Click);
@@ -236,7 +245,25 @@ void TFormSaida::BitBtn2Click()
 
 void TFormSaida::DBGrid1CellClick(int row, int column)
 {
-    if (column != ActionColumn || row < 0 || row >= m_grid->rowCount())
+    if (column != ActionColumn)
+        return;
+    excluirLinha(row);
+}
+
+bool TFormSaida::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete
+        && !(static_cast<QKeyEvent *>(event)->modifiers() & ~Qt::KeypadModifier)) {
+        excluirLinha(m_grid->currentRow());
+        return true;
+    }
+    return TitledWindow::eventFilter(watched, event);
+}
+
+void TFormSaida::excluirLinha(int row)
+{
+    if (row < 0 || row >= m_grid->rowCount())
         return;
     const QTableWidgetItem *item = m_grid->item(row, 0);
     if (!item)
@@ -249,6 +276,9 @@ void TFormSaida::DBGrid1CellClick(int row, int column)
         informar(u"O item não foi excluído.\n"_s + e.userMessage(), this);
     }
     BitBtn2Click();
+    // The line that took its place is the current one: Delete again goes on.
+    if (m_grid->rowCount() > 0)
+        m_grid->setCurrentCell(qMin(row, m_grid->rowCount() - 1), 0);
 }
 
 void TFormSaida::SpeedButton9Click()

@@ -43,8 +43,13 @@ public:
     void BitBtn1Click();                   // "Imprimir Cupom"
     void BitBtn3Click();                   // "Check-out / Pagamento"
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool settleNote();
+    // Asks "Deseja excluir este registro?" and removes the grid's line row.
+    void excluirLinha(int row);
 
     TLogon &m_logon;
     QString m_code;

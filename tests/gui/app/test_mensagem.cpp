@@ -9,6 +9,8 @@
 #include "support/windowdriver.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -226,6 +228,21 @@ private slots:
         const QStringList messages = prompts.messages();
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages.at(0).contains(u"Não foi possível gravar"_s));
+    }
+
+    // The note for a server names this program's own folder: the one its
+    // settings file (and local database) live in.
+    void setupRedeNoteNamesTheProgramsFolder()
+    {
+        test::TempHome home;
+        TFormSetupRede w(settingsFilePath(home.path()));
+        const QString note = test::WindowDriver(&w).find<QPlainTextEdit>(u"Memo1"_s)->toPlainText();
+        const QStringList lines = note.split(u'\n');
+        const int at = int(lines.indexOf(u"- Excluir os arquivos na pasta"_s));
+        QVERIFY2(at >= 0, qPrintable(note));
+        QCOMPARE(lines.value(at + 1), u"  "_s + QDir::toNativeSeparators(QDir(home.path()).absolutePath()));
+        QVERIFY(!note.contains(u"Corvane"_s, Qt::CaseInsensitive));
+        QCOMPARE(lines.value(at + 2), u"     - aliases.conf,  firebird.conf ,  gds32.dll"_s);
     }
 
     void setupRedeReturnWritesNothing()
