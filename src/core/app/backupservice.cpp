@@ -1,6 +1,7 @@
 #include "core/app/backupservice.h"
 
 #include "core/app/database.h"
+#include "core/app/fbstatus.h"
 
 #include <QIODevice>
 
@@ -20,23 +21,8 @@ constexpr unsigned short kAnswerSize = 32768;
 // Backup bytes sent to a restore in one query, at most.
 constexpr int kStdinChunk = 32000;
 
-QString statusText(const ISC_STATUS *status)
-{
-    QString out;
-    char buf[1024];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buf, sizeof buf, &p) > 0) {
-        if (!out.isEmpty())
-            out += QLatin1Char('\n');
-        out += QString::fromLocal8Bit(buf);
-    }
-    return out;
-}
-
-bool failed(const ISC_STATUS *status)
-{
-    return status[0] == 1 && status[1] != 0;
-}
+using fbstatus::failed;
+using fbstatus::statusText;
 
 [[noreturn]] void raise(const ISC_STATUS *status, const QString &what)
 {

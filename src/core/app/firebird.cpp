@@ -1,6 +1,7 @@
 #include "core/app/firebird.h"
 
 #include "core/app/database.h"
+#include "core/app/fbstatus.h"
 
 #include <ibase.h>
 
@@ -16,23 +17,8 @@ namespace vellamar {
 
 namespace {
 
-QString statusText(const ISC_STATUS *status)
-{
-    QString out;
-    char buf[1024];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buf, sizeof buf, &p) > 0) {
-        if (!out.isEmpty())
-            out += QLatin1Char('\n');
-        out += QString::fromLocal8Bit(buf);
-    }
-    return out;
-}
-
-bool failed(const ISC_STATUS *status)
-{
-    return status[0] == 1 && status[1] != 0;
-}
+using fbstatus::failed;
+using fbstatus::statusText;
 
 std::string dpb(const QString &user, const QString &password, int timeoutSeconds)
 {
