@@ -1,5 +1,7 @@
 #include "gui/app/style.h"
 
+#include "gui/app/popupplacement.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyleFactory>
@@ -14,6 +16,7 @@ bool applyStyle(QApplication &app)
     if (!fusion)
         return false;
     app.setStyle(fusion);
+    installPopupPlacement(app);
     QPalette p;
     const QColor slate(0xe6, 0xea, 0xef);
     const QColor slateDark(0x5d, 0x6d, 0x7e);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,7 +96,24 @@ TFormFecharConta::TFormFecharConta(TLogon &logon, const QString &code, const QSt
     connect(m_recebido, &QLineEdit::textChanged, this, &TFormFecharConta::receivedChanged);
     formChanged();
     setTabOrder(m_combo, m_recebido);
+    m_combo->installEventFilter(this);
     m_combo->setFocus();
+}
+
+bool TFormFecharConta::eventFilter(QObject *watched, QEvent *event)
+{
+    // With a cash form chosen, Enter on the box asks the amount received
+    // before anything is confirmed; Enter there (or on a non-cash form)
+    // confirms as the default button does.
+    if (watched == m_combo && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_cash->isVisibleTo(this)) {
+            m_recebido->setFocus(Qt::TabFocusReason);
+            m_recebido->selectAll();
+            return true;
+        }
+    }
+    return TitledWindow::eventFilter(watched, event);
 }
 
 std::optional<stays::PaymentForm> TFormFecharConta::chosenForm() const

@@ -36,6 +36,10 @@ public:
     // its sources as bound (empty until then).
     const report::DataSources &closingCoupon() const { return m_coupon; }
 
+protected:
+    // Enter on a cash form's box goes on to "Valor Recebido" first.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void FormShow();
     void formChanged();     // shows the cash entry for a cash form only

@@ -217,6 +217,34 @@ private slots:
         QVERIFY(d2.find<QWidget>(u"PainelDinheiro"_s)->isVisible());
     }
 
+    // By keyboard: Enter on a cash form's box goes on to the amount received
+    // (nothing is closed yet), and Enter there confirms; Enter on a card's
+    // box confirms at once.
+    void enterOnTheBoxAsksTheAmountForCash()
+    {
+        auto pay = paymentOf5();
+        const WindowDriver d(pay.get());
+        auto *combo = d.find<QComboBox>(u"ComboBox1"_s);
+        QCOMPARE(QApplication::focusWidget(), combo);
+        QTest::keyClick(combo, Qt::Key_Return);
+        QVERIFY(!pay->closed());
+        QCOMPARE(count(u"select count(*) from financeiro"_s), 0);
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"edtRecebido"_s));
+        QTest::keyClicks(QApplication::focusWidget(), u"100,00"_s);
+        QCOMPARE(d.label(u"LabelTroco"_s), u"35,50"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(pay->closed());
+        QCOMPARE(m_record.troco, std::optional<double>(35.5));
+
+        auto card = paymentOf5();
+        const WindowDriver d2(card.get());
+        auto *combo2 = d2.find<QComboBox>(u"ComboBox1"_s);
+        combo2->setCurrentIndex(1);
+        QTest::keyClick(combo2, Qt::Key_Return);
+        QVERIFY(card->closed());
+        QCOMPARE(m_record.cdPagto, 2);
+    }
+
     // With the program's style, the payment-form list opens attached under
     // its box, as wide as it, not over it nor in a corner of the screen.
     void paymentListOpensBelowItsBox()
