@@ -6,6 +6,7 @@
 #include "core/app/home.h"
 #include "core/app/logon.h"
 #include "core/app/text.h"
+#include "support/headlessprogram.h"
 #include "support/testdb.h"
 
 #include <QFile>
@@ -215,10 +216,7 @@ private slots:
             QSKIP("the vellamar program is not built beside the tests");
         TempHome home;
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(u"QT_QPA_PLATFORM"_s);
-        env.remove(u"DISPLAY"_s);
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(test::headlessProgramEnvironment());
         QStringList args = setupArgs(home.path(), u"ana"_s, true);
         args.removeFirst();
         p.start(bin, args);

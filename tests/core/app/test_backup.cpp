@@ -15,6 +15,7 @@
 #include "core/stays/closing.h"
 #include "core/stays/roomstate.h"
 #include "support/dbfixture.h"
+#include "support/headlessprogram.h"
 #include "support/testdb.h"
 
 #include <QCryptographicHash>
@@ -142,10 +143,7 @@ Run runProgram(const QStringList &args)
         return r;
     }
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(u"QT_QPA_PLATFORM"_s);
-    env.remove(u"DISPLAY"_s);
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(test::headlessProgramEnvironment());
     p.start(bin, args);
     if (!p.waitForFinished(180000)) {
         p.kill();
