@@ -118,8 +118,10 @@ void TFormPrincipal::buildRibbon()
                         (this->*h)();
                         // Once the command's window is gone the board takes the
                         // keyboard back, so a room code can be typed at once.
+                        // Not when another window of the program is up.
+                        const QWidget *active = QApplication::activeWindow();
                         if (self && m_board && m_board->isVisible()
-                            && (isActiveWindow() || !QApplication::activeWindow()))
+                            && (!active || active == this || !active->isVisible()))
                             m_board->setFocus(Qt::OtherFocusReason);
                     });
                 } else {
