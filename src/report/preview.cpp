@@ -4,6 +4,7 @@
 #include "report/render.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QToolBar>
@@ -74,7 +76,6 @@ PreviewWindow::PreviewWindow(const Document &doc, QWidget *parent)
 {
     setObjectName(u"TFormPreview"_s);
     setModal(true);
-    resize(900, 700);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -140,6 +141,11 @@ PreviewWindow::PreviewWindow(const Document &doc, QWidget *parent)
     bar->addSeparator();
     add("BtnFechar", u"Fechar"_s, u"Fechar a visualização"_s, [this] { accept(); });
     outer->addWidget(bar);
+    // Wide enough for the whole toolbar (no "more" arrow), yet inside the screen.
+    int width = qMax(900, bar->sizeHint().width() + 8);
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        width = qMin(width, screen->availableGeometry().width());
+    resize(width, 700);
 
     auto *split = new QSplitter(this);
     m_pages = new QListWidget(split);
@@ -169,6 +175,39 @@ PreviewWindow::PreviewWindow(const Document &doc, QWidget *parent)
 }
 
 PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    placeOverOwner();
+}
+
+void PreviewWindow::placeOverOwner()
+{
+    // The owner: the window of the parent; else the active window.
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    if (owner == this || (owner && !owner->isVisible()))
+        owner = nullptr;
+    const QScreen *screen = owner ? owner->screen() : this->screen();
+    const QRect free = screen ? screen->availableGeometry() : QRect();
+    const QRect area = owner ? owner->frameGeometry() : free;
+    if (!area.isValid())
+        return;
+    QRect frame = frameGeometry();
+    if (!frame.contains(geometry()))
+        frame = geometry();
+    const QSize size = frame.size();
+    QPoint topLeft = area.center() - QRect(QPoint(0, 0), size).center();
+    // A window larger than its owner still opens whole on the screen.
+    if (free.isValid()) {
+        topLeft.setX(qMax(free.left(), qMin(topLeft.x(), free.right() + 1 - size.width())));
+        topLeft.setY(qMax(free.top(), qMin(topLeft.y(), free.bottom() + 1 - size.height())));
+    }
+    move(topLeft);
+}
 
 QString PreviewWindow::statusText() const
 {

@@ -42,7 +42,12 @@ public:
     bool saveTo(const QString &file);
     bool openFrom(const QString &file);
 
+protected:
+    // The first showing centres the window on the window it opens over.
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void placeOverOwner();
     void setDocument(const Document &doc);
     void refresh();
     void printReport();
@@ -56,6 +61,7 @@ private:
     Document m_doc;
     int m_page = 0;
     double m_zoom = 1.0;
+    bool m_placed = false;
     QString m_found;
     std::unique_ptr<QPrinter> m_printer;
     bool m_customSetup = false;

@@ -40,6 +40,9 @@ bool applyStyle(QApplication &app)
                       "QPushButton:hover { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #ffffff, stop:1 #dfe5ec); }"
                       "QPushButton:pressed { background: #c3cbd4; }"
                       "QPushButton:disabled { color: #9aa3ad; }"
+                      // The button with the keyboard: a blue 2 px border, the
+                      // same total width as the plain 1 px border and 1 px of padding.
+                      "QPushButton:focus { border: 2px solid #2b8cc4; padding: 3px 11px; }"
                       "QLineEdit, QComboBox, QSpinBox, QDateEdit { padding: 2px 4px; border: 1px solid #9aa6b2; border-radius: 2px; background: white; }"
                       "QLineEdit:focus, QComboBox:focus { border: 1px solid #4a6a8a; }"
                       // A list drops below its box, its chosen line dark with white text.

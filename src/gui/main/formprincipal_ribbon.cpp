@@ -10,9 +10,11 @@
 #include "gui/cash/formcaixa.h"
 #include "gui/main/artwork.h"
 #include "gui/main/ribbon.h"
+#include "gui/main/roomboard.h"
 #include "gui/stays/formconfig.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -111,7 +113,17 @@ void TFormPrincipal::buildRibbon()
                     connect(b, &QToolButton::clicked, this, &QWidget::close);
                 } else if (cmd.handler) {
                     const Handler h = cmd.handler;
-                    connect(b, &QToolButton::clicked, this, [this, h] { (this->*h)(); });
+                    connect(b, &QToolButton::clicked, this, [this, h] {
+                        const QPointer<TFormPrincipal> self(this);
+                        (this->*h)();
+                        // Once the command's window is gone the board takes the
+                        // keyboard back, so a room code can be typed at once.
+                        // Not when another window of the program is up.
+                        const QWidget *active = QApplication::activeWindow();
+                        if (self && m_board && m_board->isVisible()
+                            && (!active || active == this || !active->isVisible()))
+                            m_board->setFocus(Qt::OtherFocusReason);
+                    });
                 } else {
                     b->setEnabled(false);
                     b->setToolTip(caption + u" - "_s + soonText());

@@ -1,6 +1,7 @@
 #include "gui/main/ribbon.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -43,11 +44,29 @@ QToolButton *RibbonGroup::addLargeButton(const QString &name, const QString &cap
     b->setAutoRaise(true);
     b->setMinimumWidth(76);
     b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    b->installEventFilter(this);
     m_row->addWidget(b);
     m_buttons << b;
     if (m_ribbon)
         m_ribbon->m_items << b;
     return b;
+}
+
+bool RibbonGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *b = qobject_cast<QToolButton *>(watched);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (b && enter && plain && m_buttons.contains(b)) {
+            // The command runs once per press, not again while the key is held.
+            if (b->isEnabled() && !key->isAutoRepeat())
+                b->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
@@ -62,8 +81,12 @@ Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
     setStyleSheet(
         u"QTabBar::tab { background: #44474c; color: #e8ebef; padding: 5px 16px; border: none; }"
         "QTabBar::tab:selected { background: #5b5f66; color: white; border-bottom: 2px solid #2b8cc4; }"
-        "QToolButton { color: white; font-size: 11px; padding: 2px; }"
-        "QToolButton:hover { background: #2b8cc4; border-radius: 3px; }"
+        "QToolButton { color: white; font-size: 11px; padding: 2px; border: 2px solid transparent;"
+        " border-radius: 3px; }"
+        "QToolButton:hover { background: #2b8cc4; }"
+        // The button with the keyboard is ringed; the border is always there
+        // so the ring does not move the buttons.
+        "QToolButton:focus { border: 2px solid #8fd0ff; }"
         "QToolButton:disabled { color: #8c9299; }"
         "QWidget#RibbonPage { background: #5b5f66; }"_s);
     auto *v = new QVBoxLayout(this);

@@ -26,6 +26,10 @@ public:
     QToolButton *addLargeButton(const QString &name, const QString &caption, const QIcon &icon);
     QList<QToolButton *> buttons() const { return m_buttons; }
 
+protected:
+    // Enter (either key) on a focused button activates it, as Space does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QString m_caption;
     Ribbon *m_ribbon = nullptr;

@@ -6,6 +6,7 @@
 #include "gui/app/mensagem.h"
 #include "gui/app/prompts.h"
 #include "gui/app/titledwindow.h"
+#include "report/preview.h"
 #include "support/windowdriver.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -239,6 +242,50 @@ private slots:
         // Typing goes to it.
         QTest::keyClicks(QApplication::focusWidget(), u"abc"_s);
         QCOMPARE(owner.second->text(), u"abc"_s);
+    }
+
+    // The report preview opens centred on the window it opens over, with
+    // its whole toolbar showing (no "more" arrow) and inside the screen.
+    void previewCentredOnOwner_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("large owner, second screen") << 1 << QRect(140, 100, 1000, 800);
+        QTest::newRow("small owner, first screen") << 0 << QRect(300, 200, 400, 300);
+    }
+    void previewCentredOnOwner()
+    {
+        QFETCH(int, screen);
+        QFETCH(QRect, rect);
+        QScreen *s = screenNo(screen);
+        if (!s)
+            QSKIP("the second screen is not there");
+        Owner owner;
+        standAt(owner, s, rect);
+        report::PreviewWindow preview(report::Document{}, &owner);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QTest::qWait(50);
+        const QRect frame = preview.frameGeometry();
+        const QRect free = s->availableGeometry();
+        QVERIFY2(free.contains(frame), "the preview leaves the screen");
+        QCOMPARE(preview.screen(), s);
+        const QPoint off = frame.center() - owner.frameGeometry().center();
+        // Centred unless the screen's edge holds it back.
+        const bool heldX = frame.left() == free.left() || frame.right() == free.right();
+        const bool heldY = frame.top() == free.top() || frame.bottom() == free.bottom();
+        if (!heldX)
+            QVERIFY2(qAbs(off.x()) <= 3, qPrintable(u"x off by %1"_s.arg(off.x())));
+        if (!heldY)
+            QVERIFY2(qAbs(off.y()) <= 3, qPrintable(u"y off by %1"_s.arg(off.y())));
+        if (screen == 1) {
+            QVERIFY(!heldX && !heldY);
+            auto *bar = preview.findChild<QToolBar *>(u"BarraVisualizacao"_s);
+            QVERIFY(bar);
+            auto *more = bar->findChild<QToolButton *>(u"qt_toolbar_ext_button"_s);
+            QVERIFY2(!more || !more->isVisible(), "the toolbar is cut off");
+        }
+        preview.close();
     }
 };
 

@@ -233,6 +233,30 @@ private slots:
         QVERIFY(picture(*w, u"IMG0020"_s));
     }
 
+    void boardTakesKeyboardAfterRibbonCommand_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+    }
+    void boardTakesKeyboardAfterRibbonCommand()
+    {
+        QFETCH(int, key);
+        auto w = shownWindow();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        // "Abrir Fechar Caixa" from the keyboard; its window is closed at once.
+        bool opened = false;
+        m_prompts->window(u"TFormCaixa"_s, [&](WindowDriver &) { opened = true; });
+        QToolButton *b = w->command(u"dxBarLargeButton1"_s);
+        b->setFocus();
+        QTRY_VERIFY(b->hasFocus());
+        QTest::keyClick(b, Qt::Key(key));
+        QVERIFY(opened);
+        QCOMPARE(m_prompts->pendingScripts(u"TFormCaixa"_s), 0);
+        QTRY_VERIFY(w->board()->hasFocus());
+    }
+
     void clicks_data()
     {
         QTest::addColumn<bool>("cashOpen");
