@@ -31,9 +31,6 @@ CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nom
     v.nome = nome;
 
     const ResultSet empresa = logon.VerEmpresa();
-    const QString period = TLogon::periodoDe(empresa);
-    const int tolerance = toleranceMinutes(empresa.integer(0, u"TOLERANCA"_s));
-
     SharedQuery &p = logon.query(u"Pesquisa"_s);
     const QString sql = u"select * from quartos where Codigo = :codigo"_s;
     p.setStatement(sql);
@@ -60,16 +57,9 @@ CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nom
     v.exitDateText = v.exitDate.toString(u"dd/MM/yy"_s);
     v.exitTimeText = v.exitTime.toString(u"HH:mm:ss"_s);
 
-    StayChargeInput in;
     // Wall-clock moments: a change of the clock's offset must not bill an hour.
-    in.entry = QDateTime(v.entryDate, v.entryTime, Qt::UTC);
-    in.exit = QDateTime(v.exitDate, v.exitTime, Qt::UTC);
-    in.period = period;
-    in.toleranceMinutes = tolerance;
-    const TLogon::RoomRates rates = logon.PesqQuartoTarifas(code);
-    in.valor = rates.valor;
-    in.adicional = rates.adicional;
-    v.charge = computeStayCharge(in);
+    v.charge = priceStay(logon, empresa, code, QDateTime(v.entryDate, v.entryTime, Qt::UTC),
+                         QDateTime(v.exitDate, v.exitTime, Qt::UTC));
 
     AccountRecord &r = v.record;
     r.quarto = code;
@@ -83,6 +73,20 @@ CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nom
     r.nota = v.nota;
     r.hospede = v.hospede;
     return v;
+}
+
+StayCharge priceStay(TLogon &logon, const ResultSet &empresa, const QString &rateRoom, const QDateTime &entry,
+                     const QDateTime &exit)
+{
+    StayChargeInput in;
+    in.entry = entry;
+    in.exit = exit;
+    in.period = TLogon::periodoDe(empresa);
+    in.toleranceMinutes = toleranceMinutes(empresa.isEmpty() ? 0 : empresa.integer(0, u"TOLERANCA"_s));
+    const TLogon::RoomRates rates = logon.PesqQuartoTarifas(rateRoom);
+    in.valor = rates.valor;
+    in.adicional = rates.adicional;
+    return computeStayCharge(in);
 }
 
 double grandTotal(double stayTotal, double consumptionTotal)

@@ -67,6 +67,13 @@ struct CheckOutView
 // its entry date or time is empty, and DbError on database failures.
 CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nome, const QDateTime &now);
 
+// The stay from entry to exit (wall-clock moments) priced with the house's
+// settings (the company row already read) and the rates of the category of
+// room rateRoom: the check-out prices a stay with its own room, a transfer
+// with the room it goes to. Throws DbError.
+StayCharge priceStay(TLogon &logon, const ResultSet &empresa, const QString &rateRoom, const QDateTime &entry,
+                     const QDateTime &exit);
+
 // Grand total: stay and consumption, in cents.
 double grandTotal(double stayTotal, double consumptionTotal);
 
