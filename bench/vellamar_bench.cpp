@@ -646,6 +646,7 @@ BENCHMARK(BM_HotelMapClick)->Unit(benchmark::kMillisecond);
 // statement bare.
 
 #include "core/main/tilestatus.h"
+#include "gui/main/glancestrip.h"
 #include "gui/main/roomboard.h"
 
 namespace {
@@ -718,8 +719,34 @@ void BM_LiveBoardMinute(benchmark::State &state)
     }
 }
 
+// The board with the house-at-a-glance strip under the band: the same
+// build, the strip's figures summed from the tiles' texts and shown.
+void BM_LiveBoardGlance(benchmark::State &state)
+{
+    prepareLiveBoard();
+    QWidget window;
+    window.resize(1270, 760);
+    auto *strip = new gui::GlanceStrip(&window);
+    strip->setGeometry(0, 0, 1270, strip->height());
+    auto *board = new gui::RoomBoard(&window);
+    board->setGeometry(0, strip->height(), 1270, 700);
+    QObject::connect(board, &gui::RoomBoard::glanceChanged, strip, [board, strip] { strip->setGlance(board->glance()); });
+    window.show();
+    for (auto _ : state) {
+        board->clear();
+        BillingSettings billing;
+        const QVector<BoardRoom> rooms = readBoardRooms(*env->logon, &billing);
+        board->build(board->layoutFor(rooms));
+        board->setRooms(rooms, billing);
+    }
+    state.counters["occupied"] = strip->glance().occupied;
+    if (strip->glance().occupied != board->tileCount() || strip->glance().balance <= 0)
+        state.SkipWithError("the strip does not show the board");
+}
+
 } // namespace
 
 BENCHMARK(BM_LiveBoardFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveBoardGlance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveBoardMinute)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "gui/access/formprotecao.h"
 #include "gui/app/prompts.h"
 #include "gui/main/artwork.h"
+#include "gui/main/glancestrip.h"
 #include "gui/main/ribbon.h"
 #include "gui/main/roomboard.h"
 #include "gui/main/statusband.h"
@@ -49,8 +50,12 @@ TFormPrincipal::TFormPrincipal(TLogon &logon, QWidget *parent) : QMainWindow(par
     v->addWidget(m_ribbon);
     buildStatusBand();
     v->addWidget(m_status);
+    m_glance = new GlanceStrip(central);
+    v->addWidget(m_glance);
     m_board = new RoomBoard(central);
     v->addWidget(m_board, 1);
+    // The strip follows every new reading of the board and its minute.
+    connect(m_board, &RoomBoard::glanceChanged, this, [this] { m_glance->setGlance(m_board->glance()); });
     setCentralWidget(central);
 
     m_aguarde = new QLabel(u"AGUARDE...  Processando Arquivo!"_s, central);

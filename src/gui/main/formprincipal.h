@@ -25,6 +25,7 @@ namespace vellamar::gui {
 class AutoBackup;
 class Ribbon;
 class RoomBoard;
+class GlanceStrip;
 
 class TFormPrincipal : public QMainWindow
 {
@@ -51,6 +52,7 @@ public:
     QString statusLine() const;
     Ribbon *ribbon() const { return m_ribbon; }
     RoomBoard *board() const { return m_board; }
+    GlanceStrip *glanceStrip() const { return m_glance; }
     LiveBoard *liveBoard() const { return m_live; }
     // A ribbon command (shown or not) by its name, e.g. "dxBarLargeButton1".
     QToolButton *command(const QString &name) const;
@@ -132,6 +134,7 @@ private:
     QLabel *m_logo = nullptr;
     QLabel *m_bell = nullptr;
     RoomBoard *m_board = nullptr;
+    GlanceStrip *m_glance = nullptr;
     QLabel *m_aguarde = nullptr;
     QLabel *m_keyboard = nullptr;
     QLabel *m_operator = nullptr;

@@ -384,13 +384,18 @@ void RoomBoard::refreshTimes()
     // The wall clock's reading once: taking a local moment apart costs a
     // time-zone look-up, a thousand times over otherwise.
     const QDateTime now(clock.date(), clock.time(), Qt::UTC);
+    HouseGlance glance;
     for (int i = 0; i < m_places.size(); ++i) {
         if (!m_hasRow[i])
             continue;
         m_texts[i] = tileTexts(m_rows[i], m_billing, now);
+        glance.add(m_rows[i], m_texts[i]);
         if (RoomTile *tile = m_tiles[i])
             tile->setTexts(m_texts[i]);
     }
+    glance.finish();
+    m_glance = glance;
+    emit glanceChanged();
 }
 
 void RoomBoard::scheduleMinute()

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/main/board.h"
+#include "core/main/glance.h"
 #include "core/main/tilestatus.h"
 
 #include <QFrame>
@@ -114,6 +115,9 @@ public:
     // The clock the texts are computed with (tests fix it).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     QTimer *minuteTimer() const { return m_minute; }
+    // The house at a glance, from the rows and texts the tiles hold
+    // (worked out with them: nothing more is read).
+    const HouseGlance &glance() const { return m_glance; }
 
     // Number of tiles on the board, and the texts of one (by layout order).
     int tileCount() const { return int(m_places.size()); }
@@ -141,6 +145,8 @@ public:
 signals:
     void tileClicked(int tag, const QString &storedCode);
     void widthChanged();
+    // The tiles' texts were worked out again: glance() has new figures.
+    void glanceChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -166,6 +172,7 @@ private:
     int m_current = -1;
     QString m_typed;
     BillingSettings m_billing;
+    HouseGlance m_glance;
     std::function<QDateTime()> m_clock;
     QFont headingFont() const;
     RoomTile *tileAt(int index);

@@ -9,6 +9,7 @@
 #include "core/main/board.h"
 #include "gui/app/prompts.h"
 #include "gui/main/formprincipal.h"
+#include "gui/main/glancestrip.h"
 #include "gui/main/ribbon.h"
 #include "gui/main/roomboard.h"
 #include "gui/main/statusband.h"
@@ -359,6 +360,74 @@ private slots:
         QVERIFY(band->fontMetrics().horizontalAdvance(band->shownText()) <= text.width());
         QVERIFY(band->rect().contains(logo->geometry()));
         QVERIFY(band->rect().contains(bell->geometry()));
+    }
+
+    // The strip under the band: the board's figures, following the minute
+    // and the changes the board learns of, and every figure in sight at a
+    // narrow width.
+    void glanceStrip_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("690") << 690;
+        QTest::newRow("1280") << 1280;
+    }
+    void glanceStrip()
+    {
+        QFETCH(int, width);
+        setUp(false);
+        addRooms(5);
+        m_db->exec(u"update empresa set tipotaxa = 1, toleranca = 1"_s);
+        m_db->exec(u"update quartos set bloqueado = 1, iniciadata = '2026-03-10', iniciahora = '10:00:00' "
+                   "where codigo = '0001'"_s);
+        m_db->exec(u"update quartos set bloqueado = 2 where codigo = '0002'"_s);
+        m_db->exec(u"update quartos set bloqueado = 3 where codigo = '0003'"_s);
+        auto w = shownWindow(width, 600);
+        const WindowDriver d(w.get());
+        auto *strip = d.find<GlanceStrip>(u"PainelCasa"_s);
+        // The whole captions when they fit, the short ones otherwise.
+        QCOMPARE(strip->compact(), strip->sizeHint().width() > strip->width());
+        const auto shows = [&](const QString &name, const QString &value) {
+            const QString text = d.find<QLabel>(name)->text();
+            return text.endsWith(u": "_s + value);
+        };
+        QVERIFY(shows(u"lblLivres"_s, u"2"_s));
+        QVERIFY(shows(u"lblOcupados"_s, u"1"_s));
+        QVERIFY(shows(u"lblLimpeza"_s, u"1"_s));
+        QVERIFY(shows(u"lblManutencao"_s, u"1"_s));
+        QVERIFY(shows(u"lblReservasHoje"_s, u"0"_s));
+        QVERIFY(shows(u"lblOcupacao"_s, u"25%"_s));      // 1 of the 4 not in maintenance
+        QVERIFY(shows(u"lblSaldoCasa"_s, u"R$ 50,00"_s)); // 2h16: 3 hours, 40 + 10
+        QCOMPARE(d.find<QLabel>(u"lblSaldoCasa"_s)->accessibleName(), u"Saldo na casa: R$ 50,00"_s);
+        // Every figure in sight, inside the strip, none over another.
+        QRect previous;
+        for (const QString &name : {u"lblLivres"_s, u"lblOcupados"_s, u"lblLimpeza"_s, u"lblManutencao"_s,
+                                    u"lblReservasHoje"_s, u"lblOcupacao"_s, u"lblSaldoCasa"_s}) {
+            QLabel *label = d.find<QLabel>(name);
+            QVERIFY2(label->isVisible(), qPrintable(name));
+            const QRect r = label->geometry();
+            QVERIFY2(strip->rect().contains(r), qPrintable(name));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= r.width(), qPrintable(name));
+            QVERIFY(!r.intersects(previous));
+            previous = r;
+        }
+
+        // The minute: a stay owes more, nothing is read.
+        const qint64 statements = m_db->statementCount();
+        m_now = m_now.addSecs(60 * 60); // 3h16: 4 hours
+        w->board()->minuteTimer()->start(0);
+        QTRY_VERIFY(shows(u"lblSaldoCasa"_s, u"R$ 60,00"_s));
+        QCOMPARE(m_db->statementCount(), statements);
+
+        // A check-in elsewhere reaches the strip with the board's refresh.
+        m_db->exec(u"update quartos set bloqueado = 1, iniciadata = '2026-03-10', iniciahora = '13:00:00' "
+                   "where codigo = '0004'"_s);
+        w->AtualizaQuartos();
+        QVERIFY(shows(u"lblOcupados"_s, u"2"_s));
+        QVERIFY(shows(u"lblLivres"_s, u"1"_s));
+        QVERIFY(shows(u"lblOcupacao"_s, u"50%"_s));
+        QVERIFY(shows(u"lblSaldoCasa"_s, u"R$ 100,00"_s)); // 60 + the minimum 40
+        QCOMPARE(strip->glance().occupied, 2);
+        QVERIFY(strip->accessibleDescription().contains(u"ocupados 2"_s));
     }
 };
 

@@ -1,0 +1,122 @@
+#include "gui/main/glancestrip.h"
+
+#include "core/app/text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vellamar::gui {
+
+namespace {
+constexpr int Spacing = 18;
+constexpr int Margin = 10;
+} // namespace
+
+GlanceStrip::GlanceStrip(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(u"PainelCasa"_s);
+    setAccessibleName(u"A casa agora"_s);
+    setFixedHeight(26);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x26, 0x26, 0x26));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(13);
+    setFont(f);
+
+    auto *h = new QHBoxLayout(this);
+    h->setContentsMargins(Margin, 0, Margin, 0);
+    h->setSpacing(Spacing);
+    addItem(u"lblLivres"_s, u"Livres"_s, u"Liv."_s, u"Apartamentos livres"_s);
+    addItem(u"lblOcupados"_s, u"Ocupados"_s, u"Ocup."_s, u"Apartamentos ocupados"_s);
+    addItem(u"lblLimpeza"_s, u"Limpeza"_s, u"Limp."_s, u"Apartamentos aguardando limpeza"_s);
+    addItem(u"lblManutencao"_s, u"Manutenção"_s, u"Man."_s, u"Apartamentos em manutenção"_s);
+    addItem(u"lblReservasHoje"_s, u"Reservas hoje"_s, u"Res."_s,
+            u"Apartamentos com reserva ativa para hoje"_s);
+    addItem(u"lblOcupacao"_s, u"Ocupação"_s, u"Ocup. %"_s,
+            u"Ocupados sobre os apartamentos disponíveis (fora os em manutenção)"_s);
+    h->addStretch(1);
+    addItem(u"lblSaldoCasa"_s, u"Saldo na casa"_s, u"Saldo"_s,
+            u"Soma das estadias dos apartamentos ocupados até agora, pelas regras de cobrança "
+            "(sem o consumo)"_s);
+    setGlance(HouseGlance{});
+}
+
+void GlanceStrip::addItem(const QString &name, const QString &caption, const QString &shortCaption,
+                          const QString &tip)
+{
+    auto *label = new QLabel(this);
+    label->setObjectName(name);
+    label->setToolTip(tip);
+    label->setAccessibleDescription(tip);
+    layout()->addWidget(label);
+    m_items.append({label, caption, shortCaption, {}});
+}
+
+QLabel *GlanceStrip::item(const QString &name) const
+{
+    for (const Item &i : m_items)
+        if (i.label->objectName() == name)
+            return i.label;
+    return nullptr;
+}
+
+void GlanceStrip::setGlance(const HouseGlance &g)
+{
+    m_glance = g;
+    const QStringList values = {QString::number(g.free),          QString::number(g.occupied),
+                                QString::number(g.cleaning),      QString::number(g.maintenance),
+                                QString::number(g.reservedToday), occupancyText(g.occupancyPercent),
+                                u"R$ "_s + money(g.balance)};
+    for (int i = 0; i < m_items.size(); ++i)
+        m_items[i].value = values.value(i);
+    setAccessibleDescription(glanceSummary(g));
+    m_compact = widthNeeded(false) > width();
+    showTexts();
+}
+
+int GlanceStrip::widthNeeded(bool compact) const
+{
+    const QFontMetrics fm(font());
+    int w = 2 * Margin;
+    for (const Item &i : m_items)
+        w += fm.horizontalAdvance((compact ? i.shortCaption : i.caption) + u": "_s + i.value) + Spacing;
+    return w;
+}
+
+void GlanceStrip::showTexts()
+{
+    for (const Item &i : m_items) {
+        i.label->setText((m_compact ? i.shortCaption : i.caption) + u": "_s + i.value);
+        i.label->setAccessibleName(i.caption + u": "_s + i.value);
+    }
+}
+
+void GlanceStrip::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    const bool compact = widthNeeded(false) > width();
+    if (compact != m_compact) {
+        m_compact = compact;
+        showTexts();
+    }
+}
+
+QSize GlanceStrip::minimumSizeHint() const
+{
+    // Never what makes the window wider: the captions shorten instead.
+    return {0, height()};
+}
+
+QSize GlanceStrip::sizeHint() const
+{
+    return {widthNeeded(false), height()};
+}
+
+} // namespace vellamar::gui

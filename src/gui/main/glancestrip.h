@@ -1,0 +1,54 @@
+// The strip under the status band: the house at a glance (rooms free,
+// occupied, in cleaning, in maintenance, reserved for today, the occupancy
+// and the stays' balance so far). It shows what the board worked out for
+// its tiles; it reads nothing. On a narrow window the captions shorten so
+// every figure stays in sight.
+#pragma once
+
+#include "core/main/glance.h"
+
+#include <QFrame>
+
+class QLabel;
+
+namespace vellamar::gui {
+
+class GlanceStrip : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit GlanceStrip(QWidget *parent = nullptr);
+
+    void setGlance(const HouseGlance &glance);
+    const HouseGlance &glance() const { return m_glance; }
+
+    // The figure shown by one item ("lblLivres", "lblOcupados", "lblLimpeza",
+    // "lblManutencao", "lblReservasHoje", "lblOcupacao", "lblSaldoCasa").
+    QLabel *item(const QString &name) const;
+    // True while the short captions are shown.
+    bool compact() const { return m_compact; }
+
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Item
+    {
+        QLabel *label = nullptr;
+        QString caption;
+        QString shortCaption;
+        QString value;
+    };
+    void addItem(const QString &name, const QString &caption, const QString &shortCaption, const QString &tip);
+    void showTexts();
+    int widthNeeded(bool compact) const;
+
+    QVector<Item> m_items;
+    HouseGlance m_glance;
+    bool m_compact = false;
+};
+
+} // namespace vellamar::gui
