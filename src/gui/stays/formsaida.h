@@ -42,6 +42,7 @@ public:
     void SpeedButton9Click();              // "F3-Incluir Produto"
     void BitBtn1Click();                   // "Imprimir Cupom"
     void BitBtn3Click();                   // "Check-out / Pagamento"
+    void btnTrocarAptoClick();             // "F6-Trocar Apartamento"
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
