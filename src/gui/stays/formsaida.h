@@ -1,6 +1,6 @@
 // TFormSaida: the account of an occupied room ("Finalizar / Conferir
 // Quarto"): the stay priced up to now, the consumption, the exit coupon and
-// the way to payment.
+// the way to payment, or to another room ("F6-Trocar Apartamento").
 #pragma once
 
 #include "core/stays/checkout.h"

@@ -157,7 +157,7 @@ void TFormTrocaApto::compare()
     m_comparacao->setText(text);
 }
 
-void TFormTrocaApto::seekTyped()
+bool TFormTrocaApto::seekTyped()
 {
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < m_rooms.size(); ++i) {
@@ -166,10 +166,11 @@ void TFormTrocaApto::seekTyped()
             const bool match = pass == 0 ? code.startsWith(m_typed) : significant(code).startsWith(significant(m_typed));
             if (match) {
                 m_list->setCurrentRow(i);
-                return;
+                return true;
             }
         }
     }
+    return false;
 }
 
 bool TFormTrocaApto::eventFilter(QObject *watched, QEvent *event)
@@ -184,7 +185,11 @@ bool TFormTrocaApto::eventFilter(QObject *watched, QEvent *event)
         const QString typed = key->text();
         if (mods == Qt::NoModifier && typed.size() == 1 && typed.at(0).isLetterOrNumber()) {
             m_typed += typed.toUpper();
-            seekTyped();
+            // A code no room has: the key starts a new code.
+            if (!seekTyped() && m_typed.size() > 1) {
+                m_typed = typed.toUpper();
+                seekTyped();
+            }
             return true;
         }
         if (key->key() == Qt::Key_Backspace && mods == Qt::NoModifier) {

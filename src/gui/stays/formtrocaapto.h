@@ -51,8 +51,9 @@ private:
     bool fillRooms(const QString &keep = QString());
     void compare();
     QString chosenCode() const;
-    // Moves to the first room whose code matches what was typed so far.
-    void seekTyped();
+    // Moves to the first room whose code matches what was typed so far;
+    // false when none does.
+    bool seekTyped();
 
     TLogon &m_logon;
     QString m_code;

@@ -175,6 +175,38 @@ private slots:
         QVERIFY(d.label(u"lblComparacao"_s).contains(u"No 0005 (SUITE), desde a entrada: R$ 47,00"_s));
     }
 
+    // A typed code picks its room, with or without the leading zeros; a
+    // key that makes no code starts a new one; the arrows start afresh.
+    // Esc returns without writing.
+    void typedCodesAndEscape()
+    {
+        m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0012', 'DOZE', 2, 0)"_s);
+        TFormTrocaApto t(m_fx->logon, u"0003"_s);
+        QVERIFY(t.load());
+        QVERIFY(showActive(&t));
+        const WindowDriver d(&t);
+        auto *list = d.find<QListWidget>(u"lstQuartos"_s);
+        QCOMPARE(codes(list), (QStringList{u"0005"_s, u"0007"_s, u"0012"_s}));
+        const auto current = [list] { return list->currentItem()->data(Qt::UserRole).toString(); };
+        QTest::keyClicks(list, u"7"_s);
+        QCOMPARE(current(), u"0007"_s);
+        QTest::keyClicks(list, u"5"_s); // "75": no such room, so "5"
+        QCOMPARE(current(), u"0005"_s);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClicks(list, u"0012"_s);
+        QCOMPARE(current(), u"0012"_s);
+        QTest::keyClick(list, Qt::Key_Backspace);
+        QTest::keyClick(list, Qt::Key_Backspace);
+        QTest::keyClicks(list, u"07"_s);
+        QCOMPARE(current(), u"0007"_s);
+        QVERIFY(d.label(u"lblComparacao"_s).contains(u"No 0007 (LUXO)"_s));
+        QTest::keyClick(list, Qt::Key_Escape);
+        QCOMPARE(t.result(), int(QDialog::Rejected));
+        QVERIFY(!t.isVisible());
+        QCOMPARE(count(u"select bloqueado from quartos where codigo = '0003'"_s), int(stays::Ocupado));
+        QCOMPARE(count(u"select count(*) from historico where acao starting with 'TROCA'"_s), 0);
+    }
+
     // Another workstation checks in the chosen room before the operator
     // confirms: told why, nothing written, the list no longer offers it;
     // "Retornar" leaves the check-out open.
