@@ -64,4 +64,15 @@ bool closeAgreementStay(Database &db, int nota, const QString &code, const QDate
     return true;
 }
 
+bool moveAgreementStay(Database &db, int nota, const QString &from, const QString &to)
+{
+    if (nota <= 0)
+        return false;
+    return db.exec(u"update RESERVA set QUARTO = :para, DIARIA = coalesce((select first 1 C.VALOR from QUARTOS Q "
+                   "join CATEGORIA C on C.ID = Q.CATEGORIA where Q.CODIGO = :para), 0) "
+                   "where ID = :id and QUARTO = :de and CHECKIN = 1"_s,
+                   {{"para", to}, {"id", nota}, {"de", from}})
+        > 0;
+}
+
 } // namespace vellamar::agreements

@@ -48,4 +48,11 @@ void openAgreementStay(Database &db, int nota, const QString &code, const QDate 
 // stay without an agreement. True when an agreement stay was closed.
 bool closeAgreementStay(Database &db, int nota, const QString &code, const QDate &saida, const QString &historico);
 
+// Inside a transfer's transaction: when the stay of that note is an open
+// agreement stay in room from, its row names room to from now on, with the
+// daily price of room to's category (the stay is charged at that room's
+// rates from its entry). Does nothing for a stay without an agreement.
+// True when an agreement stay moved.
+bool moveAgreementStay(Database &db, int nota, const QString &from, const QString &to);
+
 } // namespace vellamar::agreements

@@ -6,6 +6,7 @@
 #include "gui/app/prompts.h"
 #include "gui/stays/formfecharconta.h"
 #include "gui/stays/forminsitens2.h"
+#include "gui/stays/formtrocaapto.h"
 #include "gui/stays/staywidgets.h"
 #include "report/output.h"
 
@@ -163,10 +164,14 @@ TFormSaida::TFormSaida(TLogon &logon, const QString &code, const QString &nome, 
     auto *retornar = button(u"SpeedButton4"_s, u"Retornar sem Check-out"_s, body(), true);
     auto *imprimir = button(u"BitBtn1"_s, u"Imprimir Cupom"_s, body(), true);
     auto *checkout = button(u"BitBtn3"_s, u"Check-out / Pagamento"_s, body(), true);
+    // Moving the stay to another room, also by its key.
+    auto *trocar = button(u"btnTrocarApto"_s, u"F6-Trocar Apartamento"_s, body(), true);
+    trocar->setShortcut(QKeySequence(Qt::Key_F6));
     auto *refresh = button(u"BitBtn2"_s, QString(), body(), false);
     refresh->hide();
     buttons->addWidget(retornar);
     buttons->addStretch();
+    buttons->addWidget(trocar);
     buttons->addWidget(imprimir);
     buttons->addWidget(checkout);
     v->addLayout(buttons);
@@ -174,14 +179,16 @@ TFormSaida::TFormSaida(TLogon &logon, const QString &code, const QString &nome, 
     // From the lines, Tab goes first to the way out of the stay.
     setTabOrder(m_grid, checkout);
     setTabOrder(checkout, imprimir);
-    setTabOrder(imprimir, retornar);
+    setTabOrder(imprimir, trocar);
+    setTabOrder(trocar, retornar);
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
     connect(imprimir, &QPushButton::clicked, this, &TFormSaida::BitBtn1Click);
     connect(checkout, &QPushButton::clicked, this, &TFormSaida::BitBtn3Click);
     connect(refresh, &QPushButton::clicked, this, &TFormSaida::BitBtn2Click);
     connect(incluir, &QPushButton::clicked, this, &TFormSaida::SpeedButton9Click);
+    connect(trocar, &QPushButton::clicked, this, &TFormSaida::btnTrocarAptoClick);
     connect(m_grid, &QTableWidget::cellClicked, this, &TFormSaida::DBGrid1CellClick);
-    resize(620, 720);
+    resize(700, 720);
 }
 
 bool TFormSaida::load(const QDateTime &now)
@@ -344,6 +351,21 @@ void TFormSaida::BitBtn3Click()
         Prompts::execWindow(&pay);
     }
     accept();
+}
+
+void TFormSaida::btnTrocarAptoClick()
+{
+    bool moved = false;
+    {
+        TFormTrocaApto troca(m_logon, m_code, this);
+        if (!troca.load())
+            return;
+        moved = Prompts::execWindow(&troca) == QDialog::Accepted;
+    }
+    // The stay lives in another room now: this account is not this room's
+    // any more. The board is refreshed by the window's opener.
+    if (moved)
+        accept();
 }
 
 } // namespace vellamar::gui

@@ -1,6 +1,6 @@
 // TFormSaida: the account of an occupied room ("Finalizar / Conferir
 // Quarto"): the stay priced up to now, the consumption, the exit coupon and
-// the way to payment.
+// the way to payment, or to another room ("F6-Trocar Apartamento").
 #pragma once
 
 #include "core/stays/checkout.h"
@@ -42,6 +42,7 @@ public:
     void SpeedButton9Click();              // "F3-Incluir Produto"
     void BitBtn1Click();                   // "Imprimir Cupom"
     void BitBtn3Click();                   // "Check-out / Pagamento"
+    void btnTrocarAptoClick();             // "F6-Trocar Apartamento"
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,6 @@
 // The windows when the connection is cut while their work is committed:
-// check-in, closing the account and the cash. They must say that the
+// check-in, moving a stay to another room, closing the account and the
+// cash. They must say that the
 // outcome is unknown, reconnect, and then tell what the database holds,
 // instead of "nada foi gravado" for work the server kept.
 #include "core/app/database.h"
@@ -11,6 +12,7 @@
 #include "gui/cash/formcaixa.h"
 #include "gui/stays/formcheckin.h"
 #include "gui/stays/formfecharconta.h"
+#include "gui/stays/formtrocaapto.h"
 #include "support/testdb.h"
 
 #include <QLineEdit>
@@ -122,6 +124,32 @@ private slots:
             QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn3"_s), Qt::LeftButton);
             QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u" | "_s)));
             QCOMPARE(count(u"select bloqueado from quartos where codigo = '0005'"_s), 1);
+        }
+    }
+
+    void transferringTheStay_data() { columns(); }
+    void transferringTheStay()
+    {
+        QFETCH(bool, afterCommit);
+        prepare();
+        m_db->exec(u"update quartos set iniciadata = current_date, iniciahora = '00:00:00' where codigo = '0007'"_s);
+        TFormTrocaApto w(*m_logon, u"0007"_s); // 0005 is the one free room
+        QVERIFY(w.load());
+        w.show();
+        cutAtCommit(afterCommit);
+        QTest::mouseClick(w.findChild<QPushButton *>(u"btnConfirmar"_s), Qt::LeftButton);
+        expectTold(u"a troca do apartamento 0007 para o 0005 foi gravada"_s,
+                   afterCommit ? u"A estadia foi transferida do apartamento 0007 para o 0005."_s
+                               : u"A troca do apartamento 0007 para o 0005 não foi gravada"_s);
+        QCOMPARE(count(u"select bloqueado from quartos where codigo = '0005'"_s), afterCommit ? 1 : 0);
+        QCOMPARE(count(u"select bloqueado from quartos where codigo = '0007'"_s), afterCommit ? 2 : 1);
+        QCOMPARE(w.result() == QDialog::Accepted, afterCommit);
+        if (!afterCommit) {
+            // Still open: confirming again moves the stay.
+            m_messages.clear();
+            QTest::mouseClick(w.findChild<QPushButton *>(u"btnConfirmar"_s), Qt::LeftButton);
+            QCOMPARE(m_messages, QStringList{u"Estadia transferida do apartamento 0007 para o 0005."_s});
+            QCOMPARE(count(u"select nota from quartos where codigo = '0005'"_s), 31);
         }
     }
 
