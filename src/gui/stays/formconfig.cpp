@@ -4,9 +4,11 @@
 #include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/stays/billingconfig.h"
+#include "gui/app/enterastab.h"
 #include "gui/app/prompts.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +18,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -44,6 +47,15 @@ QButtonGroup *radioGroup(QWidget *parent, QVBoxLayout *into, const QString &name
     if (into)
         into->addWidget(box);
     return group;
+}
+
+QTimeEdit *hourEdit(QWidget *parent, const QString &name)
+{
+    auto *e = new QTimeEdit(parent);
+    e->setObjectName(name);
+    e->setDisplayFormat(u"HH:mm"_s);
+    e->setTimeRange(QTime(0, 0), QTime(23, 59));
+    return e;
 }
 
 void select(QButtonGroup *g, int index)
@@ -75,6 +87,28 @@ TFormConfig::TFormConfig(TLogon &logon, QWidget *parent)
     v->addWidget(hotel);
     m_tolerancia = radioGroup(body(), v, u"RadioGroup2"_s, u"Tolerância"_s,
                               {u"00 Minuto"_s, u"15 Minutos"_s, u"30 Minutos"_s}, 3);
+
+    // The overnight rate: a stay that starts in the window and ends by the
+    // end hour of the next day pays the category's night price.
+    auto *noite = new QGroupBox(u"Pernoite"_s, body());
+    noite->setObjectName(u"GroupPernoite"_s);
+    auto *ng = new QGridLayout(noite);
+    m_pernoite = new QCheckBox(u"Cobrar pernoite"_s, noite);
+    m_pernoite->setObjectName(u"chkPernoite"_s);
+    ng->addWidget(m_pernoite, 0, 0, 1, 4);
+    m_pernoiteInicio = hourEdit(noite, u"edtPernoiteInicio"_s);
+    m_pernoiteFim = hourEdit(noite, u"edtPernoiteFim"_s);
+    auto *lInicio = new QLabel(u"Entrada a partir de"_s, noite);
+    lInicio->setObjectName(u"lblPernoiteInicio"_s);
+    lInicio->setBuddy(m_pernoiteInicio);
+    auto *lFim = new QLabel(u"Saída até (dia seguinte)"_s, noite);
+    lFim->setObjectName(u"lblPernoiteFim"_s);
+    lFim->setBuddy(m_pernoiteFim);
+    ng->addWidget(lInicio, 1, 0);
+    ng->addWidget(m_pernoiteInicio, 1, 1);
+    ng->addWidget(lFim, 1, 2);
+    ng->addWidget(m_pernoiteFim, 1, 3);
+    v->addWidget(noite);
 
     auto *cap = new QLabel(u"Selecione uma Impressora (Cupom)"_s, body());
     cap->setObjectName(u"Label3"_s);
@@ -112,6 +146,7 @@ TFormConfig::TFormConfig(TLogon &logon, QWidget *parent)
     connect(m_salvar, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 
     resize(460, sizeHint().height());
+    EnterAsTab::install(this);
     FormCreate();
 }
 
@@ -132,6 +167,9 @@ void TFormConfig::FormCreate()
     m_impressora->addItem(u"Nao Imprimir"_s);
     m_impressora->addItem(u"Visualizar"_s);
     m_impressora->setCurrentText(c.impressora);
+    m_pernoite->setChecked(c.pernoite);
+    m_pernoiteInicio->setTime(c.pernoiteInicio);
+    m_pernoiteFim->setTime(c.pernoiteFim);
 }
 
 void TFormConfig::BitBtn3Click()
@@ -142,6 +180,9 @@ void TFormConfig::BitBtn3Click()
     c.opcao = opcao();
     c.tipo = tipo();
     c.impressora = impressora();
+    c.pernoite = pernoite();
+    c.pernoiteInicio = pernoiteInicio();
+    c.pernoiteFim = pernoiteFim();
     try {
         saveBillingConfig(m_logon, c);
     } catch (const Refusal &e) {
@@ -159,6 +200,9 @@ int TFormConfig::tolerancia() const { return m_tolerancia->checkedId(); }
 int TFormConfig::opcao() const { return m_opcao->checkedId(); }
 int TFormConfig::tipo() const { return m_tipo->checkedId(); }
 QString TFormConfig::impressora() const { return m_impressora->currentText(); }
+bool TFormConfig::pernoite() const { return m_pernoite->isChecked(); }
+QTime TFormConfig::pernoiteInicio() const { return m_pernoiteInicio->time(); }
+QTime TFormConfig::pernoiteFim() const { return m_pernoiteFim->time(); }
 
 void openFormConfig(TLogon &logon, QWidget *parent)
 {
