@@ -5,6 +5,7 @@
 #include "core/app/refusal.h"
 #include "core/stays/billingconfig.h"
 #include "gui/app/enterastab.h"
+#include "gui/app/entrykeys.h"
 #include "gui/app/prompts.h"
 
 #include <QButtonGroup>
@@ -49,15 +50,6 @@ QButtonGroup *radioGroup(QWidget *parent, QVBoxLayout *into, const QString &name
     return group;
 }
 
-QTimeEdit *hourEdit(QWidget *parent, const QString &name)
-{
-    auto *e = new QTimeEdit(parent);
-    e->setObjectName(name);
-    e->setDisplayFormat(u"HH:mm"_s);
-    e->setTimeRange(QTime(0, 0), QTime(23, 59));
-    return e;
-}
-
 void select(QButtonGroup *g, int index)
 {
     if (QAbstractButton *b = g->button(index))
@@ -96,8 +88,8 @@ TFormConfig::TFormConfig(TLogon &logon, QWidget *parent)
     m_pernoite = new QCheckBox(u"Cobrar pernoite"_s, noite);
     m_pernoite->setObjectName(u"chkPernoite"_s);
     ng->addWidget(m_pernoite, 0, 0, 1, 4);
-    m_pernoiteInicio = hourEdit(noite, u"edtPernoiteInicio"_s);
-    m_pernoiteFim = hourEdit(noite, u"edtPernoiteFim"_s);
+    m_pernoiteInicio = hourPicker(u"edtPernoiteInicio"_s, QTime(20, 0), noite);
+    m_pernoiteFim = hourPicker(u"edtPernoiteFim"_s, QTime(12, 0), noite);
     auto *lInicio = new QLabel(u"Entrada a partir de"_s, noite);
     lInicio->setObjectName(u"lblPernoiteInicio"_s);
     lInicio->setBuddy(m_pernoiteInicio);

@@ -230,11 +230,16 @@ private slots:
         chk->setFocus();
         QTest::keyClick(chk, Qt::Key_Space);
         QVERIFY(chk->isChecked());
-        inicio->setFocus();
-        inicio->setTime(QTime(21, 30));
+        QTest::keyClick(chk, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), inicio);
+        QTest::keyClicks(inicio, u"2130"_s); // typing moves from hours to minutes
+        QCOMPARE(inicio->time(), QTime(21, 30));
         QTest::keyClick(inicio, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), fim);
-        fim->setTime(QTime(11, 0));
+        QTest::keyClicks(fim, u"1100"_s);
+        QCOMPARE(fim->time(), QTime(11, 0));
+        QTest::keyClick(fim, Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != fim);
         d.find<QPushButton>(u"BitBtn3"_s)->click();
         QCOMPARE(prompts->messages(), QStringList());
         QCOMPARE(w->result(), int(QDialog::Accepted));
