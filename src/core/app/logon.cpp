@@ -70,7 +70,8 @@ TLogon::RoomRates TLogon::PesqQuartoTarifas(const QString &quarto)
     const QString sql2 = u"select * from categoria\n where ID = :codigo2"_s;
     cat.setStatement(sql2);
     cat.setResult(m_db.select(sql2, {{"codigo2", categoria}}));
-    return {cat.result().number(0, u"VALOR"_s), cat.result().number(0, u"ADCIONAL"_s)};
+    return {cat.result().number(0, u"VALOR"_s), cat.result().number(0, u"ADCIONAL"_s),
+            cat.result().number(0, u"PERNOITE"_s)};
 }
 
 double TLogon::PesqQuartoValor(const QString &quarto)

@@ -57,6 +57,7 @@ public:
     {
         double valor = 0.0;
         double adicional = 0.0;
+        double pernoite = 0.0; // night price; 0 when the category sells no night
     };
     RoomRates PesqQuartoTarifas(const QString &quarto);
     ResultSet VerEmpresa();

@@ -193,6 +193,10 @@ const char *const columnSteps[][2] = {
     {"FORMAPAGA", "DINHEIRO"},
     {"QUARTOS", "HOSPEDE"},
     {"QUARTOS", "LIMPEZADESDE"},
+    {"EMPRESA", "PERNOITE"},
+    {"EMPRESA", "PERNOITEINICIO"},
+    {"EMPRESA", "PERNOITEFIM"},
+    {"CATEGORIA", "PERNOITE"},
 };
 
 QString engineOrUser(const DbError &e)

@@ -112,16 +112,18 @@ QVector<BoardRoom> readRooms(TLogon &logon, const QString &orderBy, BillingSetti
     const ResultSet rs = logon.ExecutaSQL(
         u"Pesquisa"_s,
         u"SELECT qt.Codigo, qt.Bloqueado, cat.Nome, qt.IniciaData, qt.IniciaHora, qt.Nota, qt.Hospede, "
-        "qt.LimpezaDesde, cat.Valor, cat.Adcional, e.TipoTaxa, e.Toleranca"
+        "qt.LimpezaDesde, cat.Valor, cat.Adcional, cat.Pernoite AS PrecoPernoite, e.TipoTaxa, e.Toleranca, "
+        "e.Pernoite, e.PernoiteInicio, e.PernoiteFim"
         ", (SELECT COUNT(*) FROM Reservation r WHERE r.Room_ID = qt.ID AND r.Status = 'ACTIVE' AND r.Date_From <= CURRENT_DATE AND r.Date_To >= CURRENT_DATE) AS Reservado "
         "FROM Quartos qt LEFT JOIN Categoria cat ON qt.Categoria = cat.ID "
-        "LEFT JOIN (SELECT FIRST 1 TipoTaxa, Toleranca FROM Empresa) e ON 1 = 1 "_s
+        "LEFT JOIN (SELECT FIRST 1 TipoTaxa, Toleranca, Pernoite, PernoiteInicio, PernoiteFim FROM Empresa) e ON 1 = 1 "_s
             + orderBy,
         u"open"_s);
     const int cCodigo = rs.column(u"CODIGO"_s), cBloq = rs.column(u"BLOQUEADO"_s), cNome = rs.column(u"NOME"_s),
               cData = rs.column(u"INICIADATA"_s), cHora = rs.column(u"INICIAHORA"_s), cNota = rs.column(u"NOTA"_s),
               cHosp = rs.column(u"HOSPEDE"_s), cLimp = rs.column(u"LIMPEZADESDE"_s), cValor = rs.column(u"VALOR"_s),
-              cAdic = rs.column(u"ADCIONAL"_s), cRes = rs.column(u"RESERVADO"_s);
+              cAdic = rs.column(u"ADCIONAL"_s), cNoite = rs.column(u"PRECOPERNOITE"_s),
+              cRes = rs.column(u"RESERVADO"_s);
     QVector<BoardRoom> rooms;
     rooms.reserve(rs.rowCount());
     for (int r = 0; r < rs.rowCount(); ++r) {
@@ -141,11 +143,14 @@ QVector<BoardRoom> readRooms(TLogon &logon, const QString &orderBy, BillingSetti
         b.hospede = variantText(rs.value(r, cHosp));
         b.valor = variantDouble(rs.value(r, cValor));
         b.adicional = variantDouble(rs.value(r, cAdic));
+        b.pernoite = variantDouble(rs.value(r, cNoite));
         rooms.append(std::move(b));
     }
     if (billing)
         *billing = rs.isEmpty() ? BillingSettings{}
-                                : billingSettings(rs.value(0, u"TIPOTAXA"_s), rs.value(0, u"TOLERANCA"_s));
+                                : billingSettings(rs.value(0, u"TIPOTAXA"_s), rs.value(0, u"TOLERANCA"_s),
+                                                  rs.value(0, u"PERNOITE"_s), rs.value(0, u"PERNOITEINICIO"_s),
+                                                  rs.value(0, u"PERNOITEFIM"_s));
     return rooms;
 }
 

@@ -56,6 +56,7 @@ struct BoardRoom
     QDateTime limpezaDesde{}; // LIMPEZADESDE (invalid when null)
     double valor = 0.0;     // the category's VALOR (0 without a category)
     double adicional = 0.0; // the category's ADCIONAL
+    double pernoite = 0.0;  // the category's night price (PERNOITE; 0 when none)
 };
 
 struct TilePlacement

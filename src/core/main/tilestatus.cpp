@@ -54,11 +54,13 @@ QString shortMoment(const QDateTime &m)
 
 } // namespace
 
-BillingSettings billingSettings(const QVariant &tipotaxa, const QVariant &toleranca)
+BillingSettings billingSettings(const QVariant &tipotaxa, const QVariant &toleranca, const QVariant &pernoite,
+                                const QVariant &pernoiteInicio, const QVariant &pernoiteFim)
 {
     BillingSettings b;
     b.period = TLogon::periodoDe(ResultSet({u"TIPOTAXA"_s}, QVector<QVector<QVariant>>{QVector<QVariant>{tipotaxa}}));
     b.toleranceMinutes = stays::toleranceMinutes(variantInt(toleranca));
+    b.overnight = stays::overnightRule(pernoite, pernoiteInicio, pernoiteFim);
     return b;
 }
 
@@ -111,6 +113,8 @@ TileTexts tileTexts(const BoardRoom &room, const BillingSettings &billing, const
             in.toleranceMinutes = billing.toleranceMinutes;
             in.valor = room.valor;
             in.adicional = room.adicional;
+            in.overnight = billing.overnight;
+            in.pernoite = room.pernoite;
             const stays::StayCharge c = stays::computeStayCharge(in);
             out.charged = true;
             out.amountDue = c.stayTotal;
@@ -119,7 +123,9 @@ TileTexts tileTexts(const BoardRoom &room, const BillingSettings &billing, const
             moment.reserve(14);
             appendMoment(moment, room.entryDate, room.entryTime);
             tip += u"\nEntrada: "_s + moment + u"\nPermanência: "_s + out.time + u"\nValor até agora: "_s + amount
-                + u" ("_s + (c.daily ? QString::number(c.charged) + u" diária(s))"_s : c.chargedText + u" hora(s))"_s);
+                + u" ("_s + (c.daily      ? QString::number(c.charged) + u" diária(s))"_s
+                   : c.overnight ? u"pernoite)"_s
+                                 : c.chargedText + u" hora(s))"_s);
             facts += u"; há "_s + out.time + u"; entrada "_s + moment + u"; valor até agora "_s + amount;
         }
         if (room.nota != 0) {

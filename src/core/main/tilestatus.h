@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/main/board.h"
+#include "core/stays/staycharge.h"
 
 #include <QDateTime>
 #include <QString>
@@ -17,10 +18,15 @@ struct BillingSettings
 {
     QString period = QStringLiteral("01"); // "01".."06"; "24" is daily mode
     int toleranceMinutes = 0;
+    stays::OvernightRule overnight; // off unless the house turned it on
 };
 
-// From EMPRESA.TIPOTAXA and EMPRESA.TOLERANCA as stored (null allowed).
-BillingSettings billingSettings(const QVariant &tipotaxa, const QVariant &toleranca);
+// From EMPRESA.TIPOTAXA, EMPRESA.TOLERANCA and the overnight rule's
+// PERNOITE, PERNOITEINICIO and PERNOITEFIM as stored (null allowed; the
+// rule is off when they are not given).
+BillingSettings billingSettings(const QVariant &tipotaxa, const QVariant &toleranca,
+                                const QVariant &pernoite = {}, const QVariant &pernoiteInicio = {},
+                                const QVariant &pernoiteFim = {});
 
 struct TileTexts
 {

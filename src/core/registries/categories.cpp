@@ -12,7 +12,10 @@ const TableSpec &categoriesTable()
         TableSpec t = keyedTable(u"CATEGORIA"_s);
         t.fields = {keyField(u"Codigo"_s), nameField(u"Descrição"_s, 40, u"DESCRIÇÂO"_s),
                     moneyField(u"VALOR"_s, u"Valor 1 Hora"_s, u"VALOR"_s, u"DBEdit3"_s),
-                    moneyField(u"ADCIONAL"_s, u"Demais horas"_s, u"ADCIONAL"_s, u"DBEdit4"_s)};
+                    moneyField(u"ADCIONAL"_s, u"Demais horas"_s, u"ADCIONAL"_s, u"DBEdit4"_s),
+                    // The night price of the overnight rate; empty or 0: the
+                    // category sells no night.
+                    moneyField(u"PERNOITE"_s, u"Valor Pernoite"_s, u"PERNOITE"_s, u"DBEditPernoite"_s)};
         t.referencedBy = {{u"QUARTOS"_s, u"CATEGORIA"_s, u"apartamento(s)"_s}};
         return t;
     }();

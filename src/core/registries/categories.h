@@ -13,7 +13,9 @@ namespace vellamar::registries {
 
 // CATEGORIA: ID from the generator of the same name ("Codigo", shown only),
 // "Descrição" upper case up to 40 characters, the base price and the
-// additional price as amounts; the grid by code. Referenced by
+// additional price as amounts, the night price of the overnight rate
+// ("Valor Pernoite", empty when the category sells no night); the grid by
+// code. Referenced by
 // QUARTOS.CATEGORIA ("apartamento(s)").
 const TableSpec &categoriesTable();
 

@@ -5,6 +5,7 @@
 #include "core/app/text.h"
 
 #include "core/app/refusal.h"
+#include "core/stays/staycharge.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,6 +33,11 @@ BillingConfig loadBillingConfig(TLogon &logon)
     c.tipo = choice(e, u"TIPO"_s, 2, 0);
     const QString printer = e.isEmpty() ? QString() : e.text(0, u"IMPRESSORA"_s);
     c.impressora = printer.isEmpty() ? u"Visualizar"_s : printer;
+    const stays::OvernightRule rule = stays::overnightRule(
+        e.value(0, u"PERNOITE"_s), e.value(0, u"PERNOITEINICIO"_s), e.value(0, u"PERNOITEFIM"_s));
+    c.pernoite = rule.on;
+    c.pernoiteInicio = rule.start;
+    c.pernoiteFim = rule.end;
     return c;
 }
 
@@ -47,12 +53,21 @@ void saveBillingConfig(TLogon &logon, const BillingConfig &c)
     check(c.tipo, 2, u"Tipo Cupom"_s);
     if (c.impressora.size() > PrinterNameMax)
         throw Refusal(u"O nome da impressora tem mais de %1 caracteres. Nada foi gravado."_s.arg(PrinterNameMax));
+    if (!c.pernoiteInicio.isValid() || !c.pernoiteFim.isValid())
+        throw Refusal(u"Informe os horários do pernoite (entrada a partir de e saída até). Nada foi gravado."_s);
+    const QTime inicio(c.pernoiteInicio.hour(), c.pernoiteInicio.minute());
+    const QTime fim(c.pernoiteFim.hour(), c.pernoiteFim.minute());
+    if (c.pernoite && inicio == fim)
+        throw Refusal(u"O horário de entrada do pernoite (%1) não pode ser igual ao horário de saída. "
+                      "Nada foi gravado."_s.arg(inicio.toString(u"HH:mm"_s)));
 
     Database &db = logon.db();
     Transaction t(db);
     db.exec(u"update empresa set TIPOTAXA = :tipotaxa"_s, {{"tipotaxa", c.periodoMinimo}});
     db.exec(u"update empresa set OPCAO = :opcao, TIPO = :tipo, TOLERANCA = :toleranca, IMPRESSORA = :impressora"_s,
             {{"opcao", c.opcao}, {"tipo", c.tipo}, {"toleranca", c.tolerancia}, {"impressora", c.impressora}});
+    db.exec(u"update empresa set PERNOITE = :pernoite, PERNOITEINICIO = :inicio, PERNOITEFIM = :fim"_s,
+            {{"pernoite", c.pernoite ? 1 : 0}, {"inicio", inicio}, {"fim", fim}});
     t.commit();
 }
 

@@ -1,9 +1,11 @@
 // The house's billing and printing settings (EMPRESA's TIPOTAXA,
-// TOLERANCA, OPCAO, TIPO and IMPRESSORA) as the configuration window shows
-// and saves them.
+// TOLERANCA, OPCAO, TIPO and IMPRESSORA, and the overnight rate's PERNOITE,
+// PERNOITEINICIO and PERNOITEFIM) as the configuration window shows and
+// saves them.
 #pragma once
 
 #include <QString>
+#include <QTime>
 
 namespace vellamar {
 
@@ -17,6 +19,11 @@ struct BillingConfig
     int opcao = 0;         // OPCAO: 0 "Visualizar", 1 "Impressora"
     int tipo = 0;          // TIPO: 0 "58 mm", 1 "80 mm"
     QString impressora = QStringLiteral("Visualizar");
+    // The overnight rate: on/off, the entry window's start and the hour
+    // the night ends the next day.
+    bool pernoite = false;
+    QTime pernoiteInicio{20, 0};
+    QTime pernoiteFim{12, 0};
 };
 
 inline constexpr int PrinterNameMax = 50; // EMPRESA.IMPRESSORA
@@ -25,13 +32,15 @@ inline constexpr int PrinterNameMax = 50; // EMPRESA.IMPRESSORA
 // a group's choices reads as the choice that means the same (TIPOTAXA
 // other than 0..5 bills as one hour, TOLERANCA other than 1..2 as none,
 // OPCAO/TIPO other than 1 as preview/58 mm); an empty printer reads as
-// "Visualizar". Throws DbError.
+// "Visualizar". The overnight rule reads as the charge reads it (on only
+// for PERNOITE 1; null hours read 20:00 and 12:00). Throws DbError.
 BillingConfig loadBillingConfig(TLogon &logon);
 
-// Writes the five settings into every company row, both statements in one
+// Writes the settings into every company row, all statements in one
 // transaction: either everything is saved or nothing. Throws DbError, or
-// Refusal when a value is out of range or the printer name is longer than
-// 50 characters.
+// Refusal when a value is out of range, the printer name is longer than
+// 50 characters, an overnight hour is not a valid time, or the overnight
+// rate is on with its start equal to its end. Hours are kept to the minute.
 void saveBillingConfig(TLogon &logon, const BillingConfig &config);
 
 } // namespace vellamar

@@ -86,6 +86,10 @@ StayCharge priceStay(TLogon &logon, const ResultSet &empresa, const QString &rat
     const TLogon::RoomRates rates = logon.PesqQuartoTarifas(rateRoom);
     in.valor = rates.valor;
     in.adicional = rates.adicional;
+    in.pernoite = rates.pernoite;
+    if (!empresa.isEmpty())
+        in.overnight = overnightRule(empresa.value(0, u"PERNOITE"_s), empresa.value(0, u"PERNOITEINICIO"_s),
+                                     empresa.value(0, u"PERNOITEFIM"_s));
     return computeStayCharge(in);
 }
 

@@ -22,7 +22,83 @@ QString line(const QString &description, double amount)
     return AlinhaEsquerda(description, 29) + AlinhaDireita(u"0.00"_s, 9, amount);
 }
 
+// The time of day of a stored TIME to the minute, or the fallback when it
+// is null or not a time.
+QTime storedTime(const QVariant &v, const QTime &fallback)
+{
+    if (v.isNull() || !v.isValid())
+        return fallback;
+    const QTime t = v.toTime();
+    return t.isValid() ? QTime(t.hour(), t.minute()) : fallback;
+}
+
+// Whole hours from one moment to a later one, a started hour beyond the
+// tolerance counting as a full one, like the hourly charge; 0 when "to" is
+// not later.
+qint64 hoursAfter(const QDateTime &from, const QDateTime &to, int toleranceMinutes)
+{
+    const qint64 ms = from.msecsTo(to);
+    if (ms <= 0)
+        return 0;
+    const qint64 minutes = ms / 60000;
+    qint64 h = minutes / 60;
+    if (minutes % 60 > toleranceMinutes)
+        ++h;
+    return h;
+}
+
+// Replaces the hourly charge c by the night price when the rule applies to
+// the stay and is strictly cheaper for the guest.
+void applyOvernight(StayCharge &c, const StayChargeInput &in, double a)
+{
+    const OvernightRule &rule = in.overnight;
+    const double n = roundCents(in.pernoite);
+    if (!rule.on || n <= 0 || !inOvernightWindow(rule, in.entry.time()))
+        return;
+    // The night ends at the first end hour after the entry.
+    QDateTime nightEnd = in.entry;
+    nightEnd.setTime(rule.end);
+    if (nightEnd <= in.entry)
+        nightEnd = nightEnd.addDays(1);
+    const qint64 extra = hoursAfter(nightEnd, in.exit, in.toleranceMinutes);
+    const double x = roundCents(double(extra) * a);
+    if (roundCents(n + x) >= c.stayTotal)
+        return;
+
+    const QString window = u"Pernoite ("_s + rule.start.toString(u"HH:mm"_s) + u" às "_s
+                         + rule.end.toString(u"HH:mm"_s) + u')';
+    c.overnight = true;
+    c.additional = int(extra);
+    c.additionalText = twoDigits(extra);
+    c.estadiaValor = n;
+    c.excedenteValor = x;
+    c.stayLine = line(window, n);
+    c.excessLine = line(u"Excedente ("_s + c.additionalText + u"h adicionais)"_s, x);
+    c.estadia = upperWhole(AlinhaEsquerda(window, 25));
+    c.excedente = upperWhole(AlinhaEsquerda(u"Excedente ("_s + c.additionalText + u"h )"_s, 25));
+    c.stayTotal = roundCents(n + x);
+}
+
 } // namespace
+
+OvernightRule overnightRule(const QVariant &pernoite, const QVariant &inicio, const QVariant &fim)
+{
+    OvernightRule r;
+    bool ok = false;
+    r.on = !pernoite.isNull() && pernoite.isValid() && pernoite.toInt(&ok) == 1 && ok;
+    r.start = storedTime(inicio, r.start);
+    r.end = storedTime(fim, r.end);
+    return r;
+}
+
+bool inOvernightWindow(const OvernightRule &rule, const QTime &t)
+{
+    if (!t.isValid() || rule.start == rule.end)
+        return false;
+    if (rule.start > rule.end)
+        return t >= rule.start || t < rule.end;
+    return t >= rule.start && t < rule.end;
+}
 
 int toleranceMinutes(int toleranca)
 {
@@ -95,6 +171,8 @@ StayCharge computeStayCharge(const StayChargeInput &in)
     }
     // What the stay and excess lines show is what the stay costs.
     c.stayTotal = roundCents(c.estadiaValor + c.excedenteValor);
+    if (!c.daily)
+        applyOvernight(c, in, a);
     return c;
 }
 

@@ -5,8 +5,30 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 namespace vellamar::stays {
+
+// The overnight rate ("pernoite"): a stay whose entry falls in the window
+// from start to end (across midnight when start is later than end) may be
+// charged the category's night price until the end hour that follows the
+// entry, plus the additional price for each hour past it.
+struct OvernightRule
+{
+    bool on = false;
+    QTime start{20, 0};
+    QTime end{12, 0};
+};
+
+// The rule as stored in EMPRESA: PERNOITE 1 turns it on (null or any other
+// value: off); a null PERNOITEINICIO reads 20:00, a null PERNOITEFIM 12:00.
+// Seconds are dropped. Every reader of the company row builds it here.
+OvernightRule overnightRule(const QVariant &pernoite, const QVariant &inicio, const QVariant &fim);
+
+// True when the time of day t opens a night under the rule's window:
+// start > end: t >= start or t < end; start < end: start <= t < end;
+// start == end: never. Ignores whether the rule is on.
+bool inOvernightWindow(const OvernightRule &rule, const QTime &t);
 
 struct StayChargeInput
 {
@@ -16,6 +38,8 @@ struct StayChargeInput
     int toleranceMinutes = 0; // hourly mode only
     double valor = 0.0;       // V: minimum stay (hourly) or one day (daily)
     double adicional = 0.0;   // A: each further hour or day
+    OvernightRule overnight;  // hourly mode only
+    double pernoite = 0.0;    // the category's night price; <= 0: it sells no night
 };
 
 struct StayCharge
@@ -36,6 +60,7 @@ struct StayCharge
     double estadiaValor = 0.0;   // V
     double excedenteValor = 0.0; // X = E x A
     double stayTotal = 0.0;      // V + X, in both modes
+    bool overnight = false;      // the night price was charged (estadiaValor is it)
     QString entradaText;     // account record: entry and exit "HH:mm:ss" (hourly), "dd/MM/yyyy HH:mm" (daily)
     QString saidaText;
 };

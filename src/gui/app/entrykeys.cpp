@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpressionValidator>
+#include <QTimeEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,7 +37,25 @@ protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 };
 
+class HourEdit : public QTimeEdit
+{
+public:
+    using QTimeEdit::QTimeEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 } // namespace
+
+QTimeEdit *hourPicker(const QString &objectName, const QTime &time, QWidget *parent)
+{
+    auto *t = new HourEdit(time, parent);
+    t->setObjectName(objectName);
+    t->setDisplayFormat(QStringLiteral("HH:mm"));
+    t->setTimeRange(QTime(0, 0), QTime(23, 59));
+    return t;
+}
 
 QDateEdit *datePicker(const QString &objectName, const QDate &date, QWidget *parent)
 {

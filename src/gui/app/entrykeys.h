@@ -6,6 +6,8 @@
 class QDate;
 class QDateEdit;
 class QLineEdit;
+class QTime;
+class QTimeEdit;
 class QWidget;
 
 namespace vellamar::gui {
@@ -31,6 +33,11 @@ void amountEntry(QLineEdit *edit);
 // Tab leaves at once like every other field (typing moves through day,
 // month and year by itself).
 QDateEdit *datePicker(const QString &objectName, const QDate &date, QWidget *parent);
+
+// An hour of the day, shown HH:mm, that Tab (and so Enter as Tab) leaves at
+// once like every other field (typing moves from hours to minutes by
+// itself).
+QTimeEdit *hourPicker(const QString &objectName, const QTime &time, QWidget *parent);
 
 // The magnifier of a look-up button, drawn so it needs no picture file.
 QIcon magnifierIcon(int size = 20);

@@ -1,5 +1,6 @@
 // TFormCategoria: the room categories ("Cadastro Categorias de Hospedagem")
-// with the two rates a stay is charged from. The captions of the prices
+// with the two rates a stay is charged from and the night price of the
+// overnight rate ("Valor Pernoite"). The captions of the two rates
 // follow the billing mode each time the window is shown (per day or per
 // hour); the prices take digits and one comma only. A category that rooms
 // use is not deleted.

@@ -4,9 +4,12 @@
 #include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/stays/billingconfig.h"
+#include "gui/app/enterastab.h"
+#include "gui/app/entrykeys.h"
 #include "gui/app/prompts.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +19,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -76,6 +80,28 @@ TFormConfig::TFormConfig(TLogon &logon, QWidget *parent)
     m_tolerancia = radioGroup(body(), v, u"RadioGroup2"_s, u"Tolerância"_s,
                               {u"00 Minuto"_s, u"15 Minutos"_s, u"30 Minutos"_s}, 3);
 
+    // The overnight rate: a stay that starts in the window and ends by the
+    // end hour of the next day pays the category's night price.
+    auto *noite = new QGroupBox(u"Pernoite"_s, body());
+    noite->setObjectName(u"GroupPernoite"_s);
+    auto *ng = new QGridLayout(noite);
+    m_pernoite = new QCheckBox(u"Cobrar pernoite"_s, noite);
+    m_pernoite->setObjectName(u"chkPernoite"_s);
+    ng->addWidget(m_pernoite, 0, 0, 1, 4);
+    m_pernoiteInicio = hourPicker(u"edtPernoiteInicio"_s, QTime(20, 0), noite);
+    m_pernoiteFim = hourPicker(u"edtPernoiteFim"_s, QTime(12, 0), noite);
+    auto *lInicio = new QLabel(u"Entrada a partir de"_s, noite);
+    lInicio->setObjectName(u"lblPernoiteInicio"_s);
+    lInicio->setBuddy(m_pernoiteInicio);
+    auto *lFim = new QLabel(u"Saída até (dia seguinte)"_s, noite);
+    lFim->setObjectName(u"lblPernoiteFim"_s);
+    lFim->setBuddy(m_pernoiteFim);
+    ng->addWidget(lInicio, 1, 0);
+    ng->addWidget(m_pernoiteInicio, 1, 1);
+    ng->addWidget(lFim, 1, 2);
+    ng->addWidget(m_pernoiteFim, 1, 3);
+    v->addWidget(noite);
+
     auto *cap = new QLabel(u"Selecione uma Impressora (Cupom)"_s, body());
     cap->setObjectName(u"Label3"_s);
     v->addWidget(cap);
@@ -112,6 +138,7 @@ TFormConfig::TFormConfig(TLogon &logon, QWidget *parent)
     connect(m_salvar, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 
     resize(460, sizeHint().height());
+    EnterAsTab::install(this);
     FormCreate();
 }
 
@@ -132,6 +159,9 @@ void TFormConfig::FormCreate()
     m_impressora->addItem(u"Nao Imprimir"_s);
     m_impressora->addItem(u"Visualizar"_s);
     m_impressora->setCurrentText(c.impressora);
+    m_pernoite->setChecked(c.pernoite);
+    m_pernoiteInicio->setTime(c.pernoiteInicio);
+    m_pernoiteFim->setTime(c.pernoiteFim);
 }
 
 void TFormConfig::BitBtn3Click()
@@ -142,6 +172,9 @@ void TFormConfig::BitBtn3Click()
     c.opcao = opcao();
     c.tipo = tipo();
     c.impressora = impressora();
+    c.pernoite = pernoite();
+    c.pernoiteInicio = pernoiteInicio();
+    c.pernoiteFim = pernoiteFim();
     try {
         saveBillingConfig(m_logon, c);
     } catch (const Refusal &e) {
@@ -159,6 +192,9 @@ int TFormConfig::tolerancia() const { return m_tolerancia->checkedId(); }
 int TFormConfig::opcao() const { return m_opcao->checkedId(); }
 int TFormConfig::tipo() const { return m_tipo->checkedId(); }
 QString TFormConfig::impressora() const { return m_impressora->currentText(); }
+bool TFormConfig::pernoite() const { return m_pernoite->isChecked(); }
+QTime TFormConfig::pernoiteInicio() const { return m_pernoiteInicio->time(); }
+QTime TFormConfig::pernoiteFim() const { return m_pernoiteFim->time(); }
 
 void openFormConfig(TLogon &logon, QWidget *parent)
 {

@@ -1,12 +1,17 @@
-// TFormConfig: time and billing configuration, and where printouts go.
+// TFormConfig: time and billing configuration (with the overnight rate), and
+// where printouts go.
 #pragma once
 
 #include "gui/app/titledwindow.h"
 
+#include <QTime>
+
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QPushButton;
+class QTimeEdit;
 
 namespace vellamar {
 class TLogon;
@@ -26,6 +31,9 @@ public:
     int opcao() const;
     int tipo() const;
     QString impressora() const;
+    bool pernoite() const;
+    QTime pernoiteInicio() const;
+    QTime pernoiteFim() const;
 
 private:
     void FormCreate();
@@ -37,6 +45,9 @@ private:
     QButtonGroup *m_opcao = nullptr;
     QButtonGroup *m_tipo = nullptr;
     QComboBox *m_impressora = nullptr;
+    QCheckBox *m_pernoite = nullptr;
+    QTimeEdit *m_pernoiteInicio = nullptr;
+    QTimeEdit *m_pernoiteFim = nullptr;
     QPushButton *m_retornar = nullptr;
     QPushButton *m_salvar = nullptr;
 };

@@ -241,6 +241,63 @@ private slots:
         QCOMPARE(billing.period, u"01"_s);
         QCOMPARE(billing.toleranceMinutes, 0);
     }
+    // With the overnight rate on, the tile's amount is the check-out's
+    // charge with the night price, and the tooltip says the night was
+    // charged instead of the hours; the board's one statement brings the
+    // rule and the category's night price.
+    void overnightOnTheTile_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("embedded") << false;
+        QTest::newRow("server") << true;
+    }
+    void overnightOnTheTile()
+    {
+        QFETCH(bool, server);
+        if (server)
+            VELLAMAR_REQUIRE_SERVER();
+        LogonFixture fx(server ? testServer() : QString());
+        Database &db = *fx.db;
+        db.exec(u"update empresa set tipotaxa = 1, toleranca = 0, pernoite = 1, pernoiteinicio = null, "
+                "pernoitefim = null"_s);
+        db.exec(u"insert into categoria (id, nome, valor, adcional, pernoite) values (1, 'SUITE', 40, 10, 70)"_s);
+        db.exec(u"insert into categoria (id, nome, valor, adcional) values (2, 'SIMPLES', 40, 10)"_s);
+        db.exec(u"insert into quartos (id, codigo, nome, categoria, bloqueado, iniciadata, iniciahora) "
+                "values (1, '0001', 'UM', 1, 1, '2026-03-10', '21:00:00')"_s);
+        db.exec(u"insert into quartos (id, codigo, nome, categoria, bloqueado, iniciadata, iniciahora) "
+                "values (2, '0002', 'DOIS', 2, 1, '2026-03-10', '21:00:00')"_s);
+
+        const qint64 before = db.statementCount();
+        BillingSettings billing;
+        QVector<BoardRoom> rooms = readBoardRooms(fx.logon, &billing);
+        QCOMPARE(db.statementCount() - before, qint64(1));
+        QVERIFY(billing.overnight.on);
+        QCOMPARE(billing.overnight.start, QTime(20, 0));
+        QCOMPARE(billing.overnight.end, QTime(12, 0));
+        QCOMPARE(rooms.size(), 2);
+        QCOMPARE(rooms[0].pernoite, 70.0);
+        QCOMPARE(rooms[1].pernoite, 0.0);
+
+        // Next morning at 10:00: 13 hours (40 + 11 x 10 = 150) or the night (70).
+        const QDateTime morning = at(u"2026-03-11 10:00:00"_s);
+        TileTexts t = tileTexts(rooms[0], billing, morning);
+        QCOMPARE(t.amountDue, 70.0);
+        QVERIFY2(t.toolTip.contains(u"Valor até agora: R$ 70,00 (pernoite)"_s), qPrintable(t.toolTip));
+        // The category that sells no night is charged by the hour.
+        t = tileTexts(rooms[1], billing, morning);
+        QCOMPARE(t.amountDue, 150.0);
+        QVERIFY2(t.toolTip.contains(u"(13 hora(s))"_s), qPrintable(t.toolTip));
+        // An hour after the entry the hours are cheaper than the night.
+        t = tileTexts(rooms[0], billing, at(u"2026-03-10 22:00:00"_s));
+        QCOMPARE(t.amountDue, 40.0);
+        QVERIFY2(t.toolTip.contains(u"(01 hora(s))"_s), qPrintable(t.toolTip));
+
+        // Turned off, the same stay is charged by the hour again.
+        db.exec(u"update empresa set pernoite = 0"_s);
+        rooms = readBoardRooms(fx.logon, &billing);
+        QVERIFY(!billing.overnight.on);
+        QCOMPARE(tileTexts(rooms[0], billing, morning).amountDue, 150.0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTileStatus)

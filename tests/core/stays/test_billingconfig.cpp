@@ -28,6 +28,13 @@ class TestBillingConfig : public QObject
         return out;
     }
 
+    QVariantList storedOvernight(int row = 0)
+    {
+        const ResultSet rs =
+            db->select(u"select PERNOITE, PERNOITEINICIO, PERNOITEFIM from EMPRESA order by CAIXA"_s);
+        return {rs.value(row, 0), rs.value(row, 1), rs.value(row, 2)};
+    }
+
 private slots:
     void init()
     {
@@ -107,12 +114,21 @@ private slots:
         none.periodoMinimo = 2;
         none.tolerancia = -1;
         QTest::newRow("no tolerance chosen") << none << u"Tolerância"_s;
+        BillingConfig sameHours;
+        sameHours.pernoite = true;
+        sameHours.pernoiteInicio = QTime(12, 0);
+        sameHours.pernoiteFim = QTime(12, 0, 30);
+        QTest::newRow("overnight on, start equal to end") << sameHours << u"não pode ser igual"_s;
+        BillingConfig noHour;
+        noHour.pernoiteFim = QTime();
+        QTest::newRow("overnight end not a time") << noHour << u"horários do pernoite"_s;
     }
     void refusesBadValuesAndSavesNothing()
     {
         QFETCH(BillingConfig, config);
         QFETCH(QString, reason);
         const QVariantList before = stored();
+        const QVariantList overnightBefore = storedOvernight();
         try {
             saveBillingConfig(*logon, config);
             QFAIL("saved a bad configuration");
@@ -120,6 +136,7 @@ private slots:
             QVERIFY2(e.message().contains(reason), e.what());
         }
         QCOMPARE(stored(), before);
+        QCOMPARE(storedOvernight(), overnightBefore);
     }
 
     void fiftyCharactersAreAccepted()
@@ -128,6 +145,56 @@ private slots:
         c.impressora = QString(50, u'Ç');
         saveBillingConfig(*logon, c);
         QCOMPARE(stored().at(4).toString(), c.impressora);
+    }
+
+    // The overnight rate: off with 20:00 and 12:00 until the house sets it;
+    // what is saved reads back the same, on every company row.
+    void overnightRoundTrip()
+    {
+        db->exec(u"update EMPRESA set PERNOITE = null, PERNOITEINICIO = null, PERNOITEFIM = null"_s);
+        BillingConfig c = loadBillingConfig(*logon);
+        QVERIFY(!c.pernoite);
+        QCOMPARE(c.pernoiteInicio, QTime(20, 0));
+        QCOMPARE(c.pernoiteFim, QTime(12, 0));
+
+        db->exec(u"insert into EMPRESA (CAIXA, TIPOTAXA) values (1, 3)"_s);
+        c.pernoite = true;
+        c.pernoiteInicio = QTime(21, 30, 45); // kept to the minute
+        c.pernoiteFim = QTime(11, 0);
+        saveBillingConfig(*logon, c);
+        for (int row : {0, 1})
+            QCOMPARE(storedOvernight(row), QVariantList({1, QTime(21, 30), QTime(11, 0)}));
+        const BillingConfig back = loadBillingConfig(*logon);
+        QVERIFY(back.pernoite);
+        QCOMPARE(back.pernoiteInicio, QTime(21, 30));
+        QCOMPARE(back.pernoiteFim, QTime(11, 0));
+
+        // Turned off, the hours stay as the house set them, and equal hours
+        // are no fault while the rate is off.
+        c.pernoite = false;
+        c.pernoiteFim = QTime(21, 30);
+        saveBillingConfig(*logon, c);
+        QCOMPARE(storedOvernight(), QVariantList({0, QTime(21, 30), QTime(21, 30)}));
+        QVERIFY(!loadBillingConfig(*logon).pernoite);
+    }
+
+    // Every statement is one unit: the overnight settings failing leave the
+    // others as they were.
+    void overnightFailureRollsBackTheRest()
+    {
+        db->exec(u"create exception E_TESTE 'falha de teste'"_s);
+        db->exec(u"create trigger T_TESTE for EMPRESA before update as begin "
+                 "if (new.PERNOITEINICIO = '03:03') then exception E_TESTE; end"_s);
+        const QVariantList before = stored();
+        const QVariantList overnightBefore = storedOvernight();
+        BillingConfig c;
+        c.periodoMinimo = 5;
+        c.impressora = u"OUTRA"_s;
+        c.pernoite = true;
+        c.pernoiteInicio = QTime(3, 3);
+        QVERIFY_THROWS_EXCEPTION(DbError, saveBillingConfig(*logon, c));
+        QCOMPARE(stored(), before);
+        QCOMPARE(storedOvernight(), overnightBefore);
     }
 
     // Both statements are one unit: a failure of the second leaves the

@@ -142,6 +142,214 @@ private slots:
         }
     }
 
+    // The overnight rate. V = 50,00, A = 12,50, minimum 2 hours; the
+    // night from 20:00 to 12:00 unless a row says otherwise.
+    void overnight_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QTime>("end");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<int>("tolerance");
+        QTest::addColumn<QDateTime>("entry");
+        QTest::addColumn<QDateTime>("exit");
+        QTest::addColumn<bool>("overnight");
+        QTest::addColumn<QString>("charged");
+        QTest::addColumn<QString>("additional");
+        QTest::addColumn<QString>("stayLine");
+        QTest::addColumn<QString>("excessLine");
+        QTest::addColumn<QString>("estadia");
+        QTest::addColumn<QString>("excedente");
+        QTest::addColumn<double>("total");
+
+        const QTime s20(20, 0), e12(12, 0);
+        const QString night = line(u"Pernoite (20:00 às 12:00)"_s, u"80,00"_s);
+        const QString nightRec = u"PERNOITE (20:00 ÀS 12:00)"_s;
+        const QString none = line(u"Excedente (00h adicionais)"_s, u"0,00"_s);
+        const QString noneRec = u"EXCEDENTE (00H )         "_s;
+        const QString stay2 = line(u"Estadia mínima (até 02h)"_s, u"50,00"_s);
+        const QString stay2Rec = u"ESTADIA MÍNIMA (ATÉ 02H) "_s;
+
+        QTest::newRow("entry 20:00 leaving 11:59 next day") << true << s20 << e12 << 80.0 << u"02"_s << 0
+            << at(10, 20, 0) << at(11, 11, 59) << true << u"16"_s << u"00"_s << night << none << nightRec
+            << noneRec << 80.0;
+        QTest::newRow("entry 19:59 is before the window") << true << s20 << e12 << 80.0 << u"02"_s << 0
+            << at(10, 19, 59) << at(11, 11, 59) << false << u"16"_s << u"14"_s << stay2
+            << line(u"Excedente (14h adicionais)"_s, u"175,00"_s) << stay2Rec << u"EXCEDENTE (14H )         "_s
+            << 225.0;
+        QTest::newRow("leaving 12:01 tolerance 0 adds an hour") << true << s20 << e12 << 80.0 << u"02"_s << 0
+            << at(10, 20, 0) << at(11, 12, 1) << true << u"17"_s << u"01"_s << night
+            << line(u"Excedente (01h adicionais)"_s, u"12,50"_s) << nightRec << u"EXCEDENTE (01H )         "_s
+            << 92.5;
+        QTest::newRow("leaving 12:01 tolerance 15 is within it") << true << s20 << e12 << 80.0 << u"02"_s << 15
+            << at(10, 20, 0) << at(11, 12, 1) << true << u"16"_s << u"00"_s << night << none << nightRec
+            << noneRec << 80.0;
+        QTest::newRow("leaving 11:59 tolerance 15") << true << s20 << e12 << 80.0 << u"02"_s << 15
+            << at(10, 20, 0) << at(11, 11, 59) << true << u"16"_s << u"00"_s << night << none << nightRec
+            << noneRec << 80.0;
+        QTest::newRow("leaving 14:16 tolerance 15 adds three hours") << true << s20 << e12 << 80.0 << u"02"_s << 15
+            << at(10, 20, 0) << at(11, 14, 16) << true << u"19"_s << u"03"_s << night
+            << line(u"Excedente (03h adicionais)"_s, u"37,50"_s) << nightRec << u"EXCEDENTE (03H )         "_s
+            << 117.5;
+        QTest::newRow("short stay after 20:00 pays the hours") << true << s20 << e12 << 80.0 << u"02"_s << 0
+            << at(10, 21, 0) << at(10, 23, 0) << false << u"02"_s << u"00"_s << stay2 << none << stay2Rec
+            << noneRec << 50.0;
+        QTest::newRow("night price equal to the hours keeps the hours") << true << s20 << e12 << 75.0 << u"02"_s
+            << 0 << at(10, 21, 0) << at(11, 1, 0) << false << u"04"_s << u"02"_s << stay2
+            << line(u"Excedente (02h adicionais)"_s, u"25,00"_s) << stay2Rec << u"EXCEDENTE (02H )         "_s
+            << 75.0;
+        QTest::newRow("rule off charges the hours") << false << s20 << e12 << 80.0 << u"02"_s << 0
+            << at(10, 20, 0) << at(11, 11, 59) << false << u"16"_s << u"14"_s << stay2
+            << line(u"Excedente (14h adicionais)"_s, u"175,00"_s) << stay2Rec << u"EXCEDENTE (14H )         "_s
+            << 225.0;
+        QTest::newRow("category without a night price") << true << s20 << e12 << 0.0 << u"02"_s << 0
+            << at(10, 20, 0) << at(11, 11, 59) << false << u"16"_s << u"14"_s << stay2
+            << line(u"Excedente (14h adicionais)"_s, u"175,00"_s) << stay2Rec << u"EXCEDENTE (14H )         "_s
+            << 225.0;
+        QTest::newRow("negative night price sells no night") << true << s20 << e12 << -10.0 << u"02"_s << 0
+            << at(10, 20, 0) << at(11, 11, 59) << false << u"16"_s << u"14"_s << stay2
+            << line(u"Excedente (14h adicionais)"_s, u"175,00"_s) << stay2Rec << u"EXCEDENTE (14H )         "_s
+            << 225.0;
+        QTest::newRow("daily mode is unaffected") << true << s20 << e12 << 30.0 << u"24"_s << 0
+            << at(10, 20, 0) << at(11, 11, 59) << false << u"01"_s << u"00"_s
+            << line(u"Estadia mínima (1 diária)"_s, u"50,00"_s) << line(u"Excedente (0 diária adicional)"_s, u"0,00"_s)
+            << u"ESTADIA MÍNIMA 1 DIÁRIA  "_s << u"EXCEDENTE (00 DIÁRIA(S) )"_s << 50.0;
+        QTest::newRow("entry 02:00 ends at 12:00 the same day") << true << s20 << e12 << 80.0 << u"02"_s << 0
+            << at(10, 2, 0) << at(10, 13, 0) << true << u"11"_s << u"01"_s << night
+            << line(u"Excedente (01h adicionais)"_s, u"12,50"_s) << nightRec << u"EXCEDENTE (01H )         "_s
+            << 92.5;
+        QTest::newRow("entry 12:00 is past the window") << true << s20 << e12 << 80.0 << u"02"_s << 0
+            << at(10, 12, 0) << at(11, 11, 0) << false << u"23"_s << u"21"_s << stay2
+            << line(u"Excedente (21h adicionais)"_s, u"262,50"_s) << stay2Rec << u"EXCEDENTE (21H )         "_s
+            << 312.5;
+        QTest::newRow("two nights: one night and the hours after it") << true << s20 << e12 << 80.0 << u"02"_s << 0
+            << at(10, 20, 0) << at(12, 12, 0) << true << u"40"_s << u"24"_s << night
+            << line(u"Excedente (24h adicionais)"_s, u"300,00"_s) << nightRec << u"EXCEDENTE (24H )         "_s
+            << 380.0;
+        QTest::newRow("the window's own hours on the lines") << true << QTime(22, 0) << QTime(10, 0) << 80.0
+            << u"02"_s << 0 << at(10, 23, 0) << at(11, 9, 30) << true << u"11"_s << u"00"_s
+            << line(u"Pernoite (22:00 às 10:00)"_s, u"80,00"_s) << none << u"PERNOITE (22:00 ÀS 10:00)"_s << noneRec
+            << 80.0;
+        QTest::newRow("a window within one day") << true << QTime(0, 0) << QTime(6, 0) << 40.0 << u"01"_s << 0
+            << at(10, 0, 30) << at(10, 7, 0) << true << u"07"_s << u"01"_s
+            << line(u"Pernoite (00:00 às 06:00)"_s, u"40,00"_s) << line(u"Excedente (01h adicionais)"_s, u"12,50"_s)
+            << u"PERNOITE (00:00 ÀS 06:00)"_s << u"EXCEDENTE (01H )         "_s << 52.5;
+        QTest::newRow("start equal to end is no window") << true << QTime(12, 0) << QTime(12, 0) << 10.0 << u"02"_s
+            << 0 << at(10, 20, 0) << at(11, 11, 59) << false << u"16"_s << u"14"_s << stay2
+            << line(u"Excedente (14h adicionais)"_s, u"175,00"_s) << stay2Rec << u"EXCEDENTE (14H )         "_s
+            << 225.0;
+    }
+
+    void overnight()
+    {
+        QFETCH(bool, on);
+        QFETCH(QTime, start);
+        QFETCH(QTime, end);
+        QFETCH(double, price);
+        QFETCH(QString, period);
+        QFETCH(int, tolerance);
+        QFETCH(QDateTime, entry);
+        QFETCH(QDateTime, exit);
+        QFETCH(bool, overnight);
+        StayChargeInput in;
+        in.entry = entry;
+        in.exit = exit;
+        in.period = period;
+        in.toleranceMinutes = tolerance;
+        in.valor = 50.0;
+        in.adicional = 12.5;
+        in.overnight = OvernightRule{on, start, end};
+        in.pernoite = price;
+        const StayCharge c = computeStayCharge(in);
+
+        QCOMPARE(c.overnight, overnight);
+        QTEST(c.chargedText, "charged");
+        QTEST(c.additionalText, "additional");
+        QTEST(c.stayLine, "stayLine");
+        QTEST(c.excessLine, "excessLine");
+        QTEST(c.estadia, "estadia");
+        QTEST(c.excedente, "excedente");
+        QTEST(c.stayTotal, "total");
+        QCOMPARE(c.stayTotal, c.estadiaValor + c.excedenteValor);
+        QCOMPARE(c.stayLine.size(), 38);
+        QCOMPARE(c.estadia.size(), 25);
+
+        // Without the rule the same stay costs what it costs today; the
+        // night is only ever the cheaper charge, and never changes the
+        // duration or the record's moments.
+        StayChargeInput plain = in;
+        plain.overnight.on = false;
+        const StayCharge today = computeStayCharge(plain);
+        QCOMPARE(c.duration, today.duration);
+        QCOMPARE(c.chargedText, today.chargedText);
+        QCOMPARE(c.entradaText, today.entradaText);
+        QCOMPARE(c.saidaText, today.saidaText);
+        if (overnight) {
+            QVERIFY(c.stayTotal < today.stayTotal);
+            QCOMPARE(c.estadiaValor, price);
+        } else {
+            QCOMPARE(c.stayLine, today.stayLine);
+            QCOMPARE(c.excessLine, today.excessLine);
+            QCOMPARE(c.stayTotal, today.stayTotal);
+        }
+    }
+
+    void overnightWindow_data()
+    {
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QTime>("end");
+        QTest::addColumn<QTime>("t");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("across midnight: at the start") << QTime(20, 0) << QTime(12, 0) << QTime(20, 0) << true;
+        QTest::newRow("across midnight: a second before") << QTime(20, 0) << QTime(12, 0) << QTime(19, 59, 59) << false;
+        QTest::newRow("across midnight: after midnight") << QTime(20, 0) << QTime(12, 0) << QTime(0, 0) << true;
+        QTest::newRow("across midnight: before the end") << QTime(20, 0) << QTime(12, 0) << QTime(11, 59) << true;
+        QTest::newRow("across midnight: at the end") << QTime(20, 0) << QTime(12, 0) << QTime(12, 0) << false;
+        QTest::newRow("within a day: at the start") << QTime(1, 0) << QTime(6, 0) << QTime(1, 0) << true;
+        QTest::newRow("within a day: at the end") << QTime(1, 0) << QTime(6, 0) << QTime(6, 0) << false;
+        QTest::newRow("within a day: before") << QTime(1, 0) << QTime(6, 0) << QTime(0, 59) << false;
+        QTest::newRow("start equal to end") << QTime(12, 0) << QTime(12, 0) << QTime(12, 0) << false;
+    }
+    void overnightWindow()
+    {
+        QFETCH(QTime, start);
+        QFETCH(QTime, end);
+        QFETCH(QTime, t);
+        QTEST(inOvernightWindow(OvernightRule{true, start, end}, t), "inside");
+    }
+
+    void overnightRuleFromTheCompanyRow_data()
+    {
+        QTest::addColumn<QVariant>("pernoite");
+        QTest::addColumn<QVariant>("inicio");
+        QTest::addColumn<QVariant>("fim");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QTime>("end");
+        const QVariant nullTime(QMetaType::fromType<QTime>());
+        QTest::newRow("nulls: off, 20:00 to 12:00") << QVariant(QMetaType::fromType<int>()) << nullTime << nullTime
+                                                     << false << QTime(20, 0) << QTime(12, 0);
+        QTest::newRow("not given at all") << QVariant() << QVariant() << QVariant() << false << QTime(20, 0)
+                                          << QTime(12, 0);
+        QTest::newRow("1 is on") << QVariant(1) << QVariant(QTime(21, 30)) << QVariant(QTime(11, 0)) << true
+                                 << QTime(21, 30) << QTime(11, 0);
+        QTest::newRow("0 is off") << QVariant(0) << nullTime << nullTime << false << QTime(20, 0) << QTime(12, 0);
+        QTest::newRow("2 is off") << QVariant(2) << nullTime << nullTime << false << QTime(20, 0) << QTime(12, 0);
+        QTest::newRow("seconds dropped") << QVariant(1) << QVariant(QTime(19, 45, 30)) << QVariant(QTime(10, 0, 59))
+                                         << true << QTime(19, 45) << QTime(10, 0);
+    }
+    void overnightRuleFromTheCompanyRow()
+    {
+        QFETCH(QVariant, pernoite);
+        QFETCH(QVariant, inicio);
+        QFETCH(QVariant, fim);
+        const OvernightRule r = overnightRule(pernoite, inicio, fim);
+        QTEST(r.on, "on");
+        QTEST(r.start, "start");
+        QTEST(r.end, "end");
+    }
+
     void toleranceSetting()
     {
         QCOMPARE(toleranceMinutes(0), 0);

@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->maxLength(), 40);
         auto *grid = d.find<QTableView>(u"DBGrid1"_s);
         const QAbstractItemModel *m = grid->model();
-        const QStringList titles{u"Codigo"_s, u"DESCRIÇÂO"_s, u"VALOR"_s, u"ADCIONAL"_s};
+        const QStringList titles{u"Codigo"_s, u"DESCRIÇÂO"_s, u"VALOR"_s, u"ADCIONAL"_s, u"PERNOITE"_s};
         for (int c = 0; c < titles.size(); ++c)
             QCOMPARE(m->headerData(c, Qt::Horizontal).toString(), titles.at(c));
         QCOMPARE(m->index(1, 2).data().toString(), u"90,50"_s);
@@ -87,6 +87,32 @@ private slots:
         QCOMPARE(d.text(u"DBEdit2"_s), u"CASAL"_s);
         QCOMPARE(d.text(u"DBEdit3"_s), u"50,00"_s);
         QCOMPARE(d.text(u"DBEdit4"_s), u"20,00"_s);
+        QCOMPARE(d.label(u"LabelPERNOITE"_s), u"Valor Pernoite"_s);
+        QCOMPARE(d.text(u"DBEditPernoite"_s), QString()); // sells no night
+    }
+
+    // The night price of the overnight rate: the same keys and two
+    // decimals as the other prices; emptied, the category sells no night.
+    void nightPrice()
+    {
+        auto w = shownWindow<TFormCategoria>(m_fx->logon);
+        WindowDriver d(w.get());
+        auto *noite = d.find<QLineEdit>(u"DBEditPernoite"_s);
+        noite->setFocus();
+        QTest::keyClicks(noite, u"8a5.5,0"_s);
+        QCOMPARE(noite->text(), u"85,50"_s);
+        d.click(u"BitBtn1"_s);
+        QCOMPARE(m_prompts->messages(), QStringList());
+        QCOMPARE(m_db->scalar(u"SELECT PERNOITE FROM CATEGORIA WHERE ID = 1"_s).toDouble(), 85.5);
+        QCOMPARE(noite->text(), u"85,50"_s);
+        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        QCOMPARE(grid->model()->index(0, 4).data().toString(), u"85,50"_s);
+
+        noite->selectAll();
+        QTest::keyClick(noite, Qt::Key_Backspace);
+        d.click(u"BitBtn1"_s);
+        QCOMPARE(m_prompts->messages(), QStringList());
+        QVERIFY(m_db->scalar(u"SELECT PERNOITE FROM CATEGORIA WHERE ID = 1"_s).isNull());
     }
 
     void priceCaptionsFollowTheMode_data()

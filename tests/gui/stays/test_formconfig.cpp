@@ -7,13 +7,16 @@
 #include "support/dbfixture.h"
 #include "support/windowdriver.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimeEdit>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace vellamar;
@@ -35,6 +38,12 @@ class TestFormConfig : public QObject
         for (int c = 0; c < 5; ++c)
             out.append(rs.value(0, c));
         return out;
+    }
+
+    QVariantList storedOvernight()
+    {
+        const ResultSet rs = db->select(u"select PERNOITE, PERNOITEINICIO, PERNOITEFIM from EMPRESA"_s);
+        return {rs.value(0, 0), rs.value(0, 1), rs.value(0, 2)};
     }
 
     static QString checkedText(TFormConfig &w, const QString &group)
@@ -196,6 +205,71 @@ private slots:
                                    nullptr, &error));
         report::setTemplateFolder(QString());
         QCOMPARE(width, 80.0);
+    }
+    // The overnight group: off with 20:00 and 12:00 on a new house, worked
+    // by keyboard (Space on the check box, Enter from field to field), and
+    // saved with the rest.
+    void overnightGroupOpensAndSaves()
+    {
+        db->exec(u"update EMPRESA set PERNOITE = null, PERNOITEINICIO = null, PERNOITEFIM = null"_s);
+        auto w = test::shownWindow<TFormConfig>(*logon);
+        const test::WindowDriver d(w.get());
+        QCOMPARE(d.find<QGroupBox>(u"GroupPernoite"_s)->title(), u"Pernoite"_s);
+        auto *chk = d.find<QCheckBox>(u"chkPernoite"_s);
+        auto *inicio = d.find<QTimeEdit>(u"edtPernoiteInicio"_s);
+        auto *fim = d.find<QTimeEdit>(u"edtPernoiteFim"_s);
+        QCOMPARE(chk->text(), u"Cobrar pernoite"_s);
+        QCOMPARE(d.label(u"lblPernoiteInicio"_s), u"Entrada a partir de"_s);
+        QCOMPARE(d.label(u"lblPernoiteFim"_s), u"Saída até (dia seguinte)"_s);
+        QVERIFY(!chk->isChecked());
+        QCOMPARE(inicio->displayFormat(), u"HH:mm"_s);
+        QCOMPARE(fim->displayFormat(), u"HH:mm"_s);
+        QCOMPARE(inicio->time(), QTime(20, 0));
+        QCOMPARE(fim->time(), QTime(12, 0));
+
+        chk->setFocus();
+        QTest::keyClick(chk, Qt::Key_Space);
+        QVERIFY(chk->isChecked());
+        QTest::keyClick(chk, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), inicio);
+        QTest::keyClicks(inicio, u"2130"_s); // typing moves from hours to minutes
+        QCOMPARE(inicio->time(), QTime(21, 30));
+        QTest::keyClick(inicio, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), fim);
+        QTest::keyClicks(fim, u"1100"_s);
+        QCOMPARE(fim->time(), QTime(11, 0));
+        QTest::keyClick(fim, Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != fim);
+        d.find<QPushButton>(u"BitBtn3"_s)->click();
+        QCOMPARE(prompts->messages(), QStringList());
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(storedOvernight(), QVariantList({1, QTime(21, 30), QTime(11, 0)}));
+
+        // Shown again, the window reads what was saved.
+        TFormConfig again(*logon);
+        const test::WindowDriver d2(&again);
+        QVERIFY(d2.find<QCheckBox>(u"chkPernoite"_s)->isChecked());
+        QCOMPARE(d2.find<QTimeEdit>(u"edtPernoiteInicio"_s)->time(), QTime(21, 30));
+        QCOMPARE(d2.find<QTimeEdit>(u"edtPernoiteFim"_s)->time(), QTime(11, 0));
+    }
+
+    void overnightWithEqualHoursIsRefused()
+    {
+        const QVariantList before = storedOvernight();
+        const QVariantList others = stored();
+        TFormConfig w(*logon);
+        const test::WindowDriver d(&w);
+        w.show();
+        choose(w, u"RadioGroup1Item3"_s);
+        d.find<QCheckBox>(u"chkPernoite"_s)->setChecked(true);
+        d.find<QTimeEdit>(u"edtPernoiteInicio"_s)->setTime(QTime(12, 0));
+        d.find<QTimeEdit>(u"edtPernoiteFim"_s)->setTime(QTime(12, 0));
+        d.find<QPushButton>(u"BitBtn3"_s)->click();
+        QCOMPARE(prompts->messages().size(), 1);
+        QVERIFY2(prompts->messages().first().contains(u"não pode ser igual"_s), qPrintable(prompts->messages().first()));
+        QVERIFY(w.isVisible()); // stays open to be corrected
+        QCOMPARE(storedOvernight(), before);
+        QCOMPARE(stored(), others);
     }
 };
 

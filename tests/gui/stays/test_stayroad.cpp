@@ -245,6 +245,42 @@ private slots:
                                              u"TFormLimpeza"_s}));
     }
 
+    // With the overnight rate on, a stay from 21:00 yesterday to 10:00
+    // today is charged the night price: the check-out window's stay line
+    // and the exit coupon say "Pernoite" with the price, and the total is it.
+    void overnightOnTheCheckOutAndTheCoupon()
+    {
+        m_db->exec(u"update empresa set pernoite = 1, pernoiteinicio = '20:00', pernoitefim = '12:00'"_s);
+        m_db->exec(u"update categoria set pernoite = 80 where id = 1"_s);
+        const QDate today = QDate::currentDate();
+        m_db->exec(u"update quartos set bloqueado = 1, iniciadata = :d, iniciahora = '21:00:00' where codigo = '0005'"_s,
+                   {{"d", today.addDays(-1)}});
+
+        TFormSaida saida(*m_logon, u"0005"_s, u"CINCO"_s);
+        QVERIFY(saida.load(QDateTime(today, QTime(10, 0))));
+        const WindowDriver w(&saida);
+        // 13 hours would be 50 + 11 x 12,50 = 187,50; the night is 80,00.
+        QCOMPARE(w.label(u"LabelEstadia"_s),
+                 u"Pernoite (20:00 às 12:00)"_s.leftJustified(29) + u"80,00"_s.rightJustified(9));
+        QCOMPARE(w.label(u"LabelExcedente"_s),
+                 u"Excedente (00h adicionais)"_s.leftJustified(29) + u"0,00"_s.rightJustified(9));
+        QCOMPARE(w.label(u"LabelDuracao"_s), u"13:00"_s);
+        QCOMPARE(w.label(u"LabelTotalGeral"_s), u"80,00"_s);
+        QCOMPARE(saida.record().estadia, u"PERNOITE (20:00 ÀS 12:00)"_s);
+        QCOMPARE(saida.record().estadiaValor, 80.0);
+
+        for (const QString &file : {u"CheckOutCupom_receipt_80mm.fr3"_s, u"CheckOutCupom_receipt_58mm.fr3"_s}) {
+            QString why;
+            const report::Document coupon =
+                report::prepareReport(file, saida.couponData(m_logon->VerEmpresa()), &why);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+            const QString texts = coupon.texts().join(u'\n');
+            for (const QString &expected : {u"PERNOITE (20:00 ÀS 12:00)"_s, u"80,00"_s, u"EXCEDENTE (00H )"_s})
+                QVERIFY2(texts.contains(expected), qPrintable(file + u": "_s + expected + u" not in:\n"_s + texts));
+            QVERIFY2(!texts.contains(u"ESTADIA MÍNIMA"_s), qPrintable(texts));
+        }
+    }
+
     void checkInOfARoomTakenMeanwhile()
     {
         TFormCheckIn window(*m_logon, u"0005"_s, u"CINCO"_s);
