@@ -653,11 +653,13 @@ namespace {
 
 const QString LiveBoardSql =
     u"SELECT qt.Codigo, qt.Bloqueado, cat.Nome, qt.IniciaData, qt.IniciaHora, qt.Nota, qt.Hospede, "
-    "qt.LimpezaDesde, cat.Valor, cat.Adcional, e.TipoTaxa, e.Toleranca"
+    "qt.LimpezaDesde, cat.Valor, cat.Adcional, cat.Pernoite AS PrecoPernoite, e.TipoTaxa, e.Toleranca, "
+    "e.Pernoite, e.PernoiteInicio, e.PernoiteFim"
     ", (SELECT COUNT(*) FROM Reservation r WHERE r.Room_ID = qt.ID AND r.Status = 'ACTIVE' AND r.Date_From <= "
     "CURRENT_DATE AND r.Date_To >= CURRENT_DATE) AS Reservado "
     "FROM Quartos qt LEFT JOIN Categoria cat ON qt.Categoria = cat.ID "
-    "LEFT JOIN (SELECT FIRST 1 TipoTaxa, Toleranca FROM Empresa) e ON 1 = 1 ORDER BY qt.Categoria, qt.Codigo"_s;
+    "LEFT JOIN (SELECT FIRST 1 TipoTaxa, Toleranca, Pernoite, PernoiteInicio, PernoiteFim FROM Empresa) e ON 1 = 1 "
+    "ORDER BY qt.Categoria, qt.Codigo"_s;
 
 void prepareLiveBoard()
 {

@@ -1,5 +1,6 @@
 #include "core/access/setup.h"
 #include "core/app/backupcommand.h"
+#include "core/app/firebird.h"
 #include "core/app/text.h"
 #include "gui/app/startup.h"
 
@@ -9,8 +10,12 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 
-int main(int argc, char *argv[])
+namespace {
+
+// Every way out of the program lets the database engine go first.
+int run(int argc, char *argv[])
 {
     // The first run without a screen: no window, no display needed.
     QStringList arguments;
@@ -37,4 +42,20 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vellamar"));
     QApplication::setOrganizationName(QStringLiteral("Vellamar"));
     return vellamar::gui::runVellamar(app, QApplication::arguments());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int code = run(argc, argv);
+    vellamar::shutdownFirebird();
+    // The engine is stopped and every file is closed. The program ends here
+    // rather than through the libraries' unloading: the embedded engine may
+    // still be winding down a thread of its own (a restore service that
+    // ended in an error does), and unloading its code under that thread
+    // would end the program with a crash after its work was done and told.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }

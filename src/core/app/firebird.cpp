@@ -104,4 +104,9 @@ ProbeResult probeDatabase(const QString &location, int timeoutMs,
     return r;
 }
 
+void shutdownFirebird()
+{
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+}
+
 } // namespace vellamar

@@ -360,6 +360,25 @@ private slots:
         QCOMPARE(snapshotOf(targetForHome(fx.home.path())), before);
     }
 
+    // The engine keeps a thread of the failed restore winding down after
+    // the answer: the program must still end with the failure's code, not
+    // die on its way out. Run many times, as the end races that thread.
+    void failedRestoreAlwaysEndsWithItsCode()
+    {
+        LogonFixture fx;
+        fx.db->close();
+        const QString broken = fx.home.path() + u"/quebrado.fbk"_s;
+        {
+            QFile f(broken);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("isto nao e um backup\n").repeated(500));
+        }
+        for (int i = 0; i < 40; ++i) {
+            const Run r = runProgram({u"--home"_s, fx.home.path(), u"--restore"_s, broken});
+            QVERIFY2(r.code == backupexit::Failure, qPrintable(u"run %1: "_s.arg(i + 1) + describe(r)));
+        }
+    }
+
     void restoreRefusedWhileAnotherStationIsConnected_data() { modes_data(); }
     void restoreRefusedWhileAnotherStationIsConnected()
     {
