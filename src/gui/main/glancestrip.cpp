@@ -20,11 +20,10 @@ GlanceStrip::GlanceStrip(QWidget *parent) : QFrame(parent)
     setAccessibleName(u"A casa agora"_s);
     setFixedHeight(26);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x26, 0x26, 0x26));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
+    // The application's style sheet decides the labels' colours: the
+    // strip's own sheet makes them white on the dark band.
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(u"QFrame#PainelCasa { background: #262626; } QLabel { color: white; background: transparent; }"_s);
     QFont f = font();
     f.setBold(true);
     f.setPixelSize(13);

@@ -9,6 +9,7 @@
 #include "core/main/board.h"
 #include "gui/app/prompts.h"
 #include "gui/main/formprincipal.h"
+#include "gui/app/style.h"
 #include "gui/main/glancestrip.h"
 #include "gui/main/ribbon.h"
 #include "gui/main/roomboard.h"
@@ -375,6 +376,7 @@ private slots:
     {
         QFETCH(int, width);
         setUp(false);
+        QVERIFY(applyStyle(*qApp)); // the program's own look, as the operator sees it
         addRooms(5);
         m_db->exec(u"update empresa set tipotaxa = 1, toleranca = 1"_s);
         m_db->exec(u"update quartos set bloqueado = 1, iniciadata = '2026-03-10', iniciahora = '10:00:00' "
@@ -409,6 +411,18 @@ private slots:
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= r.width(), qPrintable(name));
             QVERIFY(!r.intersects(previous));
             previous = r;
+        }
+
+        // The figures are drawn light on the dark strip, where they can be read.
+        {
+            QLabel *saldo = d.find<QLabel>(u"lblSaldoCasa"_s);
+            const QImage strip = w->grab(QRect(saldo->mapTo(w.get(), QPoint(0, 0)), saldo->size())).toImage();
+            int light = 0;
+            for (int y = 0; y < strip.height(); ++y)
+                for (int x = 0; x < strip.width(); ++x)
+                    light += qGray(strip.pixel(x, y)) > 200;
+            QVERIFY2(light > 20, "the balance is not drawn light on the strip");
+            QVERIFY(qGray(strip.pixel(0, 0)) < 80); // on the dark band
         }
 
         // The minute: a stay owes more, nothing is read.
