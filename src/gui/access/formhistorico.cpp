@@ -78,6 +78,7 @@ TFormHistorico::TFormHistorico(Database &db, QWidget *parent)
     m_grid->setObjectName(u"DBGrid1"_s);
     m_grid->setHorizontalHeaderLabels({u"REG_N."_s, u"HORA"_s, u"OPERADOR"_s, u"ACAO"_s});
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setTabKeyNavigation(false); // Tab leaves the list
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();

@@ -45,8 +45,14 @@ void AjustaColunas(QTableView *grid, const QList<int> &weights)
     const QFontMetrics fm(grid->font());
     const int n = grid->model()->columnCount();
     QList<int> titles;
-    for (int c = 0; c < n; ++c)
-        titles << fm.horizontalAdvance(grid->model()->headerData(c, Qt::Horizontal).toString() + u"A"_s);
+    for (int c = 0; c < n; ++c) {
+        int w = fm.horizontalAdvance(grid->model()->headerData(c, Qt::Horizontal).toString() + u"A"_s);
+        // A column that takes no share of the spare width (numbers) is at
+        // least as wide as what it shows, so "150,00" is never cut.
+        if (c < weights.size() && weights.at(c) == 0)
+            w = qMax(w, static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c));
+        titles << w;
+    }
     const QList<int> widths =
         fitColumnWidths(titles, weights, grid->viewport()->width(), grid->width(),
                         fm.horizontalAdvance(u"AAAAAA"_s), grid->showGrid(), grid->verticalHeader()->isVisible());

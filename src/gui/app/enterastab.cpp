@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QWidget>
 
 namespace vellamar::gui {
@@ -33,8 +35,15 @@ bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || !m_window || w->window() != m_window->window() || !m_window->isActiveWindow())
         return false;
-    if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QTextEdit *>(w)
-        || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractItemView *>(w))
+    if (qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w)) {
+        // A button that is not its dialog's default would let Enter fall
+        // through to the window; the operator on a button means to press it.
+        auto *button = static_cast<QAbstractButton *>(w);
+        if (button->isEnabled() && !ke->isAutoRepeat())
+            button->click();
+        return true;
+    }
+    if (qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractItemView *>(w))
         return false;
     if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->view() && combo->view()->isVisible())
         return false;

@@ -1,5 +1,7 @@
 // Enter moves to the next field, like Tab, in every window that installs
-// it. Buttons, multi-line editors and grids keep their own Enter.
+// it; check boxes and option buttons are fields too. Enter on a push or
+// tool button presses it, once per press. Multi-line editors and grids keep
+// their own Enter.
 #pragma once
 
 #include <QObject>

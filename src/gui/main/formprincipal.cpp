@@ -23,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -69,6 +71,15 @@ TFormPrincipal::TFormPrincipal(TLogon &logon, QWidget *parent) : QMainWindow(par
 
     buildRibbon();
     buildStatusBar();
+    // Tab from the board goes to the ribbon's tab row (Left and Right
+    // choose the tab), then through that tab's buttons and back to the
+    // board: the buttons are made after the board, so the order is set.
+    QList<QWidget *> order{m_ribbon->tabBar()};
+    for (QToolButton *b : m_ribbon->items())
+        order << b;
+    order << m_board;
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(u"Timer1"_s);

@@ -88,6 +88,9 @@ Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
         // so the ring does not move the buttons.
         "QToolButton:focus { border: 2px solid #8fd0ff; }"
         "QToolButton:disabled { color: #8c9299; }"
+        // The tab row with the keyboard: its current tab is ringed (Left and
+        // Right change the tab, Tab goes on to the tab's buttons).
+        "QTabBar::tab:selected:focus { border: 2px solid #8fd0ff; padding: 3px 14px; }"
         "QWidget#RibbonPage { background: #5b5f66; }"_s);
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -96,6 +99,7 @@ Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
     m_tabs->setObjectName(u"RibbonTabs"_s);
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(false);
+    m_tabs->setFocusPolicy(Qt::TabFocus);
     v->addWidget(m_tabs);
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(u"RibbonPages"_s);
@@ -121,6 +125,9 @@ int Ribbon::addTab(const QString &caption)
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(page);
+    // Tab goes from the tab row straight to the buttons: the area that
+    // scrolls them is no stop of its own, where the keyboard would be lost.
+    scroll->setFocusPolicy(Qt::NoFocus);
     m_pages->addWidget(scroll);
     m_groups.append(QList<RibbonGroup *>());
     return m_tabs->addTab(caption);

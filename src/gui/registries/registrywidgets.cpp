@@ -87,6 +87,8 @@ QTableView *makeRecordGrid(registries::RecordTableModel *model, QWidget *parent)
     grid->setObjectName(u"DBGrid1"_s);
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A list of records, not cells to fill: Tab leaves it for the next field.
+    grid->setTabKeyNavigation(false);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setDefaultSectionSize(22);

@@ -61,6 +61,7 @@ SearchPanel::SearchPanel(QList<Column> columns, Fetch fetch, QWidget *parent, co
         titles << c.title;
     m_list->setHorizontalHeaderLabels(titles);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setTabKeyNavigation(false); // Tab leaves the list
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->verticalHeader()->hide();

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QToolButton>
 
@@ -106,6 +108,46 @@ private slots:
         const Qt::KeyboardModifiers mods = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
         QTest::keyClick(b, Qt::Key(key), mods);
         QCOMPARE(clicked, clicks);
+    }
+
+    // The ribbon by keyboard alone: Tab from the window's field reaches the
+    // tab row (ringed), Right changes the tab, Tab goes on to that tab's
+    // first button; nothing in between takes the keyboard unseen.
+    void ribbonTabsByKeyboard()
+    {
+        QWidget w;
+        w.setObjectName(u"Janela"_s);
+        auto *v = new QVBoxLayout(&w);
+        auto *r = new Ribbon(&w);
+        v->addWidget(r);
+        for (const QString &caption : {u"Principal"_s, u"Configuração"_s}) {
+            const int tab = r->addTab(caption);
+            RibbonGroup *g = r->addGroup(tab, caption);
+            g->addLargeButton(u"Botao%1A"_s.arg(tab), u"Primeiro"_s, QIcon());
+            g->addLargeButton(u"Botao%1B"_s.arg(tab), u"Segundo"_s, QIcon());
+        }
+        auto *edit = new QLineEdit(&w);
+        edit->setObjectName(u"Edit"_s);
+        v->addWidget(edit);
+        w.resize(500, 200);
+        QVERIFY(showActive(&w));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        auto *tabs = w.findChild<QTabBar *>(u"RibbonTabs"_s);
+        QVERIFY(tabs);
+        const QImage plain = tabs->grab().toImage();
+
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_VERIFY2(tabs->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
+        QTest::qWait(20);
+        QVERIFY2(tabs->grab().toImage() != plain, "the tab row with the keyboard looks the same");
+
+        QTest::keyClick(tabs, Qt::Key_Right);
+        QCOMPARE(tabs->currentIndex(), 1);
+        QTest::keyClick(tabs, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"Botao1A"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"Botao1B"_s);
     }
 };
 

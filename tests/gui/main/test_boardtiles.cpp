@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 
@@ -248,6 +250,24 @@ private slots:
         QVERIFY(!frame->isVisible());
         board->setFocus();
         QVERIFY(frame->isVisible());
+
+        // Tab from the board reaches the ribbon's tab row; Right chooses a
+        // tab, Tab goes on to its first command, and around to the board.
+        QTabBar *tabs = w->ribbon()->tabBar();
+        key(Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tabs));
+        const int config = tabs->count() - 1;
+        for (int i = 0; i < config; ++i)
+            key(Qt::Key_Right);
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), u"Configuração"_s);
+        key(Qt::Key_Tab);
+        QWidget *first = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QToolButton *>(first));
+        QVERIFY(first->isVisible());
+        QVERIFY(w->ribbon()->groups(config).first()->isAncestorOf(first));
+        for (int i = 0; i < 40 && QApplication::focusWidget() != board; ++i)
+            key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(board));
     }
 
     void narrowBoard_data()

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -113,6 +114,31 @@ private slots:
         d.click(u"BitBtn1"_s);
         QCOMPARE(m_prompts->messages(), QStringList());
         QVERIFY(m_db->scalar(u"SELECT PERNOITE FROM CATEGORIA WHERE ID = 1"_s).isNull());
+    }
+
+    // The grid by keyboard: arrows choose the record, Tab and Shift+Tab
+    // leave the grid (a list of records, not cells); a price column is as
+    // wide as the prices it shows.
+    void gridByKeyboard()
+    {
+        m_db->exec(u"INSERT INTO CATEGORIA (ID, NOME, VALOR, ADCIONAL) VALUES (3, 'SUITE MASTER', 1500.5, 30)"_s);
+        auto w = shownWindow<TFormCategoria>(m_fx->logon);
+        WindowDriver d(w.get());
+        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(d.text(u"DBEdit2"_s), u"LUXO"_s);
+        QTest::keyClick(grid, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d.find<QPushButton>(u"BitBtn1"_s)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QCOMPARE(d.text(u"DBEdit2"_s), u"LUXO"_s); // Tab moved no record
+        for (int c : {2, 3, 4})
+            QVERIFY2(grid->columnWidth(c) >= static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(c),
+                     qPrintable(QString::number(c)));
     }
 
     void priceCaptionsFollowTheMode_data()
