@@ -1,6 +1,5 @@
 #include "core/access/setup.h"
 #include "core/app/backupcommand.h"
-#include "core/app/firebird.h"
 #include "core/app/text.h"
 #include "gui/app/startup.h"
 
@@ -14,7 +13,6 @@
 
 namespace {
 
-// Every way out of the program lets the database engine go first.
 int run(int argc, char *argv[])
 {
     // The first run without a screen: no window, no display needed.
@@ -49,12 +47,13 @@ int run(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     const int code = run(argc, argv);
-    vellamar::shutdownFirebird();
-    // The engine is stopped and every file is closed. The program ends here
-    // rather than through the libraries' unloading: the embedded engine may
-    // still be winding down a thread of its own (a restore service that
-    // ended in an error does), and unloading its code under that thread
-    // would end the program with a crash after its work was done and told.
+    // Every connection is closed by now, so everything committed is in the
+    // database file. The program ends here rather than through the
+    // libraries' unloading: the embedded engine may still be winding down a
+    // thread of its own (a restore service that ended in an error does), and
+    // unloading the engine under that thread, at exit or by the client's own
+    // shutdown call, ends the program with a crash after its work was done
+    // and told.
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);

@@ -104,9 +104,4 @@ ProbeResult probeDatabase(const QString &location, int timeoutMs,
     return r;
 }
 
-void shutdownFirebird()
-{
-    fb_shutdown(0, fb_shutrsn_app_stopped);
-}
-
 } // namespace vellamar

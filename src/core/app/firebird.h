@@ -25,12 +25,4 @@ struct ProbeResult
 ProbeResult probeDatabase(const QString &location, int timeoutMs,
                           const std::function<void()> &whileWaiting = {});
 
-// Lets the engine go before the program ends: every attachment still open
-// is detached and the embedded engine's own threads are stopped while its
-// library is still loaded. Left to the library's unloading at exit, a
-// thread the engine keeps (a service that ended in an error, say) may still
-// be running when its code is gone, and the program dies on its way out.
-// Called once, last, by the program's main.
-void shutdownFirebird();
-
 } // namespace vellamar

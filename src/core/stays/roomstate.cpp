@@ -91,17 +91,22 @@ InDoubtWrite checkInInDoubt(TLogon &logon, const QString &code, const QDate &dat
     return w;
 }
 
+QString stateWords(RoomState state)
+{
+    switch (state) {
+    case Ocupado: return u"já está OCUPADO"_s;
+    case Limpeza: return u"está aguardando LIMPEZA"_s;
+    case Manutencao: return u"está em MANUTENÇÃO"_s;
+    case Livre: break;
+    }
+    return u"não está livre"_s;
+}
+
 QString checkInRefusal(const CheckInResult &result, const QString &code)
 {
     if (result.outcome == CheckInResult::NotFound)
         return u"Apartamento %1 não encontrado no cadastro de quartos. Nada foi gravado."_s.arg(code);
-    QString state;
-    switch (result.state) {
-    case Ocupado: state = u"já está OCUPADO"_s; break;
-    case Limpeza: state = u"está aguardando LIMPEZA"_s; break;
-    case Manutencao: state = u"está em MANUTENÇÃO"_s; break;
-    case Livre: state = u"não está livre"_s; break;
-    }
+    const QString state = stateWords(result.state);
     return u"O apartamento %1 %2 (alterado por outro terminal). O check-in não foi feito."_s.arg(code, state);
 }
 

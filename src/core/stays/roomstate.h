@@ -53,6 +53,10 @@ QString guestOrPlate(const QString &typed);
 // is occupied since that very date and time.
 InDoubtWrite checkInInDoubt(TLogon &logon, const QString &code, const QDate &date, const QTime &time);
 
+// What a room that could not be taken was found in, as the refusals say
+// it: "já está OCUPADO", "está aguardando LIMPEZA", "está em MANUTENÇÃO".
+QString stateWords(RoomState state);
+
 // The operator's text for a check-in that did not happen.
 QString checkInRefusal(const CheckInResult &result, const QString &code);
 

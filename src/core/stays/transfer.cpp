@@ -258,13 +258,7 @@ QString transferRefusal(const TransferResult &result, const QString &from, const
     case TransferResult::TargetNotFree:
         break;
     }
-    QString state;
-    switch (result.state) {
-    case Ocupado: state = u"já está OCUPADO"_s; break;
-    case Limpeza: state = u"está aguardando LIMPEZA"_s; break;
-    case Manutencao: state = u"está em MANUTENÇÃO"_s; break;
-    case Livre: state = u"não está livre"_s; break;
-    }
+    const QString state = stateWords(result.state);
     return u"O apartamento %1 %2 (alterado por outro terminal). A troca não foi feita; nada foi gravado. "
            "Escolha outro apartamento."_s.arg(to, state);
 }

@@ -83,10 +83,11 @@ TFormPrimeiroUso::TFormPrimeiroUso(Database &db, QWidget *parent)
     // Enter moves from field to field; in the last field, on the box
     // after it and on "Confirmar e Salvar" it confirms.
     QLineEdit *last = m_fields.value(u"password2"_s);
-    last->setProperty("enterKeepsKey", true);
     m_confirmKeys = {last, m_demo, ok};
-    for (QObject *w : m_confirmKeys)
+    for (QObject *w : m_confirmKeys) {
+        w->setProperty("enterKeepsKey", true);
         w->installEventFilter(this);
+    }
     m_fields.value(u"house"_s)->setFocus();
 }
 

@@ -35,6 +35,10 @@ bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || !m_window || w->window() != m_window->window() || !m_window->isActiveWindow())
         return false;
+    // Only focus-taking fields move on; the event reaches the field first
+    // through its own handlers when the window asked for it.
+    if (w->property("enterKeepsKey").toBool())
+        return false;
     if (qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w)) {
         // A button that is not its dialog's default would let Enter fall
         // through to the window; the operator on a button means to press it.
@@ -46,10 +50,6 @@ bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
     if (qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractItemView *>(w))
         return false;
     if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->view() && combo->view()->isVisible())
-        return false;
-    // Only focus-taking fields move on; the event reaches the field first
-    // through its own handlers when the window asked for it.
-    if (w->property("enterKeepsKey").toBool())
         return false;
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &tab);
