@@ -115,7 +115,7 @@ TileTexts tileTexts(const BoardRoom &room, const BillingSettings &billing, const
             in.adicional = room.adicional;
             in.overnight = billing.overnight;
             in.pernoite = room.pernoite;
-            const stays::StayCharge c = stays::computeStayCharge(in);
+            const stays::StayAmounts c = stays::stayAmounts(in);
             out.charged = true;
             out.amountDue = c.stayTotal;
             const QString amount = u"R$ "_s + money(c.stayTotal);
@@ -125,7 +125,8 @@ TileTexts tileTexts(const BoardRoom &room, const BillingSettings &billing, const
             tip += u"\nEntrada: "_s + moment + u"\nPermanência: "_s + out.time + u"\nValor até agora: "_s + amount
                 + u" ("_s + (c.daily      ? QString::number(c.charged) + u" diária(s))"_s
                    : c.overnight ? u"pernoite)"_s
-                                 : c.chargedText + u" hora(s))"_s);
+                                 : (c.charged < 10 ? u"0"_s : QString()) + QString::number(c.charged)
+                                       + u" hora(s))"_s);
             facts += u"; há "_s + out.time + u"; entrada "_s + moment + u"; valor até agora "_s + amount;
         }
         if (room.nota != 0) {

@@ -47,36 +47,28 @@ qint64 hoursAfter(const QDateTime &from, const QDateTime &to, int toleranceMinut
     return h;
 }
 
-// Replaces the hourly charge c by the night price when the rule applies to
-// the stay and is strictly cheaper for the guest.
-void applyOvernight(StayCharge &c, const StayChargeInput &in, double a)
+// The end of the night a stay's entry opens under the rule, or an invalid
+// moment when the rule does not apply to the stay.
+QDateTime nightEnd(const StayChargeInput &in)
 {
     const OvernightRule &rule = in.overnight;
-    const double n = roundCents(in.pernoite);
-    if (!rule.on || n <= 0 || !inOvernightWindow(rule, in.entry.time()))
-        return;
+    if (!rule.on || roundCents(in.pernoite) <= 0 || !inOvernightWindow(rule, in.entry.time()))
+        return {};
     // The night ends at the first end hour after the entry.
-    QDateTime nightEnd = in.entry;
-    nightEnd.setTime(rule.end);
-    if (nightEnd <= in.entry)
-        nightEnd = nightEnd.addDays(1);
-    const qint64 extra = hoursAfter(nightEnd, in.exit, in.toleranceMinutes);
-    const double x = roundCents(double(extra) * a);
-    if (roundCents(n + x) >= c.stayTotal)
-        return;
+    QDateTime end = in.entry;
+    end.setTime(rule.end);
+    if (end <= in.entry)
+        end = end.addDays(1);
+    return end;
+}
 
-    const QString window = u"Pernoite ("_s + rule.start.toString(u"HH:mm"_s) + u" às "_s
-                         + rule.end.toString(u"HH:mm"_s) + u')';
-    c.overnight = true;
-    c.additional = int(extra);
-    c.additionalText = twoDigits(extra);
-    c.estadiaValor = n;
-    c.excedenteValor = x;
-    c.stayLine = line(window, n);
-    c.excessLine = line(u"Excedente ("_s + c.additionalText + u"h adicionais)"_s, x);
-    c.estadia = upperWhole(AlinhaEsquerda(window, 25));
+// The texts of an hourly stay's two lines and record descriptions.
+void hourlyTexts(StayCharge &c, const QString &description)
+{
+    c.stayLine = line(description, c.estadiaValor);
+    c.excessLine = line(u"Excedente ("_s + c.additionalText + u"h adicionais)"_s, c.excedenteValor);
+    c.estadia = upperWhole(AlinhaEsquerda(description, 25));
     c.excedente = upperWhole(AlinhaEsquerda(u"Excedente ("_s + c.additionalText + u"h )"_s, 25));
-    c.stayTotal = roundCents(n + x);
 }
 
 } // namespace
@@ -109,9 +101,9 @@ int toleranceMinutes(int toleranca)
     }
 }
 
-StayCharge computeStayCharge(const StayChargeInput &in)
+StayAmounts stayAmounts(const StayChargeInput &in)
 {
-    StayCharge c;
+    StayAmounts c;
     const double v = roundCents(in.valor);
     const double a = roundCents(in.adicional);
     c.daily = in.period.trimmed() == u"24"_s;
@@ -124,26 +116,29 @@ StayCharge computeStayCharge(const StayChargeInput &in)
         const qint64 ms = qAbs(in.entry.msecsTo(in.exit));
         c.minutes = ms / 60000;
         qint64 h = c.minutes / 60;
-        const qint64 m = c.minutes % 60;
-        c.duration = twoDigits(h) + u':' + twoDigits(m);
-        if (m > in.toleranceMinutes)
+        if (c.minutes % 60 > in.toleranceMinutes)
             ++h;
         c.charged = int(h);
         c.minimum = p;
         c.additional = qMax(0, c.charged - p);
-        c.chargedText = twoDigits(c.charged);
-        c.minimumText = twoDigits(p);
-        c.additionalText = twoDigits(c.additional);
-
-        const QString pText = twoDigits(p);
         c.estadiaValor = v;
         c.excedenteValor = roundCents(c.additional * a);
-        c.stayLine = line(u"Estadia mínima (até "_s + pText + u"h)"_s, v);
-        c.excessLine = line(u"Excedente ("_s + c.additionalText + u"h adicionais)"_s, c.excedenteValor);
-        c.estadia = upperWhole(AlinhaEsquerda(u"Estadia mínima (até "_s + pText + u"h)"_s, 25));
-        c.excedente = upperWhole(AlinhaEsquerda(u"Excedente ("_s + c.additionalText + u"h )"_s, 25));
-        c.entradaText = in.entry.time().toString(u"HH:mm:ss"_s);
-        c.saidaText = in.exit.time().toString(u"HH:mm:ss"_s);
+        c.stayTotal = roundCents(c.estadiaValor + c.excedenteValor);
+        // The night price instead, when the rule applies to the stay and it
+        // is strictly cheaper for the guest.
+        const QDateTime end = nightEnd(in);
+        if (end.isValid()) {
+            const double n = roundCents(in.pernoite);
+            const qint64 extra = hoursAfter(end, in.exit, in.toleranceMinutes);
+            const double x = roundCents(double(extra) * a);
+            if (roundCents(n + x) < c.stayTotal) {
+                c.overnight = true;
+                c.additional = int(extra);
+                c.estadiaValor = n;
+                c.excedenteValor = x;
+                c.stayTotal = roundCents(n + x);
+            }
+        }
     } else {
         // Days are counted between calendar dates; the time of day does
         // not matter and a stay is never less than one day.
@@ -151,13 +146,43 @@ StayCharge computeStayCharge(const StayChargeInput &in)
         c.charged = int(d);
         c.minimum = 1;
         c.additional = int(d - 1);
-        c.chargedText = twoDigits(c.charged);
-        c.minimumText = u"1"_s;
-        c.additionalText = twoDigits(c.additional);
-
         c.estadiaValor = v;
         c.excedenteValor = roundCents(c.additional * a);
-        c.stayLine = line(u"Estadia mínima (1 diária)"_s, v);
+        // What the stay and excess lines show is what the stay costs.
+        c.stayTotal = roundCents(c.estadiaValor + c.excedenteValor);
+    }
+    return c;
+}
+
+StayCharge computeStayCharge(const StayChargeInput &in)
+{
+    const StayAmounts n = stayAmounts(in);
+    StayCharge c;
+    c.daily = n.daily;
+    c.minutes = n.minutes;
+    c.charged = n.charged;
+    c.minimum = n.minimum;
+    c.additional = n.additional;
+    c.estadiaValor = n.estadiaValor;
+    c.excedenteValor = n.excedenteValor;
+    c.stayTotal = n.stayTotal;
+    c.overnight = n.overnight;
+    c.chargedText = twoDigits(c.charged);
+    c.additionalText = twoDigits(c.additional);
+
+    if (!c.daily) {
+        c.duration = twoDigits(c.minutes / 60) + u':' + twoDigits(c.minutes % 60);
+        c.minimumText = twoDigits(c.minimum);
+        if (c.overnight)
+            hourlyTexts(c, u"Pernoite ("_s + in.overnight.start.toString(u"HH:mm"_s) + u" às "_s
+                               + in.overnight.end.toString(u"HH:mm"_s) + u')');
+        else
+            hourlyTexts(c, u"Estadia mínima (até "_s + c.minimumText + u"h)"_s);
+        c.entradaText = in.entry.time().toString(u"HH:mm:ss"_s);
+        c.saidaText = in.exit.time().toString(u"HH:mm:ss"_s);
+    } else {
+        c.minimumText = u"1"_s;
+        c.stayLine = line(u"Estadia mínima (1 diária)"_s, c.estadiaValor);
         if (c.excedenteValor > 0)
             c.excessLine = line(u"Excedente ("_s + c.additionalText + u" diária(s) adicionais)"_s,
                                 c.excedenteValor);
@@ -169,10 +194,6 @@ StayCharge computeStayCharge(const StayChargeInput &in)
         c.entradaText = in.entry.toString(u"dd/MM/yyyy HH:mm"_s);
         c.saidaText = in.exit.toString(u"dd/MM/yyyy HH:mm"_s);
     }
-    // What the stay and excess lines show is what the stay costs.
-    c.stayTotal = roundCents(c.estadiaValor + c.excedenteValor);
-    if (!c.daily)
-        applyOvernight(c, in, a);
     return c;
 }
 

@@ -65,9 +65,26 @@ struct StayCharge
     QString saidaText;
 };
 
+// The numbers of a stay's charge without its texts: what a tile, the
+// house's balance or any sum needs. computeStayCharge works them out here
+// and only adds the texts, so both always agree.
+struct StayAmounts
+{
+    bool daily = false;
+    qint64 minutes = 0;          // whole minutes between entry and exit (hourly)
+    int charged = 0;             // hours (after the tolerance) or days
+    int minimum = 0;             // P hours, or 1 day
+    int additional = 0;          // hours or days beyond the minimum (beyond the night, overnight)
+    double estadiaValor = 0.0;   // V, or the night price
+    double excedenteValor = 0.0; // additional x A
+    double stayTotal = 0.0;
+    bool overnight = false;      // the night price was charged
+};
+
 // Minutes of tolerance for EMPRESA.TOLERANCA: 1 -> 15, 2 -> 30, else 0.
 int toleranceMinutes(int toleranca);
 
+StayAmounts stayAmounts(const StayChargeInput &in);
 StayCharge computeStayCharge(const StayChargeInput &in);
 
 // "Permanencia : 14:05 a 16:20", the stay text of the payment.
