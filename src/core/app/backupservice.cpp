@@ -132,28 +132,51 @@ public:
     {
         const std::string items(1, char(isc_info_svc_line));
         for (;;) {
-            const char *p = query({}, items, what);
-            bool more = false;
-            while (p < answerEnd() && *p != char(isc_info_end)) {
-                switch (*p++) {
-                case isc_info_svc_line: {
+            query({}, items, what);
+            const bool more = walk(
+                what,
+                [](char tag, const char *&p, bool &further) {
+                    if (tag != char(isc_info_svc_line))
+                        return false;
                     const int n = readShort(p);
                     p += 2 + n;
-                    more = more || n > 0;
-                    break;
-                }
-                case isc_info_truncated:
-                case isc_info_svc_timeout:
-                case isc_info_data_not_ready:
-                    more = true;
-                    break;
-                default:
-                    return;
-                }
-            }
+                    further = further || n > 0;
+                    return true;
+                },
+                true);
             if (!more)
                 return;
         }
+    }
+
+    // Walks the last answer. Every item but "nothing yet" goes to
+    // item(tag, p, further), which reads it, moves p past it, sets further
+    // when the service has more to say, and returns false for a tag it does
+    // not know: that throws, or with unknownEnds ends the walk with nothing
+    // more to come. True when the service has more to say.
+    template <class Item>
+    bool walk(const QString &what, Item item, bool unknownEnds = false) const
+    {
+        const char *p = m_answer.data();
+        bool more = false;
+        while (p < answerEnd() && *p != char(isc_info_end)) {
+            const char tag = *p++;
+            switch (tag) {
+            case isc_info_truncated:
+            case isc_info_svc_timeout:
+            case isc_info_data_not_ready:
+                more = true;
+                break;
+            default:
+                if (!item(tag, p, more)) {
+                    if (unknownEnds)
+                        return false;
+                    throw DbError(what + u" Resposta inesperada do gerenciador de serviços."_s,
+                                  u"unexpected service answer %1"_s.arg(int(uchar(tag))), {});
+                }
+            }
+        }
+        return more;
     }
 
 private:
@@ -194,33 +217,22 @@ void backup(const Target &target, QIODevice &out, const ByteProgress &progress, 
             svc.detach();
             throw Cancelled();
         }
-        const char *p = svc.query({}, items, what);
-        bool more = false;
-        while (p < svc.answerEnd() && *p != char(isc_info_end)) {
-            switch (*p++) {
-            case isc_info_svc_to_eof: {
-                const int n = readShort(p);
-                p += 2;
-                if (n > 0) {
-                    if (out.write(p, n) != n)
-                        throw DbError(u"Não foi possível gravar o arquivo de backup: %1"_s.arg(out.errorString()),
-                                      out.errorString(), {});
-                    total += n;
-                    more = true;
-                }
-                p += n;
-                break;
+        svc.query({}, items, what);
+        const bool more = svc.walk(what, [&](char tag, const char *&p, bool &further) {
+            if (tag != char(isc_info_svc_to_eof))
+                return false;
+            const int n = readShort(p);
+            p += 2;
+            if (n > 0) {
+                if (out.write(p, n) != n)
+                    throw DbError(u"Não foi possível gravar o arquivo de backup: %1"_s.arg(out.errorString()),
+                                  out.errorString(), {});
+                total += n;
+                further = true;
             }
-            case isc_info_truncated:
-            case isc_info_svc_timeout:
-            case isc_info_data_not_ready:
-                more = true;
-                break;
-            default:
-                throw DbError(what + u" Resposta inesperada do gerenciador de serviços."_s,
-                              u"unexpected service answer %1"_s.arg(int(uchar(p[-1]))), {});
-            }
-        }
+            p += n;
+            return true;
+        });
         if (progress)
             progress(total);
         if (!more)
@@ -268,32 +280,23 @@ void restore(const Target &target, QIODevice &in, const ByteProgress &progress)
             if (progress)
                 progress(sent);
         }
-        const char *p = svc.query(send, items, what);
-        bool more = false;
+        svc.query(send, items, what);
         wanted = 0;
-        while (p < svc.answerEnd() && *p != char(isc_info_end)) {
-            switch (*p++) {
-            case isc_info_svc_line: {
+        const bool more = svc.walk(what, [&wanted](char tag, const char *&p, bool &further) {
+            if (tag == char(isc_info_svc_line)) {
                 const int n = readShort(p);
                 p += 2 + n;
-                more = more || n > 0;
-                break;
+                further = further || n > 0;
+                return true;
             }
-            case isc_info_svc_stdin:
+            if (tag == char(isc_info_svc_stdin)) {
                 wanted = int(isc_vax_integer(p, 4));
                 p += 4;
-                more = more || wanted > 0;
-                break;
-            case isc_info_truncated:
-            case isc_info_svc_timeout:
-            case isc_info_data_not_ready:
-                more = true;
-                break;
-            default:
-                throw DbError(what + u" Resposta inesperada do gerenciador de serviços."_s,
-                              u"unexpected service answer %1"_s.arg(int(uchar(p[-1]))), {});
+                further = further || wanted > 0;
+                return true;
             }
-        }
+            return false;
+        });
         if (!more)
             break;
     }
