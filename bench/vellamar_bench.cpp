@@ -187,7 +187,7 @@ void BM_CheckOut(benchmark::State &state)
     for (auto _ : state) {
         const stays::CheckOutView v = stays::loadCheckOut(*env->logon, CheckOutRoom, u"QUARTO 1"_s,
                                                            QDateTime::currentDateTime());
-        const stays::ConsumptionList c = stays::loadConsumption(*env->logon, CheckOutRoom);
+        const stays::ConsumptionList c = stays::loadConsumption(env->logon->db(), CheckOutRoom);
         benchmark::DoNotOptimize(stays::grandTotal(v.charge.stayTotal, c.total));
     }
 }

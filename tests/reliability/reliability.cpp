@@ -2,6 +2,7 @@
 
 #include "core/app/logon.h"
 #include "core/app/text.h"
+#include "core/stays/consumption.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -45,8 +46,9 @@ void fillHouse(Database &db, const HouseOptions &options)
                 {{"id", p + 1}, {"codigo", 101 + p}, {"nome", u"PRODUTO %1"_s.arg(101 + p)}});
     for (int l = 0; l < ClosedLines; ++l) {
         const int codigo = 101 + (l % (ClosedLines - 1));
-        logon.IncluirConsumo(QString::fromLatin1(ClosedRoom), u"PRODUTO %1"_s.arg(codigo), QString::number(codigo),
-                             3.5, 1 + l % 3);
+        stays::addConsumption(db, *stays::currentStay(db, QString::fromLatin1(ClosedRoom)),
+                              u"PRODUTO %1"_s.arg(codigo),
+                              stays::ConsumptionEntry{codigo, double(1 + l % 3), 3.5});
     }
     if (options.cashOpen)
         logon.AbrirNovoCaixa(100, u"MARIA"_s);

@@ -12,7 +12,12 @@
 //
 // Usage: reliability_helper LOCATION ACTION [ARGS] [--go-stdin] [--start-file F]
 //                           [--delay MS] [--settle [--settle-after MS]]
-//   close ROOM NOTE AMOUNT    closes the room's account (payment form 1)
+//   close ROOM NOTE AMOUNT    closes the room's account (payment form 1);
+//                             with --as-shown, as the payment window does:
+//                             with the stay and the consumption total read
+//                             before the start
+//   addline ROOM CODE QUANT   charges QUANT of product CODE to the stay the
+//                             room held before the start
 //   checkin ROOM DATE TIME    check-in at DATE (yyyy-MM-dd) TIME (HH:mm:ss)
 //   opencash AMOUNT           opens the cash
 //   closecash NUMBER          closes cash movement NUMBER
@@ -27,6 +32,7 @@
 #include "core/main/reservations.h"
 #include "core/stays/checkout.h"
 #include "core/stays/closing.h"
+#include "core/stays/consumption.h"
 #include "core/stays/roomstate.h"
 
 #include <QCoreApplication>
@@ -37,6 +43,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 using namespace Qt::Literals::StringLiterals;
@@ -89,6 +96,8 @@ int main(int argc, char **argv)
     // What the action needs is read before the start, so the released
     // workstations all begin with the write itself.
     stays::ClosingInput closing;
+    std::optional<stays::StayKey> stay;
+    std::optional<stays::Product> product;
     InDoubtWrite doubt;
     try {
         if (action == u"close"_s) {
@@ -98,7 +107,19 @@ int main(int argc, char **argv)
             closing.amount = a3.toDouble();
             closing.form = stays::paymentForms(logon).value(0);
             closing.operatorName = u"MARIA"_s;
+            if (args.contains(u"--as-shown"_s)) {
+                closing.stay = stays::currentStay(db, a1);
+                closing.consumptionTotal = stays::loadConsumption(db, a1).total;
+            }
             doubt = stays::closingInDoubt(logon, closing);
+        } else if (action == u"addline"_s) {
+            stay = stays::currentStay(db, a1);
+            product = stays::findProduct(db, a2);
+            if (!stay || !product) {
+                say(u"RESULT openfailed"_s, u"no stay or no product"_s);
+                return 0;
+            }
+            doubt.unknown = outcomeUnknownText(u"o consumo foi gravado"_s);
         } else if (action == u"checkin"_s) {
             doubt = stays::checkInInDoubt(logon, a1, QDate::fromString(a2, Qt::ISODate),
                                           QTime::fromString(a3, u"HH:mm:ss"_s));
@@ -151,6 +172,10 @@ int main(int argc, char **argv)
         if (action == u"close"_s) {
             stays::closeAccount(logon, closing);
             say(u"RESULT done"_s, QString::number(a2.toInt()));
+        } else if (action == u"addline"_s) {
+            stays::addConsumption(db, *stay, product->nome, stays::ConsumptionEntry{product->codigo, a3.toDouble(),
+                                                                                     product->valor});
+            say(u"RESULT done"_s, a2);
         } else if (action == u"checkin"_s) {
             const stays::CheckInResult r = stays::checkIn(logon, a1, QDate::fromString(a2, Qt::ISODate),
                                                           QTime::fromString(a3, u"HH:mm:ss"_s));

@@ -5,8 +5,6 @@
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 
-#include <QThread>
-
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
@@ -83,24 +81,16 @@ ResultSet UserAccounts::all() const
 
 template <class Work> void UserAccounts::serialised(Work work)
 {
-    constexpr int attempts = 5;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            Transaction tx(m_db);
-            // Every user write first changes this one row: a second
-            // workstation waits here until the first one has committed,
-            // then (its snapshot being older) clashes and starts again,
-            // now seeing what the first one wrote.
-            m_db.exec(u"UPDATE GERAID SET ID = ID"_s);
-            work();
-            tx.commit();
-            return;
-        } catch (const DbError &e) {
-            if (!e.isUpdateConflict() || m_db.inTransaction() || attempt == attempts)
-                throw;
-            QThread::msleep(20 * attempt);
-        }
-    }
+    retryOnConflict(m_db, [&] {
+        Transaction tx(m_db);
+        // Every user write first changes this one row: a second workstation
+        // waits here until the first one has committed, then (its snapshot
+        // being older) clashes and starts again, now seeing what the first
+        // one wrote.
+        m_db.exec(u"UPDATE GERAID SET ID = ID"_s);
+        work();
+        tx.commit();
+    });
 }
 
 int UserAccounts::otherFullAccessUsers(int id)

@@ -3,11 +3,13 @@
 #include "core/app/firebird.h"
 
 #include <QAtomicInt>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -356,6 +358,14 @@ void Database::rollback()
     }
     m_failed = false;
     handle().rollback();
+}
+
+bool runAgainAfterConflict(int attempt, qint64 elapsedMs)
+{
+    if (attempt >= ConflictAttempts && elapsedMs > ConflictBudgetMs)
+        return false;
+    QThread::msleep(QRandomGenerator::global()->bounded(1, 6));
+    return true;
 }
 
 Transaction::Transaction(Database &db) : m_db(db)

@@ -3,8 +3,10 @@
 // statements; multi-statement writes go through Transaction.
 #pragma once
 
+#include "core/app/refusal.h"
 #include "core/app/resultset.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -150,5 +152,45 @@ private:
     Database &m_db;
     bool m_done = false;
 };
+
+// Whether work that has just met its attempt-th update conflict, elapsedMs
+// after it first started, runs again: at least ConflictAttempts times in
+// all, and for as long as ConflictBudgetMs (a workstation writing one row
+// after another can win it several times running). Pauses a few random
+// milliseconds first, so two workstations do not meet in step again.
+inline constexpr int ConflictAttempts = 10;
+inline constexpr qint64 ConflictBudgetMs = 8000;
+bool runAgainAfterConflict(int attempt, qint64 elapsedMs);
+
+// The one policy for update conflicts. work opens its own Transaction; when
+// it ends in an update conflict (another workstation changed or locked a
+// row this work writes or locks, and committed after this work's snapshot
+// began, or this work waited for it), it is run again from a fresh
+// snapshot, which holds the other's work; the checks inside then see it.
+// Only the outermost unit starts again: work run inside a caller's
+// transaction throws the conflict on, and the caller's unit starts again
+// as a whole. A write whose outcome is unknown is never run again. When
+// the conflicts go on past the policy (runAgainAfterConflict), the
+// operator is told `exhausted` (a Refusal) when given; else the conflict is
+// thrown on.
+template <class Work>
+auto retryOnConflict(Database &db, Work &&work, const QString &exhausted = QString()) -> decltype(work())
+{
+    QElapsedTimer since;
+    since.start();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return work();
+        } catch (const DbError &e) {
+            if (!e.isUpdateConflict() || e.isOutcomeUnknown() || db.inTransaction())
+                throw;
+            if (!runAgainAfterConflict(attempt, since.elapsed())) {
+                if (exhausted.isEmpty())
+                    throw;
+                throw Refusal(exhausted);
+            }
+        }
+    }
+}
 
 } // namespace vellamar

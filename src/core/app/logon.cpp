@@ -74,16 +74,6 @@ TLogon::RoomRates TLogon::PesqQuartoTarifas(const QString &quarto)
             cat.result().number(0, u"PERNOITE"_s)};
 }
 
-double TLogon::PesqQuartoValor(const QString &quarto)
-{
-    return PesqQuartoTarifas(quarto).valor;
-}
-
-double TLogon::PesqQuartoAdcional(const QString &quarto)
-{
-    return PesqQuartoTarifas(quarto).adicional;
-}
-
 ResultSet TLogon::VerEmpresa()
 {
     SharedQuery &e = q("Empresa");
@@ -91,11 +81,6 @@ ResultSet TLogon::VerEmpresa()
     e.setStatement(sql);
     e.setResult(m_db.select(sql));
     return e.result();
-}
-
-QString TLogon::VerPeriodo()
-{
-    return periodoDe(VerEmpresa());
 }
 
 QString TLogon::periodoDe(const ResultSet &e)
@@ -113,54 +98,6 @@ QString TLogon::periodoDe(const ResultSet &e)
     }
 }
 
-double TLogon::totalConsumo(const ResultSet &linhas)
-{
-    double sum = 0.0;
-    for (int r = 0; r < linhas.rowCount(); ++r)
-        sum += linhas.number(r, u"TOTAL"_s);
-    return roundCents(sum);
-}
-
-ResultSet TLogon::VerConsumo(const QString &quarto)
-{
-    SharedQuery &c = q("Consumo");
-    QString sql = u"select * from Consumo "_s;
-    Params params;
-    if (!quarto.isEmpty()) {
-        sql += u" where Quarto = :quarto"_s;
-        params << Param("quarto", quarto);
-    }
-    sql += u" order by ID"_s;
-    c.setStatement(sql);
-    const ResultSet raw = m_db.select(sql, params);
-    // Calculated column TOTAL = QUANT x VALOR.
-    QStringList cols = raw.columns();
-    cols << u"TOTAL"_s;
-    QVector<QVector<QVariant>> rows;
-    rows.reserve(raw.rowCount());
-    for (int r = 0; r < raw.rowCount(); ++r) {
-        QVector<QVariant> row = raw.row(r);
-        row << QVariant(totalLinha(raw.number(r, u"QUANT"_s), raw.number(r, u"VALOR"_s)));
-        rows << row;
-    }
-    c.setResult(ResultSet(cols, rows));
-    return c.result();
-}
-
-ResultSet TLogon::VerFichaNota(int nota)
-{
-    SharedQuery &p = q("Pesquisa");
-    QString sql = u"select estfic.saida,produtos.nome from EStFic left join produtos  on estfic.codigo = produtos.codigo "_s;
-    Params params;
-    if (nota != 0) {
-        sql += u" where estfic.NFiscal = :Nota"_s;
-        params << Param("Nota", nota);
-    }
-    p.setStatement(sql);
-    p.setResult(m_db.select(sql, params));
-    return p.result();
-}
-
 ResultSet TLogon::ListarCaixa()
 {
     SharedQuery &c = q("Caixa");
@@ -170,42 +107,15 @@ ResultSet TLogon::ListarCaixa()
     return c.result();
 }
 
-ResultSet TLogon::VerCaixa(const QString &busca)
-{
-    SharedQuery &c = q("Caixa");
-    QString sql = u"SELECT * FROM Caixa"_s;
-    Params params;
-    if (!busca.isEmpty()) {
-        sql += u" where ID = :caixa"_s;
-        params << Param("caixa", busca);
-    }
-    c.setStatement(sql);
-    c.setResult(m_db.select(sql, params));
-    return c.result();
-}
-
-ResultSet TLogon::ListarfINANCEIRO(const QString &busca)
-{
-    SharedQuery &f = q("FINANCEIRO");
-    QString sql = u"SELECT * FROM Financeiro"_s;
-    Params params;
-    if (!busca.isEmpty()) {
-        sql += u" where CAIXA = :caixa"_s;
-        params << Param("caixa", busca);
-    }
-    f.setStatement(sql);
-    f.setResult(m_db.select(sql, params));
-    return f.result();
-}
-
 int TLogon::AbrirNovoCaixa(double valor, const QString &operador)
 {
     // A workstation that changed the company row at the same moment makes
     // ours conflict: begin again from a fresh read, which then sees its
     // work (an open cash is refused below).
     checkAmount(valor, u"Abertura com R$"_s);
-    for (int attempt = 1;; ++attempt) {
-        try {
+    return retryOnConflict(
+        m_db,
+        [&] {
             Transaction tx(m_db);
             // Only a closed cash can be opened. The company row is locked in
             // this transaction before a number is drawn, so a workstation
@@ -214,38 +124,39 @@ int TLogon::AbrirNovoCaixa(double valor, const QString &operador)
             if (e.isEmpty())
                 throw Refusal(u"a tabela EMPRESA não tem a linha da empresa."_s);
             if (e.integer(0, u"CAIXA"_s) != 0)
-                throw Refusal(u"o caixa já está aberto (número %1), aberto por outro terminal."_s
-                                  .arg(fourDigits(e.integer(0, u"CAIXA"_s))));
+                throw Refusal(u"o caixa já está aberto (número %1), aberto por outro terminal."_s.arg(
+                    fourDigits(e.integer(0, u"CAIXA"_s))));
 
             SharedQuery &a = q("Atualiza");
             const QString genSql = u"SELECT GEN_ID(CAIXA, 1) AS TESTE FROM RDB$DATABASE"_s;
             a.setStatement(genSql);
             const int numero = variantInt(m_db.scalar(genSql));
 
-            const QString upd = u"UPDATE EMPRESA SET CAIXA = :RET, DATA = :DATA, HORA = :HORA, VALOR = :VALOR "
-                                "WHERE CAIXA IS NULL OR CAIXA = 0"_s;
+            const QString upd =
+                u"UPDATE EMPRESA SET CAIXA = :RET, DATA = :DATA, HORA = :HORA, VALOR = :VALOR "
+                "WHERE CAIXA IS NULL OR CAIXA = 0"_s;
             a.setStatement(upd);
             const QDateTime now = QDateTime::currentDateTime();
-            const int changed = m_db.exec(upd, {{"RET", numero},
-                                                {"DATA", now.date()},
-                                                {"HORA", QTime(now.time().hour(), now.time().minute(), now.time().second())},
-                                                {"VALOR", valor}});
+            const int changed =
+                m_db.exec(upd, {{"RET", numero},
+                                {"DATA", now.date()},
+                                {"HORA", QTime(now.time().hour(), now.time().minute(), now.time().second())},
+                                {"VALOR", valor}});
             if (changed < 1)
                 throw Refusal(u"o caixa foi aberto por outro terminal ao mesmo tempo."_s);
 
             SharedQuery &c = q("Caixa");
-            const QString ins = u"INSERT INTO CAIXA (ID, DATA, ATEND, VALOR) VALUES (:ID, :DATA, :ATEND, :VALOR)"_s;
+            const QString ins =
+                u"INSERT INTO CAIXA (ID, DATA, ATEND, VALOR) VALUES (:ID, :DATA, :ATEND, :VALOR)"_s;
             c.setStatement(ins);
-            m_db.exec(ins, {{"ID", numero}, {"DATA", now}, {"ATEND", operador.left(widths::Operador)}, {"VALOR", valor}});
+            m_db.exec(ins, {{"ID", numero},
+                            {"DATA", now},
+                            {"ATEND", operador.left(widths::Operador)},
+                            {"VALOR", valor}});
             tx.commit();
             return numero;
-        } catch (const DbError &e) {
-            if (!e.isUpdateConflict() || m_db.inTransaction())
-                throw;
-            if (attempt >= 3)
-                throw Refusal(u"o caixa foi aberto por outro terminal ao mesmo tempo."_s);
-        }
-    }
+        },
+        u"o caixa foi aberto por outro terminal ao mesmo tempo."_s);
 }
 
 QString TLogon::AbrirCaixa(double valor, const QString &operador)
@@ -311,34 +222,6 @@ void TLogon::GravarFinanceiro(const QString &historico, const QString &nota, con
                     {"CAIXA", caixa}});
 }
 
-void TLogon::IncluirConsumo(const QString &quarto, const QString &nome, const QString &codigo,
-                            double valor, double quant)
-{
-    bool ok = false;
-    const int cod = trimCtl(codigo).toInt(&ok);
-    if (!ok)
-        throw Refusal(u"O código do produto \"%1\" não é um número."_s.arg(trimCtl(codigo)));
-    checkQuantity(quant, u"Quantidade"_s);
-    checkAmount(valor, u"Valor"_s);
-    SharedQuery &a = q("Atualiza");
-    const QString sql = u"INSERT INTO CONSUMO\n  (ID, QUARTO, CODIGO, QUANT, VALOR, NOME)\nVALUES\n"
-                        "  (GEN_ID(CONSUMO,1), :QUARTO, :CODIGO, :QUANT, :VALOR, :NOME)"_s;
-    a.setStatement(sql);
-    m_db.exec(sql, {{"QUARTO", quarto},
-                    {"CODIGO", QString::number(cod)},
-                    {"QUANT", quant},
-                    {"VALOR", valor},
-                    {"NOME", nome}});
-}
-
-void TLogon::limpaConsumo(const QString &quarto)
-{
-    SharedQuery &a = q("Atualiza");
-    const QString sql = u"Delete from CONSUMO \n  where quarto = :quarto"_s;
-    a.setStatement(sql);
-    m_db.exec(sql, {{"quarto", quarto}});
-}
-
 ResultSet TLogon::ExecutaSQL(const QString &consulta, const QString &comando, const QString &acao)
 {
     static const char *const known[] = {"ATUALIZA2", "ATUALIZA3", "PESQUISA", "PESQUISA2", "EMPRESA",
@@ -360,12 +243,6 @@ ResultSet TLogon::ExecutaSQL(const QString &consulta, const QString &comando, co
     if (action == u"EXEC"_s)
         m_db.exec(comando);
     return {};
-}
-
-void TLogon::FechaConsultas()
-{
-    for (const char *name : {"Pesquisa", "Atualiza", "Atualiza3", "Atualiza2", "Clientes", "Quillon"})
-        q(name).close();
 }
 
 } // namespace vellamar

@@ -1,7 +1,8 @@
 // TLogon: the data module every window shares. It owns the connection and
 // the named shared queries, and the routines that look up the house's row,
-// room rates and consumption, open and close the cash, draw note numbers and
-// write financial records and consumption.
+// room rates, open and close the cash, draw note numbers and write
+// financial records. Consumption lines are the stays' own
+// (core/stays/consumption.h).
 //
 // A shared query here keeps its last statement and its fully read result;
 // no cursor stays open on the server, so what a window reads is always what
@@ -50,9 +51,7 @@ public:
     SharedQuery &query(const QString &name);
 
     // Look-ups.
-    double PesqQuartoValor(const QString &quarto);
-    double PesqQuartoAdcional(const QString &quarto);
-    // Both rates of the room's category from one look-up.
+    // The rates of the room's category from one look-up.
     struct RoomRates
     {
         double valor = 0.0;
@@ -61,18 +60,9 @@ public:
     };
     RoomRates PesqQuartoTarifas(const QString &quarto);
     ResultSet VerEmpresa();
-    QString VerPeriodo();
-    // VerPeriodo's mapping on a company row already read.
+    // The charging period of a company row already read: "01".."24".
     static QString periodoDe(const ResultSet &empresa);
-    ResultSet VerConsumo(const QString &quarto); // adds the TOTAL column
-    // A consumption line's amount, the TOTAL column: quantity times price.
-    static double totalLinha(double quant, double valor) { return quant * valor; }
-    // The TOTAL column of VerConsumo's lines added up, rounded to cents.
-    static double totalConsumo(const ResultSet &linhas);
-    ResultSet VerFichaNota(int nota);
     ResultSet ListarCaixa();
-    ResultSet VerCaixa(const QString &busca);
-    ResultSet ListarfINANCEIRO(const QString &busca);
 
     // Writes.
     // Opens a new cash movement in the operator's name and gives its
@@ -92,17 +82,10 @@ public:
     // held, by the caller's transaction).
     void GravarFinanceiro(const QString &historico, const QString &nota, const QString &atendente,
                           const QString &permanencia, double valor, int caixa);
-    // codigo must hold an integer, quant be above 0 and at most
-    // MaxQuantity, valor from 0 to MaxAmount (numberbounds.h); throws
-    // Refusal otherwise, and nothing is written.
-    void IncluirConsumo(const QString &quarto, const QString &nome, const QString &codigo,
-                        double valor, double quant);
-    void limpaConsumo(const QString &quarto);
 
     // Runs one statement on a shared query by name: action "open" reads,
     // "exec" executes, anything else only sets the statement.
     ResultSet ExecutaSQL(const QString &consulta, const QString &comando, const QString &acao);
-    void FechaConsultas();
 
 private:
     Database &m_db;

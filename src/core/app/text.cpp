@@ -83,12 +83,6 @@ QString formatNumber(const QString &pattern, double x)
     return l.toString(r, 'f', decimals);
 }
 
-QString ValorSQL(double x)
-{
-    const QString s = formatNumber(QStringLiteral("0.000"), x);
-    return s.left(s.size() - 4) + QLatin1Char('.') + s.right(3);
-}
-
 QDate parseShortDate(const QString &text, const QDate &today)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\s*$"));
@@ -108,17 +102,6 @@ QDate parseShortDate(const QString &text, const QDate &today)
             year += 100;
     }
     return QDate(year, month, day);
-}
-
-QString DataSQL(const QString &ddmmyy)
-{
-    const QDate d = parseShortDate(ddmmyy);
-    if (!d.isValid())
-        throw Refusal(QStringLiteral("\"%1\" não é uma data válida (dd/mm/aa).").arg(ddmmyy));
-    return QStringLiteral("'%1/%2/%3'")
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(d.year(), 4, 10, QLatin1Char('0'));
 }
 
 QString AlinhaDireita(const QString &formato, int largura, double x)

@@ -32,13 +32,6 @@ QString likeContaining(const QString &typed);
 // Removes leading and trailing characters of code 32 or below.
 QString trimCtl(const QString &text);
 
-// The number with exactly three decimals and a point: 2 -> "2.000".
-QString ValorSQL(double x);
-
-// "dd/mm/yy" text -> "'mm/dd/yyyy'". Throws Refusal when the text is not a
-// date.
-QString DataSQL(const QString &ddmmyy);
-
 // Parses "dd/mm/yy" (two-digit year within 50 years of today) or
 // "dd/mm/yyyy"; an invalid QDate when the text is not a date.
 QDate parseShortDate(const QString &text, const QDate &today = QDate::currentDate());

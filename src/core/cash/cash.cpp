@@ -77,8 +77,9 @@ void closeCash(TLogon &logon, int shownNumber, const CashCount &count)
     // conflict once it commits: read again from a fresh start, which then
     // holds what it wrote (a payment lands in this movement before it
     // closes; a closing elsewhere is told below).
-    for (int attempt = 1;; ++attempt) {
-        try {
+    retryOnConflict(
+        db,
+        [&] {
             Transaction tx(db);
             const ResultSet e = db.select(u"select CAIXA from EMPRESA with lock"_s);
             const int now = e.integer(0, u"CAIXA"_s);
@@ -86,36 +87,32 @@ void closeCash(TLogon &logon, int shownNumber, const CashCount &count)
                 throw Refusal(u"O caixa número %1 já foi fechado em outro terminal. Nada foi alterado."_s.arg(
                     fourDigits(shownNumber)));
             if (now != shownNumber)
-                throw Refusal(u"O caixa número %1 já foi fechado em outro terminal, e o caixa aberto agora é o "
-                              "número %2. Nada foi alterado."_s.arg(fourDigits(shownNumber), fourDigits(now)));
+                throw Refusal(
+                    u"O caixa número %1 já foi fechado em outro terminal, e o caixa aberto agora é o "
+                    "número %2. Nada foi alterado."_s.arg(fourDigits(shownNumber), fourDigits(now)));
             // Under the company row's lock no payment can land in this
             // movement any more: the figures read now are the final ones.
             const CashFigures f = cashFigures(db, shownNumber, now);
             if (count.esperadoMostrado && std::abs(roundCents(*count.esperadoMostrado) - f.esperado) >= 0.005)
-                throw Refusal(u"Entrou um recebimento neste caixa depois que a janela foi aberta: o esperado em "
-                              "dinheiro agora é %1 (era %2). Nada foi alterado; confira e feche de novo."_s.arg(
-                                  money(f.esperado), money(*count.esperadoMostrado)));
+                throw Refusal(
+                    u"Entrou um recebimento neste caixa depois que a janela foi aberta: o esperado em "
+                    "dinheiro agora é %1 (era %2). Nada foi alterado; confira e feche de novo."_s.arg(
+                        money(f.esperado), money(*count.esperadoMostrado)));
             logon.FecharCaixa();
             const QDateTime moment = QDateTime::currentDateTime();
-            db.exec(u"update CAIXA set FECHAMENTO = :fechamento, OPERADOR_FECHA = :operador, ESPERADO = :esperado, "
-                    "CONTADO = :contado where ID = :id"_s,
-                    {{"fechamento", QDateTime(moment.date(), QTime(moment.time().hour(), moment.time().minute(),
-                                                                   moment.time().second()))},
-                     {"operador", count.operador.left(15)},
-                     {"esperado", f.esperado},
-                     {"contado", count.contado ? QVariant(roundCents(*count.contado))
-                                               : QVariant(QMetaType::fromType<double>())},
-                     {"id", shownNumber}});
+            db.exec(
+                u"update CAIXA set FECHAMENTO = :fechamento, OPERADOR_FECHA = :operador, "
+                "ESPERADO = :esperado, CONTADO = :contado where ID = :id"_s,
+                {{"fechamento", QDateTime(moment.date(), QTime(moment.time().hour(), moment.time().minute(),
+                                                               moment.time().second()))},
+                 {"operador", count.operador.left(15)},
+                 {"esperado", f.esperado},
+                 {"contado", count.contado ? QVariant(roundCents(*count.contado))
+                                           : QVariant(QMetaType::fromType<double>())},
+                 {"id", shownNumber}});
             tx.commit();
-            return;
-        } catch (const DbError &e) {
-            if (!e.isUpdateConflict() || db.inTransaction())
-                throw;
-            if (attempt >= 5)
-                throw Refusal(u"O caixa foi alterado por outro terminal ao mesmo tempo. Nada foi alterado; "
-                              "tente novamente."_s);
-        }
-    }
+        },
+        u"O caixa foi alterado por outro terminal ao mesmo tempo. Nada foi alterado; tente novamente."_s);
 }
 
 InDoubtWrite cashInDoubt(TLogon &logon, bool opening, int shownNumber)

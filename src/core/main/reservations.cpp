@@ -86,15 +86,7 @@ int reserve(Database &db, int roomId, const QString &guest, const QDate &from, c
     // A reservation that waited for another workstation's lock on the room
     // conflicts once that work commits (this snapshot is older); it starts
     // again from a fresh snapshot, which sees the other's reservation.
-    constexpr int attempts = 10;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return reserveOnce(db, roomId, guest, a, b);
-        } catch (const DbError &e) {
-            if (!e.isUpdateConflict() || db.inTransaction() || attempt >= attempts)
-                throw;
-        }
-    }
+    return retryOnConflict(db, [&] { return reserveOnce(db, roomId, guest, a, b); });
 }
 
 bool cancel(Database &db, int resId)

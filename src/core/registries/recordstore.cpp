@@ -268,6 +268,14 @@ bool RecordStore::remove(const QVariant &key)
 {
     if (m_spec.singleRow())
         throw std::logic_error("registry: a single-row table keeps its row");
+    // A deletion that waited for another workstation's lock on the row (a
+    // line charging a product, a room saved with a category) starts again
+    // once that work commits, and then counts what now refers to the row.
+    return retryOnConflict(m_db, [&] { return removeOnce(key); });
+}
+
+bool RecordStore::removeOnce(const QVariant &key)
+{
     try {
         Transaction tx(m_db);
         for (const Reference &r : m_spec.referencedBy) {

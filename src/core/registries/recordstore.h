@@ -50,7 +50,9 @@ public:
     QVariant insert(const Record &values);
     // Writes the fields named in values; the others keep what they hold.
     void update(const QVariant &key, const Record &values);
-    // Deletes the row; false when it was already gone.
+    // Deletes the row; false when it was already gone. A deletion that
+    // meets another workstation's lock on the row starts again once that
+    // work has committed (retryOnConflict).
     bool remove(const QVariant &key);
 
     // The values as they will be written: letter case applied, numbers
@@ -76,6 +78,7 @@ private:
     QString selectList() const;
     Record recordOf(const ResultSet &rs, int row) const;
     [[noreturn]] void refuseConstraint(const DbError &e) const;
+    bool removeOnce(const QVariant &key);
 
     Database &m_db;
     TableSpec m_spec;

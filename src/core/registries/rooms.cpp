@@ -5,19 +5,10 @@
 #include "core/app/text.h"
 #include "core/stays/roomstate.h"
 
-#include <QThread>
-
 using namespace Qt::Literals::StringLiterals;
 using vellamar::stays::RoomState;
 
 namespace vellamar::registries {
-
-namespace {
-
-// Attempts of a save that met a concurrent change of the same rows.
-constexpr int kSaveAttempts = 5;
-
-} // namespace
 
 const TableSpec &roomsTable()
 {
@@ -117,10 +108,12 @@ void RoomStore::beforeWrite(Database &d, Record &values, const QVariant &key, bo
     const QString code = values.value(u"CODIGO"_s).toString();
     const bool manutencao = variantInt(values.value(u"BLOQUEADO"_s)) == stays::Manutencao;
     // A room must not point at a category that is gone: its stays would be
-    // charged nothing.
+    // charged nothing. The category's row is locked, so deleting it waits
+    // for this save and then finds the room using it (and is refused), or
+    // this save waits for the deletion and finds it gone.
     const int categoria = variantInt(values.value(u"CATEGORIA"_s));
-    if (categoria > 0
-        && variantInt(d.scalar(u"SELECT COUNT(*) FROM CATEGORIA WHERE ID = :id"_s, {{"id", categoria}})) == 0)
+    if (categoria > 0 &&
+        d.select(u"SELECT ID FROM CATEGORIA WHERE ID = :id WITH LOCK"_s, {{"id", categoria}}).isEmpty())
         throw Refusal(u"A categoria escolhida não existe mais (foi excluída em outro terminal). Escolha outra. "
                       "Nada foi gravado."_s);
     if (isNew) {
@@ -192,20 +185,14 @@ RoomStore::Saved RoomStore::save(const RoomEntry &entry)
     // The base schema holds one GERAID row; an older database may not.
     if (!found && variantInt(db().scalar(u"SELECT COUNT(*) FROM GERAID"_s)) == 0)
         db().exec(u"INSERT INTO GERAID (ID) VALUES (1)"_s);
-    for (int attempt = 1;; ++attempt) {
-        try {
-            if (found) {
-                const QVariant key = found->value(u"ID"_s);
-                m_store.update(key, values);
-                return {key, false};
-            }
-            return {m_store.insert(values), true};
-        } catch (const DbError &e) {
-            if (!e.isUpdateConflict() || attempt >= kSaveAttempts)
-                throw;
-            QThread::msleep(20 * attempt);
+    return retryOnConflict(db(), [&]() -> Saved {
+        if (found) {
+            const QVariant key = found->value(u"ID"_s);
+            m_store.update(key, values);
+            return {key, false};
         }
-    }
+        return {m_store.insert(values), true};
+    });
 }
 
 bool RoomStore::remove(const QVariant &key)

@@ -141,14 +141,7 @@ int settleNote(TLogon &logon, const QString &code, int known)
     // The lock waited for another workstation's work on the room; once it
     // commits, this transaction's older snapshot conflicts. Read again
     // from a fresh one, which holds the number it gave (or the closing).
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return settleNoteOnce(logon, code, known);
-        } catch (const DbError &e) {
-            if (!e.isUpdateConflict() || logon.db().inTransaction() || attempt >= 10)
-                throw;
-        }
-    }
+    return retryOnConflict(logon.db(), [&] { return settleNoteOnce(logon, code, known); });
 }
 
 QString noteText(int nota)

@@ -7,6 +7,7 @@
 #include "core/app/text.h"
 #include "core/app/widths.h"
 #include "core/cash/cashfigures.h"
+#include "core/stays/consumption.h"
 #include "core/stays/roomstate.h"
 
 #include <QDate>
@@ -105,17 +106,24 @@ QString stockHistory(const QString &noteText, const QString &payment)
 
 namespace {
 
-// Locks the room's row and tells whether it is occupied; a second closing
-// of the same stay waits here until the first has ended.
-void claimOccupiedRoom(Database &db, const QString &code)
+// Locks the room's row and tells whether it is occupied (by the stay the
+// window was opened for, when it says which); a second closing of the same
+// stay, a line being charged or a transfer waits here until the other has
+// ended.
+void claimOccupiedRoom(Database &db, const ClosingInput &in)
 {
-    const ResultSet room = db.select(u"select BLOQUEADO from QUARTOS where CODIGO = :codigo with lock"_s,
-                                     {{"codigo", code}});
+    if (in.stay) {
+        holdStay(db, *in.stay);
+        return;
+    }
+    const ResultSet room =
+        db.select(u"select BLOQUEADO from QUARTOS where CODIGO = :codigo with lock"_s, {{"codigo", in.code}});
     if (room.isEmpty())
-        throw Refusal(u"Apartamento %1 não encontrado no cadastro de quartos. Nada foi gravado."_s.arg(code));
+        throw Refusal(
+            u"Apartamento %1 não encontrado no cadastro de quartos. Nada foi gravado."_s.arg(in.code));
     if (roomState(room.value(0, 0)) != Ocupado)
         throw Refusal(u"O apartamento %1 não está mais ocupado: a conta já foi fechada em outro terminal. "
-                      "Nada foi gravado."_s.arg(code));
+                      "Nada foi gravado."_s.arg(in.code));
 }
 
 // Locks the company row and gives the open cash movement.
@@ -134,18 +142,31 @@ int lockOpenCash(Database &db)
 // Every product sold leaves the general stock, computed from the stored
 // value. One update per product, in code order, so two writers never take
 // the same rows in opposite orders.
-void lowerStock(Database &db, const ResultSet &lines)
+//
+// A product that is no longer registered refuses the closing: its stock
+// cannot be lowered, and a closing never passes over a line it cannot
+// account for.
+void lowerStock(Database &db, const ResultSet &lines, const QString &room)
 {
     std::map<int, double> sold;
+    std::map<int, QString> names;
     for (int r = 0; r < lines.rowCount(); ++r) {
         bool isCode = false;
         const int codigo = trimCtl(lines.text(r, u"CODIGO"_s)).toInt(&isCode);
-        if (isCode)
+        if (isCode) {
             sold[codigo] += thousandths(lines.number(r, u"QUANT"_s));
+            names.emplace(codigo, trimCtl(lines.text(r, u"NOME"_s)));
+        }
     }
-    for (const auto &[codigo, quantity] : sold)
-        db.exec(u"update PRODUTOS set ESTGERAL = coalesce(ESTGERAL, 0) - :q where CODIGO = :codigo"_s,
-                {{"q", thousandths(quantity)}, {"codigo", codigo}});
+    for (const auto &[codigo, quantity] : sold) {
+        if (db.exec(u"update PRODUTOS set ESTGERAL = coalesce(ESTGERAL, 0) - :q where CODIGO = :codigo"_s,
+                    {{"q", thousandths(quantity)}, {"codigo", codigo}}) < 1)
+            throw Refusal(
+                u"O produto %1 (%2), lançado no consumo do apartamento %3, não está mais cadastrado: "
+                "a saída do estoque não pode ser feita. Exclua esse item da conta ou cadastre o produto "
+                "de novo e feche a conta novamente; nada foi gravado."_s.arg(QString::number(codigo),
+                                                                             names[codigo], room));
+    }
 }
 
 ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
@@ -156,12 +177,15 @@ ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
     const int nota = trimCtl(in.noteText).toInt(&ok);
 
     Transaction tx(db);
-    claimOccupiedRoom(db, in.code);
+    claimOccupiedRoom(db, in);
     const int caixa = lockOpenCash(db);
 
-    const ResultSet lines = logon.VerConsumo(in.code);
+    // Read under the room's lock: a line being charged on another
+    // workstation has committed before (and is here) or waits and is
+    // refused once this closing has committed.
+    const ResultSet lines = loadConsumption(db, in.code).lines;
     if (in.consumptionTotal) {
-        const double sum = TLogon::totalConsumo(lines);
+        const double sum = consumptionTotal(lines);
         if (std::abs(sum - roundCents(*in.consumptionTotal)) > 0.004)
             throw Refusal(u"O consumo do apartamento %1 foi alterado enquanto a conta estava aberta "
                           "(total agora %2). Confira a conta novamente; nada foi gravado."_s
@@ -185,7 +209,7 @@ ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
                           {"saida", thousandths(lines.number(r, u"QUANT"_s))}});
         ++result.stockExits;
     }
-    lowerStock(db, lines);
+    lowerStock(db, lines, in.code);
 
     logon.GravarFinanceiro(financialHistory(in.noteText, in.code, in.form.text), in.noteText,
                            in.operatorName.left(widths::Operador), in.stayText.left(widths::Permanencia),
@@ -197,7 +221,7 @@ ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
                          "LIMPEZADESDE = :desde where codigo = :codigo"_s;
     a.setStatement(room);
     db.exec(room, {{"codigo", in.code}, {"limpeza", int(Limpeza)}, {"desde", moment}});
-    logon.limpaConsumo(in.code);
+    db.exec(u"delete from CONSUMO where QUARTO = :quarto"_s, {{"quarto", in.code}});
     tx.commit();
 
     result.cdPagto = in.form.id;
@@ -211,19 +235,11 @@ ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
 ClosingResult closeAccount(TLogon &logon, const ClosingInput &in)
 {
     // A closing that waited for another workstation's lock on the room or
-    // the company row conflicts once that work commits (this transaction's
-    // snapshot is older). It then starts again from a fresh snapshot, which
-    // holds the other's work: the room closed, the cash closed, or only a
-    // payment of another room that had the company row for a moment.
-    constexpr int attempts = 10;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return closeAccountOnce(logon, in);
-        } catch (const DbError &e) {
-            if (!e.isUpdateConflict() || logon.db().inTransaction() || attempt >= attempts)
-                throw;
-        }
-    }
+    // the company row conflicts once that work commits, and starts again
+    // from a fresh snapshot, which holds the other's work: the room closed,
+    // a line charged, the cash closed, or only a payment of another room
+    // that had the company row for a moment.
+    return retryOnConflict(logon.db(), [&] { return closeAccountOnce(logon, in); });
 }
 
 InDoubtWrite closingInDoubt(TLogon &logon, const ClosingInput &in)

@@ -4,6 +4,7 @@
 
 #include "core/app/indoubt.h"
 #include "core/app/resultset.h"
+#include "core/stays/consumption.h"
 
 #include <QDateTime>
 #include <QList>
@@ -46,6 +47,10 @@ struct ClosingInput
     // line added or removed on another workstation), so nothing is deleted
     // without being charged.
     std::optional<double> consumptionTotal;
+    // The stay the check-out window was opened for. When given, the closing
+    // is refused unless the room still holds that very stay (not one
+    // transferred away and followed by another guest's check-in).
+    std::optional<StayKey> stay;
     // The closing moment: the stock exits' date and the moment the room
     // starts waiting for cleaning (LIMPEZADESDE). Invalid: the clock's now.
     QDateTime at;
@@ -56,7 +61,7 @@ struct ClosingResult
     int stockExits = 0;
     int cdPagto = 0;
     QString pagamento;
-    ResultSet lines; // the consumption lines charged (VerConsumo's columns), for the coupon
+    ResultSet lines; // the consumption lines charged (loadConsumption's columns), for the coupon
 };
 
 // Cash handed over for a cash payment, and the change given back.
@@ -94,8 +99,10 @@ QString stockHistory(const QString &noteText, const QString &payment);
 // it and is refused.
 //
 // Throws Refusal when the room is no longer occupied (closed on another
-// workstation), the cash is closed or the consumption changed meanwhile,
-// and DbError on any database failure; either way nothing is written.
+// workstation) or no longer by the stay given, the cash is closed, the
+// consumption changed meanwhile or a product charged is no longer
+// registered, and DbError on any database failure; either way nothing is
+// written.
 ClosingResult closeAccount(TLogon &logon, const ClosingInput &in);
 
 // After a closing whose outcome is unknown: reads back whether the

@@ -52,6 +52,12 @@ CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, con
                 result.state = roomState(room.value(0, 0));
             return result;
         }
+        // Lines of no stay are never billed to the new guest.
+        if (variantInt(db.scalar(u"select count(*) from CONSUMO where QUARTO = :codigo"_s,
+                                 {{"codigo", code}})) > 0) {
+            result.outcome = CheckInResult::Leftover;
+            return result; // rolled back with the scope
+        }
         // The room is ours until commit: only now is a number drawn.
         result.nota = logon.GeraNota();
         const QString note = u"update QUARTOS set NOTA = :nota where CODIGO = :codigo"_s;
@@ -106,6 +112,9 @@ QString checkInRefusal(const CheckInResult &result, const QString &code)
 {
     if (result.outcome == CheckInResult::NotFound)
         return u"Apartamento %1 não encontrado no cadastro de quartos. Nada foi gravado."_s.arg(code);
+    if (result.outcome == CheckInResult::Leftover)
+        return u"O apartamento %1 ainda guarda consumo de uma estadia anterior. Exclua esses itens antes do "
+               "check-in; o check-in não foi feito."_s.arg(code);
     const QString state = stateWords(result.state);
     return u"O apartamento %1 %2 (alterado por outro terminal). O check-in não foi feito."_s.arg(code, state);
 }

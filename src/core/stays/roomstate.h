@@ -24,7 +24,10 @@ RoomState roomState(const QVariant &bloqueado);
 
 struct CheckInResult
 {
-    enum Outcome { Done, NotFree, NotFound };
+    // Leftover: the room still keeps consumption lines of no stay
+    // (leftoverConsumption); they are never billed to the new guest, so the
+    // check-in waits until the operator has seen and removed them.
+    enum Outcome { Done, NotFree, NotFound, Leftover };
     Outcome outcome = Done;
     int nota = 0;          // the stay's note number (Done)
     RoomState state = Livre; // what the room was found in (NotFree)
@@ -37,6 +40,8 @@ struct CheckInResult
 // With an agreement, the stay's RESERVA row is written in the same
 // transaction (agreements::openAgreementStay); Refusal when the agreement
 // or the guest is gone, and then nothing is written.
+// A room that still keeps consumption lines (left by an older version or an
+// interrupted run) is not taken: Leftover, nothing written.
 // hospede: the guest's name or the car's plate, optional; written on the
 // room (HOSPEDE) by the same update that occupies it, as guestOrPlate
 // gives it (blank: none).

@@ -5,6 +5,7 @@
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "core/stays/checkout.h"
+#include "core/stays/consumption.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,17 +62,16 @@ TransferResult targetRefused(Database &db, const QString &to)
     return r;
 }
 
-enum class Stage { Source, Target, Rest };
-
-// One attempt. stage tells the caller which step an update conflict came
-// from: the source (another workstation's work on the stay: read again
-// from a fresh snapshot) or the target (someone else has it: refused).
+// One attempt. An update conflict on the source (another workstation's work
+// on the stay) is thrown on, and the attempt starts again from a fresh
+// snapshot; one on the target (someone else is taking or changing it) is
+// a refusal: TargetNotFree with busy set.
 TransferResult transferOnce(TLogon &logon, const QString &from, const QString &to, const QDateTime &at,
-                            const std::optional<QDateTime> &expectedEntry, Stage &stage)
+                            const std::optional<QDateTime> &expectedEntry, bool &busy)
 {
     Database &db = logon.db();
     TransferResult result;
-    stage = Stage::Source;
+    busy = false;
     Transaction tx(db);
 
     // The source first, locked: a closing, a coupon's note or another
@@ -98,22 +98,42 @@ TransferResult transferOnce(TLogon &logon, const QString &from, const QString &t
     const QVariant hospede = source.value(0, u"HOSPEDE"_s);
 
     // The target only while it is free, as a check-in takes a room.
-    stage = Stage::Target;
     SharedQuery &a = logon.query(u"Atualiza"_s);
     const QString take = u"update QUARTOS set INICIADATA = :data, INICIAHORA = :hora, NOTA = :nota, "
                          "HOSPEDE = :hospede, BLOQUEADO = :ocupado, LIMPEZADESDE = null "
                          "where CODIGO = :codigo and COALESCE(BLOQUEADO, 0) not in (:ocupado, :limpeza, :manutencao)"_s;
     a.setStatement(take);
-    if (db.exec(take, {{"data", d}, {"hora", t.isNull() ? t : QVariant(entryTime)}, {"nota", nota},
-                       {"hospede", hospede.isNull() ? QVariant(QMetaType(QMetaType::QString)) : hospede},
-                       {"codigo", to}, {"ocupado", int(Ocupado)}, {"limpeza", int(Limpeza)},
-                       {"manutencao", int(Manutencao)}})
-        < 1) {
+    int taken = 0;
+    try {
+        taken =
+            db.exec(take, {{"data", d},
+                           {"hora", t.isNull() ? t : QVariant(entryTime)},
+                           {"nota", nota},
+                           {"hospede", hospede.isNull() ? QVariant(QMetaType(QMetaType::QString)) : hospede},
+                           {"codigo", to},
+                           {"ocupado", int(Ocupado)},
+                           {"limpeza", int(Limpeza)},
+                           {"manutencao", int(Manutencao)}});
+    } catch (const DbError &e) {
+        if (!e.isUpdateConflict())
+            throw;
+        busy = true;
+    }
+    if (taken < 1) {
         // Nothing was written; the transaction ends with the scope.
         result.outcome = TransferResult::TargetNotFree;
         return result;
     }
-    stage = Stage::Rest;
+    // Lines left on the target by an older version or an interrupted run
+    // belong to no stay: they must not join this guest's bill. Check-in of
+    // that room shows them for removal.
+    const ConsumptionList leftover = loadConsumption(db, to);
+    if (leftover.lines.rowCount() > 0)
+        throw Refusal(
+            u"O apartamento %1 guarda %2 item(ns) de consumo de uma estadia anterior (total R$ %3), "
+            "que não podem entrar nesta conta. A troca não foi feita; nada foi gravado. Escolha outro "
+            "apartamento; o check-in do %1 mostra esses itens para serem excluídos."_s.arg(
+                to, QString::number(leftover.lines.rowCount()), money(leftover.total)));
 
     // The source as a closing leaves it: waiting for cleaning since now.
     const QDateTime clock = at.isValid() ? at : QDateTime::currentDateTime();
@@ -199,7 +219,7 @@ TransferPreview previewTransfer(TLogon &logon, const QString &from, const QStrin
     v.hospede = trimCtl(source.text(0, u"HOSPEDE"_s));
     v.fromCategoria = trimCtl(source.text(0, u"CATEGORIA_NOME"_s));
     v.toCategoria = trimCtl(target.text(0, u"CATEGORIA_NOME"_s));
-    v.consumptionTotal = TLogon::totalConsumo(logon.VerConsumo(from));
+    v.consumptionTotal = loadConsumption(db, from).total;
 
     // Wall-clock moments, as the check-out prices them.
     const ResultSet empresa = logon.VerEmpresa();
@@ -219,29 +239,17 @@ TransferResult transferStay(TLogon &logon, const QString &from, const QString &t
     // A wait for another workstation's lock on the source ends in a
     // conflict once that work commits (this snapshot is older): start
     // again from a fresh one, which holds the other's work.
-    constexpr int attempts = 10;
-    for (int attempt = 1;; ++attempt) {
-        Stage stage = Stage::Source;
-        try {
-            TransferResult r = transferOnce(logon, from, to, at, expectedEntry, stage);
-            if (r.outcome != TransferResult::TargetNotFree)
-                return r;
-            // The target was not taken: tell what it is now.
-            return targetRefused(logon.db(), to);
-        } catch (const DbError &e) {
-            if (!e.isUpdateConflict() || logon.db().inTransaction())
-                throw;
-            if (stage == Stage::Target) {
-                // Another workstation is taking or changing the target.
-                TransferResult r = targetRefused(logon.db(), to);
-                if (r.outcome == TransferResult::TargetNotFree && r.state == Livre)
-                    r.state = Ocupado;
-                return r;
-            }
-            if (attempt >= attempts)
-                throw;
-        }
-    }
+    return retryOnConflict(logon.db(), [&] {
+        bool busy = false;
+        TransferResult r = transferOnce(logon, from, to, at, expectedEntry, busy);
+        if (r.outcome != TransferResult::TargetNotFree)
+            return r;
+        // The target was not taken: tell what it is now.
+        r = targetRefused(logon.db(), to);
+        if (busy && r.outcome == TransferResult::TargetNotFree && r.state == Livre)
+            r.state = Ocupado; // another workstation is taking it right now
+        return r;
+    });
 }
 
 QString transferRefusal(const TransferResult &result, const QString &from, const QString &to)

@@ -63,16 +63,7 @@ void recordInitialCount(Database &db, int code, double count, const QDate &date)
     // A lock held by another workstation ends in an update conflict once it
     // commits; a fresh snapshot then sees its work and this count is set
     // over it.
-    constexpr int attempts = 5;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            recordOnce(db, code, q, date);
-            return;
-        } catch (const DbError &e) {
-            if (!e.isUpdateConflict() || db.inTransaction() || attempt >= attempts)
-                throw;
-        }
-    }
+    retryOnConflict(db, [&] { recordOnce(db, code, q, date); });
 }
 
 } // namespace vellamar::stock

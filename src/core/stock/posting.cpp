@@ -5,10 +5,6 @@
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 
-#include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QThread>
-
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -217,26 +213,11 @@ PostingResult postMovement(Database &db, const Posting &posting, int *lineId)
         checkAmount(posting.price, priceCaption());
     }
     // Each conflict means another posting to the product was committed, so
-    // the work goes on; it is tried again for a few seconds (a workstation
-    // posting one line after another can win the row several times running)
-    // before the operator is told.
-    constexpr int minAttempts = 10;
-    constexpr qint64 budgetMs = 8000;
-    QElapsedTimer clock;
-    clock.start();
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return postOnce(db, posting, lineId);
-        } catch (const DbError &e) {
-            if (!e.isUpdateConflict() || db.inTransaction() || e.isOutcomeUnknown())
-                throw;
-            if (attempt >= minAttempts && clock.elapsed() > budgetMs)
-                throw Refusal(u"O produto %1 foi movimentado por outro terminal ao mesmo tempo. Nada foi gravado; "
-                              "confirme de novo."_s.arg(posting.codigo));
-            // A short random pause, so two workstations do not meet in step.
-            QThread::msleep(QRandomGenerator::global()->bounded(1, 6));
-        }
-    }
+    // the work goes on from a fresh snapshot before the operator is told.
+    return retryOnConflict(
+        db, [&] { return postOnce(db, posting, lineId); },
+        u"O produto %1 foi movimentado por outro terminal ao mesmo tempo. Nada foi gravado; "
+        "confirme de novo."_s.arg(posting.codigo));
 }
 
 bool postingRecorded(Database &db, int lineId)

@@ -104,8 +104,10 @@ TFormMensagem::TFormMensagem(const QString &title, const QString &text, const QS
     } else {
         m_btn1->setText(u"Sim"_s);
     }
-    m_btn1->setDefault(true);
-    m_btn1->setFocus();
+    // "2N": a question that removes something; "Não" is the default.
+    QPushButton *preferred = kind == u"2N"_s ? m_btn2 : m_btn1;
+    preferred->setDefault(true);
+    preferred->setFocus();
     setTabOrder(m_btn1, m_btn2);
     connect(m_btn1, &QPushButton::clicked, this, [this] {
         m_answer = u"S"_s;

@@ -150,4 +150,9 @@ bool perguntar(const QString &titulo, const QString &texto, QWidget *parent)
     return Prompts::message(titulo, texto, QStringLiteral("2"), parent) == QStringLiteral("S");
 }
 
+bool perguntarAntesDeExcluir(const QString &texto, QWidget *parent)
+{
+    return Prompts::message(QStringLiteral("ATENÇÃO"), texto, QStringLiteral("2N"), parent) == QStringLiteral("S");
+}
+
 } // namespace vellamar::gui

@@ -60,6 +60,9 @@ void informar(const QString &titulo, const QString &texto, QWidget *parent);
 // Asks a yes/no question ("Sim"/"Não"); true only on "Sim".
 bool perguntar(const QString &texto, QWidget *parent = nullptr);
 bool perguntar(const QString &titulo, const QString &texto, QWidget *parent);
+// A question whose "Sim" removes something for good: "Não" is the default
+// button, so Enter or Space alone removes nothing (message kind "2N").
+bool perguntarAntesDeExcluir(const QString &texto, QWidget *parent = nullptr);
 
 // Marks a stretch of work during which a window of ours is open (or the
 // window is otherwise busy): the counter is raised while the guard lives

@@ -297,6 +297,14 @@ void TFormCaixa::BitBtn3Click()
             informar((m_closing ? u"O caixa não foi fechado.\n"_s : u"O caixa não foi aberto.\n"_s)
                          + e.userMessage() + engine,
                      this);
+            if (m_closing) {
+                // Nothing was written and the cash is still open: the
+                // window stays, with its figures and the count typed, so
+                // the operator can try again.
+                m_contado->setFocus();
+                m_contado->selectAll();
+                return;
+            }
         }
     }
     accept();

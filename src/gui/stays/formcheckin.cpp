@@ -4,6 +4,7 @@
 #include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/app/widths.h"
+#include "core/stays/consumption.h"
 #include "core/stays/roomstate.h"
 #include "gui/app/entrykeys.h"
 #include "gui/app/indoubtnotice.h"
@@ -160,10 +161,37 @@ std::optional<agreements::AgreementStay> TFormCheckIn::agreementStay() const
     return agreements::AgreementStay{convenio, m_cliente};
 }
 
+bool TFormCheckIn::settleLeftovers()
+{
+    try {
+        const stays::ConsumptionList left = stays::leftoverConsumption(m_logon.db(), m_code);
+        if (left.lines.isEmpty())
+            return true;
+        if (!perguntarAntesDeExcluir(stays::leftoverQuestion(m_code, left), this))
+            return false;
+        QList<int> ids;
+        for (int r = 0; r < left.lines.rowCount(); ++r)
+            ids << left.lines.integer(r, u"ID"_s);
+        stays::removeLeftoverConsumption(m_logon.db(), m_code, ids);
+        return true;
+    } catch (const Refusal &e) {
+        informar(e.message(), this);
+    } catch (const DbError &e) {
+        informar(u"O consumo deixado no apartamento não pôde ser conferido; o check-in não foi feito.\n"_s +
+                     e.userMessage(),
+                 this);
+    }
+    return false;
+}
+
 void TFormCheckIn::BitBtn3Click()
 {
     if (m_convenio->currentIndex() > 0 && m_cliente == 0) {
         informar(u"Escolha o hóspede do convênio: digite o CPF ou o nome e escolha-o na lista."_s, this);
+        return;
+    }
+    if (!settleLeftovers()) {
+        reject();
         return;
     }
     try {

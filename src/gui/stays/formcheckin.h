@@ -41,6 +41,9 @@ protected:
 
 private:
     void BitBtn3Click();
+    // Lines left on the room by no stay: shown, and removed on the
+    // operator's word; false when the check-in must not go on.
+    bool settleLeftovers();
     void agreementChanged(int index);
     void guestPicked();
 

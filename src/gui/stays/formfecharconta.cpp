@@ -195,6 +195,7 @@ void TFormFecharConta::BitBtn3Click()
     in.noteText = m_noteText;
     in.amount = m_amount;
     in.consumptionTotal = m_consumptionTotal;
+    in.stay = m_stay;
     in.form = *form;
     in.operatorName = session().operatorName;
     auto closed = [this, received](int cdPagto, const QString &pagamento, const ResultSet *lines) {

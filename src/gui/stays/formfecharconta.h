@@ -28,6 +28,9 @@ public:
                      QWidget *parent = nullptr, std::optional<double> consumptionTotal = std::nullopt);
 
     bool closed() const { return m_closed; }
+    // The stay being paid: the closing is refused unless the room still
+    // holds it.
+    void setStay(const stays::StayKey &stay) { m_stay = stay; }
     void BitBtn3Click(); // "Confirmar"
 
     // The payment form the box shows now (nullopt when none matches).
@@ -52,6 +55,7 @@ private:
     QString m_noteText;
     double m_amount = 0.0;
     std::optional<double> m_consumptionTotal;
+    std::optional<stays::StayKey> m_stay;
     stays::AccountRecord *m_record = nullptr;
     QList<stays::PaymentForm> m_forms;
     QComboBox *m_combo = nullptr;

@@ -24,8 +24,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormInsItens2::TFormInsItens2(TLogon &logon, const QString &room, QWidget *parent)
-    : TitledWindow(u"Incluir Consumo"_s, parent), m_logon(logon), m_room(room)
+TFormInsItens2::TFormInsItens2(TLogon &logon, const stays::StayKey &stay, QWidget *parent)
+    : TitledWindow(u"Incluir Consumo"_s, parent), m_logon(logon), m_stay(stay)
 {
     setObjectName(u"TFormInsItens2"_s);
     auto *v = new QVBoxLayout(body());
@@ -110,7 +110,7 @@ void TFormInsItens2::Edit1Exit()
     try {
         // The code typed, or a barcode the scanner typed: the field then
         // shows the product's own code.
-        if (auto p = stays::findProduct(m_logon, code)) {
+        if (auto p = stays::findProduct(m_logon.db(), code)) {
             showProduct(*p);
             m_code->setText(QString::number(p->codigo));
             m_quant->setFocus();
@@ -137,7 +137,7 @@ void TFormInsItens2::SpeedButton1Click()
     m_product.reset();
     m_code->setText(code);
     try {
-        if (auto p = stays::findProduct(m_logon, code)) {
+        if (auto p = stays::findProduct(m_logon.db(), code)) {
             showProduct(*p);
         } else {
             m_nome->clear();
@@ -170,8 +170,14 @@ void TFormInsItens2::BitBtn1Click()
         return;
     }
     try {
-        stays::addConsumption(m_logon, m_room, m_nome->text(), *entry);
+        stays::addConsumption(m_logon.db(), m_stay, m_nome->text(), *entry);
         accept();
+    } catch (const stays::StayGone &r) {
+        // Nothing can be charged to this stay here any more; the check-out
+        // window then shows the room as it is.
+        informar(r.message(), this);
+        m_stayGone = true;
+        reject();
     } catch (const Refusal &r) {
         informar(r.message(), this);
         m_quant->setFocus();

@@ -1,4 +1,4 @@
-// TFormInsItens2: charges one product to an occupied room ("Incluir Consumo").
+// TFormInsItens2: charges one product to a stay ("Incluir Consumo").
 #pragma once
 
 #include "core/stays/consumption.h"
@@ -20,7 +20,14 @@ class TFormInsItens2 : public TitledWindow
 {
     Q_OBJECT
 public:
-    TFormInsItens2(TLogon &logon, const QString &room, QWidget *parent = nullptr);
+    // stay: the stay the check-out window shows; the line is charged to it
+    // only while its room still holds it.
+    TFormInsItens2(TLogon &logon, const stays::StayKey &stay, QWidget *parent = nullptr);
+
+    // After a refusal because the stay left its room (closed, transferred
+    // or released on another workstation): the opener shows the room as
+    // it is now.
+    bool stayGone() const { return m_stayGone; }
 
     void Edit1Exit();         // leaving the code: look the product up
     void SpeedButton1Click(); // "F2": the look-up window
@@ -33,7 +40,8 @@ private:
     void showProduct(const stays::Product &p);
 
     TLogon &m_logon;
-    QString m_room;
+    stays::StayKey m_stay;
+    bool m_stayGone = false;
     QLineEdit *m_code = nullptr;
     QLineEdit *m_quant = nullptr;
     QLabel *m_nome = nullptr;

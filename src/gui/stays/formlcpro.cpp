@@ -18,11 +18,12 @@ TFormLcPro::TFormLcPro(TLogon &logon, QWidget *parent)
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(10, 8, 10, 10);
     // The product list holds at most 25 products (searchProducts).
-    m_search = new SearchPanel({{u"CODIGO"_s, u"CODIGO"_s, SearchPanel::Column::Number},
-                                {u"NOME"_s, u"NOME"_s, SearchPanel::Column::Text},
-                                {u"VALOR"_s, u"VALOR"_s, SearchPanel::Column::Money}},
-                               [this](const QString &typed, int) { return stays::searchProducts(m_logon, typed); },
-                               body(), u"Digite"_s);
+    m_search = new SearchPanel(
+        {{u"CODIGO"_s, u"CODIGO"_s, SearchPanel::Column::Number},
+         {u"NOME"_s, u"NOME"_s, SearchPanel::Column::Text},
+         {u"VALOR"_s, u"VALOR"_s, SearchPanel::Column::Money}},
+        [this](const QString &typed, int) { return stays::searchProducts(m_logon.db(), typed); }, body(),
+        u"Digite"_s);
     m_search->setLimit(25);
     v->addWidget(m_search, 1);
     // Enter or a double click on the list, and Esc, close the window.

@@ -219,6 +219,11 @@ bool TFormSaida::load(const QDateTime &now)
     return true;
 }
 
+stays::StayKey TFormSaida::stayKey() const
+{
+    return stays::StayKey{m_code, m_view.entryDate, m_view.entryTime, m_nota};
+}
+
 double TFormSaida::total() const
 {
     return stays::grandTotal(m_view.charge.stayTotal, m_consumption.total);
@@ -227,7 +232,7 @@ double TFormSaida::total() const
 void TFormSaida::BitBtn2Click()
 {
     try {
-        m_consumption = stays::loadConsumption(m_logon, m_code);
+        m_consumption = stays::loadConsumption(m_logon.db(), m_code);
     } catch (const DbError &e) {
         informar(u"Não foi possível ler o consumo.\n"_s + e.userMessage(), this);
         return;
@@ -278,7 +283,13 @@ void TFormSaida::excluirLinha(int row)
     if (!perguntar(u"Deseja excluir este registro?"_s, this))
         return;
     try {
-        stays::deleteConsumptionLine(m_logon, item->data(Qt::UserRole).toInt());
+        stays::deleteConsumptionLine(m_logon.db(), stayKey(), item->data(Qt::UserRole).toInt());
+    } catch (const stays::StayGone &e) {
+        // The stay left this room on another workstation: this account is
+        // not the room's any more; the board shows the room as it is.
+        informar(e.message(), this);
+        reject();
+        return;
     } catch (const DbError &e) {
         informar(u"O item não foi excluído.\n"_s + e.userMessage(), this);
     }
@@ -291,8 +302,12 @@ void TFormSaida::excluirLinha(int row)
 void TFormSaida::SpeedButton9Click()
 {
     {
-        TFormInsItens2 entry(m_logon, m_code, this);
+        TFormInsItens2 entry(m_logon, stayKey(), this);
         Prompts::execWindow(&entry);
+        if (entry.stayGone()) {
+            reject();
+            return;
+        }
     }
     BitBtn2Click();
 }
@@ -348,6 +363,7 @@ void TFormSaida::BitBtn3Click()
     {
         TFormFecharConta pay(m_logon, m_code, m_nome, stay, stays::noteText(m_nota), total(), &m_view.record,
                              this, m_consumption.total);
+        pay.setStay(stayKey());
         Prompts::execWindow(&pay);
     }
     accept();

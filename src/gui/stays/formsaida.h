@@ -32,6 +32,9 @@ public:
     double consumptionTotal() const { return m_consumption.total; }
     double total() const;
     int nota() const { return m_nota; }
+    // The stay this window shows: its lines are written only while the
+    // room still holds it.
+    stays::StayKey stayKey() const;
 
     // The exit coupon's sources: the account record, the room's lines and
     // the company row.

@@ -14,6 +14,7 @@
 #include "report/output.h"
 #include "support/dbfixture.h"
 #include "support/modedatabases.h"
+#include "support/staydata.h"
 
 #include <QTest>
 
@@ -299,7 +300,7 @@ private slots:
         QCOMPARE(open.integer(0, u"CLIENTE"_s), 2);
         QCOMPARE(open.integer(0, u"CONVENIO"_s), 1);
 
-        m_logon->IncluirConsumo(u"0005"_s, u"CERVEJA"_s, u"7"_s, 6.5, 2);
+        chargeLine(*m_db, u"0005"_s, u"CERVEJA"_s, 7, 6.5, 2);
         stays::ClosingInput c;
         c.code = u"0005"_s;
         c.stayText = u"Permanencia : 14:05 a 16:20"_s;

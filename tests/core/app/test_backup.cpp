@@ -13,6 +13,7 @@
 #include "core/cash/cashreport.h"
 #include "core/main/board.h"
 #include "core/stays/closing.h"
+#include "core/stays/consumption.h"
 #include "core/stays/roomstate.h"
 #include "support/dbfixture.h"
 #include "support/headlessprogram.h"
@@ -59,7 +60,8 @@ void fillHouse(Database &db)
     openCash(logon, 50, u"ANA"_s);
     const stays::CheckInResult in = stays::checkIn(logon, a, QDate::currentDate(), QTime(10, 5));
     QCOMPARE(in.outcome, stays::CheckInResult::Done);
-    logon.IncluirConsumo(a, product.text(0, u"NOME"_s), product.text(0, u"CODIGO"_s), 7.5, 2);
+    stays::addConsumption(db, *stays::currentStay(db, a), product.text(0, u"NOME"_s),
+                          stays::ConsumptionEntry{product.integer(0, u"CODIGO"_s), 2, 7.5});
     stays::ClosingInput close;
     close.code = a;
     close.stayText = u"Permanencia : 10:05 a 12:20"_s;

@@ -12,6 +12,7 @@
 #include "core/stays/closing.h"
 #include "core/stays/roomstate.h"
 #include "support/modedatabases.h"
+#include "support/staydata.h"
 #include "support/testdb.h"
 
 #include <QTest>
@@ -64,7 +65,7 @@ class TestDatabaseFailures : public QObject
         m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0005', 'CINCO', 1, 0)"_s);
         m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado, nota) values ('0007', 'SETE', 1, 1, 31)"_s);
         m_db->exec(u"insert into formapaga (id, nome) values (1, 'DINHEIRO')"_s);
-        m_logon->IncluirConsumo(u"0007"_s, u"AGUA"_s, u"8"_s, 2.5, 2);
+        chargeLine(*m_db, u"0007"_s, u"AGUA"_s, 8, 2.5, 2);
         QCOMPARE(m_logon->AbrirCaixa(100, u"MARIA"_s), u"OK"_s);
     }
 

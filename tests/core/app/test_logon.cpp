@@ -42,11 +42,11 @@ private slots:
 
     void roomRates()
     {
-        QCOMPARE(m_logon->PesqQuartoValor(u"0001"_s), 50.0);
-        QCOMPARE(m_logon->PesqQuartoAdcional(u"0001"_s), 12.5);
-        QCOMPARE(m_logon->PesqQuartoAdcional(u"0002"_s), 0.0); // empty ADCIONAL
-        QCOMPARE(m_logon->PesqQuartoValor(u"0003"_s), 0.0);    // deleted category
-        QCOMPARE(m_logon->PesqQuartoValor(u"9999"_s), 0.0);    // no such room
+        QCOMPARE(m_logon->PesqQuartoTarifas(u"0001"_s).valor, 50.0);
+        QCOMPARE(m_logon->PesqQuartoTarifas(u"0001"_s).adicional, 12.5);
+        QCOMPARE(m_logon->PesqQuartoTarifas(u"0002"_s).adicional, 0.0);                // empty ADCIONAL
+        QCOMPARE(m_logon->PesqQuartoTarifas(u"0003"_s).valor, 0.0);                    // deleted category
+        QCOMPARE(m_logon->PesqQuartoTarifas(u"9999"_s).valor, 0.0);                    // no such room
         QCOMPARE(m_logon->query(u"quartos"_s).result().text(0, u"NOME"_s), QString()); // left on Quartos
     }
 
@@ -65,7 +65,7 @@ private slots:
         QFETCH(QVariant, tipotaxa);
         QFETCH(QString, expected);
         m_db->exec(u"update empresa set tipotaxa = :t"_s, {{"t", tipotaxa}});
-        QCOMPARE(m_logon->VerPeriodo(), expected);
+        QCOMPARE(TLogon::periodoDe(m_logon->VerEmpresa()), expected);
     }
 
     void cashOpensOnceUntilClosed()
@@ -83,7 +83,8 @@ private slots:
         QCOMPARE(m_db->select(u"select * from caixa"_s).rowCount(), 1);
         QCOMPARE(m_logon->VerEmpresa().integer(0, u"CAIXA"_s), first);
 
-        const ResultSet caixa = m_logon->VerCaixa(QString::number(first));
+        const ResultSet caixa =
+            m_db->select(u"select ATEND, VALOR from CAIXA where ID = :id"_s, {{"id", first}});
         QCOMPARE(caixa.text(0, u"ATEND"_s), u"MARIA DA CONCEI"_s); // first 15 characters
         QCOMPARE(caixa.number(0, u"VALOR"_s), 50.0);
 
@@ -134,7 +135,8 @@ private slots:
         const int caixa = m_logon->VerEmpresa().integer(0, u"CAIXA"_s);
         m_logon->GravarFinanceiro(u"N:12 APTO:0001"_s, u"abc"_s, u"MARIA"_s, u"02:10 h"_s, 75.5);
         m_logon->GravarFinanceiro(u"N:13 APTO:0002"_s, u"13"_s, u"MARIA"_s, u"01:00 h"_s, 30);
-        const ResultSet f = m_logon->ListarfINANCEIRO(QString::number(caixa));
+        const ResultSet f =
+            m_db->select(u"select * from FINANCEIRO where CAIXA = :caixa order by ID"_s, {{"caixa", caixa}});
         QCOMPARE(f.rowCount(), 2);
         QCOMPARE(f.integer(0, u"NOTA"_s), 0);
         QCOMPARE(f.integer(1, u"NOTA"_s), 13);
@@ -142,41 +144,9 @@ private slots:
         QCOMPARE(f.text(0, u"PERMANENCIA"_s), u"02:10 h"_s);
         QCOMPARE(f.integer(0, u"CAIXA"_s), caixa);
         QVERIFY(!f.isNull(0, u"HORA"_s));
-        QCOMPARE(m_logon->ListarfINANCEIRO(QString()).rowCount(), 2); // no movement given: all
 
         // A failing insert is an error, not a silent loss.
         QVERIFY_THROWS_EXCEPTION(DbError, m_logon->GravarFinanceiro(QString(41, u'X'), u"1"_s, u"M"_s, {}, 1));
-    }
-
-    void consumption()
-    {
-        m_logon->IncluirConsumo(u"0001"_s, u"CERVEJA"_s, u"12"_s, 7.5, 2);
-        m_logon->IncluirConsumo(u"0001"_s, u"ÁGUA"_s, u" 3 "_s, 3.456, 1);
-        m_logon->IncluirConsumo(u"0002"_s, u"REFRI"_s, u"4"_s, 5, 1);
-        QVERIFY_THROWS_EXCEPTION(Refusal,
-                                 m_logon->IncluirConsumo(u"0001"_s, u"X"_s, u"12a"_s, 1, 1));
-        ResultSet c = m_logon->VerConsumo(u"0001"_s);
-        QCOMPARE(c.rowCount(), 2);
-        QCOMPARE(c.text(0, u"CODIGO"_s), u"12"_s);
-        QCOMPARE(c.number(0, u"TOTAL"_s), 15.0);
-        QCOMPARE(c.text(1, u"NOME"_s), u"ÁGUA"_s);
-        QCOMPARE(m_logon->VerConsumo(QString()).rowCount(), 3);
-
-        m_logon->limpaConsumo(u"0001"_s);
-        m_logon->limpaConsumo(u"0009"_s); // nothing to delete, nothing said
-        QCOMPARE(m_logon->VerConsumo(u"0001"_s).rowCount(), 0);
-        QCOMPARE(m_logon->VerConsumo(u"0002"_s).rowCount(), 1);
-    }
-
-    void stockExitsOfANote()
-    {
-        m_db->exec(u"insert into produtos (id, codigo, nome) values (5, 5, 'CERVEJA')"_s);
-        m_db->exec(u"insert into estfic (id, codigo, saida, nfiscal) values (1, '5', 2, 77)"_s);
-        m_db->exec(u"insert into estfic (id, codigo, saida, nfiscal) values (2, '5', 1, 78)"_s);
-        const ResultSet r = m_logon->VerFichaNota(77);
-        QCOMPARE(r.rowCount(), 1);
-        QCOMPARE(r.text(0, u"NOME"_s), u"CERVEJA"_s);
-        QCOMPARE(m_logon->VerFichaNota(0).rowCount(), 2);
     }
 
     void runner_data()
@@ -210,10 +180,9 @@ private slots:
     void runnerExecutes()
     {
         m_logon->ExecutaSQL(u"Navegar"_s, u"update quartos set bloqueado = 3 where codigo = '0001'"_s, u"exec"_s);
-        QCOMPARE(m_db->select(u"select bloqueado from quartos where codigo = '0001'"_s).integer(0, u"BLOQUEADO"_s), 3);
-        m_logon->ExecutaSQL(u"pesquisa"_s, u"select * from quartos"_s, u"OPEN"_s);
-        m_logon->FechaConsultas();
-        QVERIFY(!m_logon->query(u"Pesquisa"_s).isOpen());
+        QCOMPARE(
+            m_db->select(u"select bloqueado from quartos where codigo = '0001'"_s).integer(0, u"BLOQUEADO"_s),
+            3);
     }
 
     void readsSeeOtherWorkstations()

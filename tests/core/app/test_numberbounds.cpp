@@ -15,6 +15,7 @@
 #include "support/dbfixture.h"
 #include "support/modedatabases.h"
 #include "support/refusalof.h"
+#include "support/staydata.h"
 
 #include <QTest>
 
@@ -215,6 +216,7 @@ private slots:
         session().operatorName = u"MARIA"_s;
         db.exec(u"insert into PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO, MEDIO, ESTGERAL) "
                 "values (12, 12, 'SUCO LARANJA', 6, 3.5, 3.5, 10)"_s);
+        db.exec(u"insert into QUARTOS (CODIGO, NOME, BLOQUEADO, NOTA) values ('0005', 'CINCO', 1, 12)"_s);
         const int opened = writer == u"contado no caixa"_s ? openCash(logon, 10, u"MARIA"_s) : 0;
         const qlonglong cashDrawn = db.scalar(u"select gen_id(CAIXA, 0) from rdb$database"_s).toLongLong();
 
@@ -231,9 +233,9 @@ private slots:
         std::function<void()> write;
         using stock::MovementKind;
         if (writer == u"consumo: quantidade"_s)
-            write = [&] { logon.IncluirConsumo(u"0005"_s, u"SUCO LARANJA"_s, u"12"_s, 6, value); };
+            write = [&] { chargeLine(db, u"0005"_s, u"SUCO LARANJA"_s, 12, 6, value); };
         else if (writer == u"consumo: valor"_s)
-            write = [&] { logon.IncluirConsumo(u"0005"_s, u"SUCO LARANJA"_s, u"12"_s, value, 1); };
+            write = [&] { chargeLine(db, u"0005"_s, u"SUCO LARANJA"_s, 12, value, 1); };
         else if (writer == u"abertura do caixa"_s)
             write = [&] { openCash(logon, value, u"MARIA"_s); };
         else if (writer == u"contado no caixa"_s)

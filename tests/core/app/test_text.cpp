@@ -1,6 +1,7 @@
 #include "core/app/text.h"
 #include "core/app/refusal.h"
 
+#include <QDate>
 #include <QTest>
 #include <stdexcept>
 
@@ -11,42 +12,21 @@ class TestText : public QObject
 {
     Q_OBJECT
 private slots:
-    void valorSql_data()
-    {
-        QTest::addColumn<double>("x");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("two") << 2.0 << u"2.000"_s;
-        QTest::newRow("negative quarter") << -0.25 << u"-0.250"_s;
-        QTest::newRow("thousands not grouped") << 1234.5 << u"1234.500"_s;
-        QTest::newRow("rounds half up") << 3.4565 << u"3.457"_s;
-        QTest::newRow("zero") << 0.0 << u"0.000"_s;
-    }
-    void valorSql()
-    {
-        QFETCH(double, x);
-        QFETCH(QString, expected);
-        QCOMPARE(ValorSQL(x), expected);
-    }
-
-    void dataSql_data()
+    void shortDates_data()
     {
         QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("two-digit year") << u"05/03/26"_s << u"'03/05/2026'"_s;
-        QTest::newRow("four-digit year") << u"31/12/1999"_s << u"'12/31/1999'"_s;
-        QTest::newRow("year 80 is last century") << u"01/02/80"_s << u"'02/01/1980'"_s;
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("two-digit year") << u"05/03/26"_s << QDate(2026, 3, 5);
+        QTest::newRow("four-digit year") << u"31/12/1999"_s << QDate(1999, 12, 31);
+        QTest::newRow("year 80 is last century") << u"01/02/80"_s << QDate(1980, 2, 1);
+        QTest::newRow("no such day") << u"31/02/26"_s << QDate();
+        QTest::newRow("not a date") << u"hoje"_s << QDate();
     }
-    void dataSql()
+    void shortDates()
     {
         QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(DataSQL(input), expected);
-    }
-
-    void dataSqlRejectsNonDates()
-    {
-        QVERIFY_THROWS_EXCEPTION(Refusal, DataSQL(u"31/02/26"_s));
-        QVERIFY_THROWS_EXCEPTION(Refusal, DataSQL(u"hoje"_s));
+        QFETCH(QDate, expected);
+        QCOMPARE(parseShortDate(input, QDate(2026, 12, 13)), expected);
     }
 
     void alinha_data()

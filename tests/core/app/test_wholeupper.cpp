@@ -120,7 +120,7 @@ private slots:
         else if (search == u"produtos (banco)"_s)
             rs = stock::searchProductsByNameSql(db, typed, 78);
         else if (search == u"consumo"_s)
-            rs = stays::searchProducts(m_fx->logon, typed);
+            rs = stays::searchProducts(*m_fx->db, typed);
         else if (search == u"cadastro de hóspedes"_s)
             rs = registries::RecordStore(db, registries::guestsTable()).search(typed, 78);
         else

@@ -8,6 +8,7 @@
 #include "core/stays/checkout.h"
 #include "core/stays/closing.h"
 #include "support/modedatabases.h"
+#include "support/staydata.h"
 #include "support/testdb.h"
 
 #include <QSemaphore>
@@ -76,8 +77,8 @@ class TestClosingRaces : public QObject
     {
         m_db->exec(u"update quartos set bloqueado = 1, nota = :n where codigo = :c"_s,
                    {{"n", 100 + i}, {"c", fourDigits(i)}});
-        m_logon->IncluirConsumo(fourDigits(i), u"AGUA"_s, u"8"_s, 2.5, 2);
-        m_logon->IncluirConsumo(fourDigits(i), u"REFRI"_s, u"9"_s, 4, 1);
+        chargeLine(*m_db, fourDigits(i), u"AGUA"_s, 8, 2.5, 2);
+        chargeLine(*m_db, fourDigits(i), u"REFRI"_s, 9, 4, 1);
     }
 
     ClosingInput closingOf(int i)

@@ -9,6 +9,7 @@
 #include "core/stays/roomstate.h"
 #include "support/dbfixture.h"
 #include "support/modedatabases.h"
+#include "support/staydata.h"
 
 #include <QTest>
 
@@ -86,7 +87,7 @@ private slots:
         QVERIFY(r.isNull(0, u"LIMPEZADESDE"_s));
 
         // The check-out shows it and its account record carries it to the coupon.
-        m_logon->IncluirConsumo(u"0005"_s, u"AGUA"_s, u"8"_s, 2, 1);
+        chargeLine(*m_db, u"0005"_s, u"AGUA"_s, 8, 2, 1);
         const CheckOutView v = loadCheckOut(*m_logon, u"0005"_s, u"CINCO"_s,
                                             QDateTime(QDate(2026, 12, 10), QTime(16, 20)));
         QCOMPARE(v.hospede, kept);

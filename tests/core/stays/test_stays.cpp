@@ -8,6 +8,7 @@
 #include "core/stays/consumption.h"
 #include "core/stays/roomstate.h"
 #include "support/dbfixture.h"
+#include "support/staydata.h"
 
 #include <QTest>
 
@@ -33,8 +34,8 @@ class TestStays : public QObject
         const QDateTime since = QDateTime::currentDateTime().addSecs(-2 * 3600);
         m_db->exec(u"update quartos set bloqueado = 1, nota = 12, iniciadata = :d, iniciahora = :h where codigo = '0005'"_s,
                    {{"d", since.date()}, {"h", QTime(since.time().hour(), since.time().minute())}});
-        m_logon->IncluirConsumo(u"0005"_s, u"CERVEJA LATA"_s, u"7"_s, 6.5, 2);
-        m_logon->IncluirConsumo(u"0005"_s, u"AGUA"_s, u"8"_s, 12.5, 1.5);
+        chargeLine(*m_db, u"0005"_s, u"CERVEJA LATA"_s, 7, 6.5, 2);
+        chargeLine(*m_db, u"0005"_s, u"AGUA"_s, 8, 12.5, 1.5);
     }
 
     ClosingInput closingOf5(const PaymentForm &form)
@@ -169,7 +170,7 @@ private slots:
         in.consumptionTotal = 31.75;
         auto otherDb = secondConnection(*m_db);
         TLogon other(*otherDb);
-        other.IncluirConsumo(u"0005"_s, u"REFRI"_s, u"9"_s, 5, 1);
+        chargeLine(other.db(), u"0005"_s, u"REFRI"_s, 9, 5, 1);
 
         QVERIFY_THROWS_EXCEPTION(Refusal, closeAccount(*m_logon, in));
         QCOMPARE(count(u"select count(*) from estfic"_s), 0);
@@ -229,7 +230,7 @@ private slots:
         // Product 7: counted 10, sold 2 and then 1 more in a second line.
         // Product 8: never counted, sold 1,5. Product 9 sold nothing.
         occupyRoom5();
-        m_logon->IncluirConsumo(u"0005"_s, u"CERVEJA LATA"_s, u"7"_s, 6.5, 1);
+        chargeLine(*m_db, u"0005"_s, u"CERVEJA LATA"_s, 7, 6.5, 1);
         m_db->exec(u"update produtos set estgeral = 10, medio = 2.5 where codigo = 7"_s);
         m_db->exec(u"insert into produtos (id, codigo, nome, valor, estgeral) values (3, 9, 'REFRI', 5, 4)"_s);
         QCOMPARE(m_logon->AbrirCaixa(10, session().operatorName), u"OK"_s);
@@ -251,12 +252,12 @@ private slots:
 
     void consumptionEntry()
     {
-        const auto beer = findProduct(*m_logon, u"7"_s);
+        const auto beer = findProduct(*m_db, u"7"_s);
         QVERIFY(beer);
         QCOMPARE(beer->valor, 3.46);
         QCOMPARE(money(beer->valor), u"3,46"_s);
-        QVERIFY(!findProduct(*m_logon, u"99"_s));
-        QVERIFY(!findProduct(*m_logon, u"X1"_s));
+        QVERIFY(!findProduct(*m_db, u"99"_s));
+        QVERIFY(!findProduct(*m_db, u"X1"_s));
 
         QVERIFY(!parseConsumptionEntry(u"7"_s, u"1.5"_s, u"3,46"_s));
         QVERIFY(!parseConsumptionEntry(u"7"_s, u"0"_s, u"3,46"_s));
@@ -264,22 +265,25 @@ private slots:
         QVERIFY(!parseConsumptionEntry(u"7"_s, u"1"_s, u"abc"_s));
         const auto entry = parseConsumptionEntry(u"7"_s, u"1,5"_s, money(beer->valor));
         QVERIFY(entry);
-        addConsumption(*m_logon, u"0005"_s, beer->nome + u" COM UM NOME COMPRIDO DEMAIS"_s, *entry);
-        addConsumption(*m_logon, u"0005"_s, beer->nome, *entry); // the same product twice: two lines
+        m_db->exec(u"update quartos set bloqueado = 1, nota = 12 where codigo = '0005'"_s);
+        const StayKey stay = stayOf(*m_db, u"0005"_s);
+        addConsumption(*m_db, stay, beer->nome + u" COM UM NOME COMPRIDO DEMAIS"_s, *entry);
+        addConsumption(*m_db, stay, beer->nome, *entry); // the same product twice: two lines
 
-        const ConsumptionList list = loadConsumption(*m_logon, u"0005"_s);
+        const ConsumptionList list = loadConsumption(*m_db, u"0005"_s);
         QCOMPARE(list.lines.rowCount(), 2);
         QCOMPARE(list.lines.number(0, u"VALOR"_s), 3.46);
         QCOMPARE(list.lines.number(0, u"QUANT"_s), 1.5);
         QCOMPARE(list.lines.text(0, u"NOME"_s).size(), 35);
         QCOMPARE(list.total, 10.38); // 2 x 1,5 x 3,46
 
-        QVERIFY(deleteConsumptionLine(*m_logon, list.lines.integer(0, u"ID"_s)));
-        QCOMPARE(loadConsumption(*m_logon, u"0005"_s).total, 5.19);
+        QVERIFY(deleteConsumptionLine(*m_db, stay, list.lines.integer(0, u"ID"_s)));
+        QVERIFY(!deleteConsumptionLine(*m_db, stay, list.lines.integer(0, u"ID"_s))); // already gone
+        QCOMPARE(loadConsumption(*m_db, u"0005"_s).total, 5.19);
 
-        QCOMPARE(searchProducts(*m_logon, u"cerv"_s).rowCount(), 1);
-        QCOMPARE(searchProducts(*m_logon, QString()).rowCount(), 2);
-        QCOMPARE(searchProducts(*m_logon, u"zz"_s).rowCount(), 0);
+        QCOMPARE(searchProducts(*m_db, u"cerv"_s).rowCount(), 1);
+        QCOMPARE(searchProducts(*m_db, QString()).rowCount(), 2);
+        QCOMPARE(searchProducts(*m_db, u"zz"_s).rowCount(), 0);
     }
 
     void checkOutPricesTheStay()

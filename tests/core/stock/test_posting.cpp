@@ -7,6 +7,7 @@
 #include "core/stays/closing.h"
 #include "core/stock/posting.h"
 #include "support/modedatabases.h"
+#include "support/staydata.h"
 #include "support/testdb.h"
 
 #include <QSemaphore>
@@ -433,7 +434,7 @@ private slots:
         m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado, nota) values ('0005', 'CINCO', 1, 1, 12)"_s);
         m_db->exec(u"insert into formapaga (id, nome) values (1, 'DINHEIRO')"_s);
         QCOMPARE(logon.AbrirCaixa(10, u"MARIA"_s), u"OK"_s);
-        logon.IncluirConsumo(u"0005"_s, u"SUCO LARANJA"_s, u"12"_s, 6, 2);
+        chargeLine(*m_db, u"0005"_s, u"SUCO LARANJA"_s, 12, 6, 2);
         stays::ClosingInput in;
         in.code = u"0005"_s;
         in.stayText = u"Permanencia : 14:05 a 16:20"_s;

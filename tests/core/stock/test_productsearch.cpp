@@ -470,12 +470,12 @@ private slots:
         auto db = freshDatabase(home);
         TLogon logon(*db);
         db->exec(u"insert into PRODUTOS (ID, CODIGO, NOME, VALOR, CODBARRA) values (1, 7, 'CERVEJA LATA', 3.456, '7891000100103')"_s);
-        const auto p = stays::findProduct(logon, u"7891000100103"_s);
+        const auto p = stays::findProduct(*db, u"7891000100103"_s);
         QVERIFY(p);
         QCOMPARE(p->codigo, 7);
         QCOMPARE(p->nome, u"CERVEJA LATA"_s);
         QCOMPARE(p->valor, 3.46);
-        QVERIFY(!stays::findProduct(logon, u"7891000100109"_s));
+        QVERIFY(!stays::findProduct(*db, u"7891000100109"_s));
     }
 };
 

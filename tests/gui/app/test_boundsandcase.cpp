@@ -14,6 +14,7 @@
 #include "gui/stays/formlcpro.h"
 #include "gui/stock/formmovest.h"
 #include "support/dbfixture.h"
+#include "support/staydata.h"
 #include "support/windowdriver.h"
 
 #include <QApplication>
@@ -104,7 +105,9 @@ private slots:
         QFETCH(QString, told);
         QFETCH(double, quant);
         prepare();
-        auto w = shownWindow<TFormInsItens2>(m_fx->logon, u"0005"_s);
+        m_fx->db->exec(
+            u"insert into QUARTOS (CODIGO, NOME, BLOQUEADO, NOTA) values ('0005', 'CINCO', 1, 12)"_s);
+        auto w = shownWindow<TFormInsItens2>(m_fx->logon, stayOf(*m_fx->db, u"0005"_s));
         const WindowDriver d(w.get());
         auto *code = d.find<QLineEdit>(u"Edit1"_s);
         auto *quantity = d.find<QLineEdit>(u"Edit2"_s);

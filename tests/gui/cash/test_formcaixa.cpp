@@ -150,6 +150,39 @@ private slots:
         QCOMPARE(m_db->scalar(u"select contado from caixa"_s).toDouble(), 30.0);
     }
 
+    void failedCloseKeepsTheWindow()
+    {
+        // The database refuses the close's commit: the operator is told, and
+        // the window stays with its figures and the count typed, the cash
+        // still open, for another try.
+        QVERIFY(openCash(*m_logon, 30, session().operatorName) > 0);
+        TFormCaixa w(*m_logon);
+        WindowDriver d(&w);
+        w.show();
+        QVERIFY(w.closingMode());
+        auto *contado = d.find<QLineEdit>(u"EditContado"_s);
+        QTest::keyClicks(contado, u"30"_s);
+        m_db->setTestHook([](Database::Step step) {
+            if (step == Database::Step::BeforeCommit)
+                throw DbError(u"Erro no banco de dados."_s, u"simulated refusal of the commit"_s, u"-901"_s);
+        });
+        d.click(u"BitBtn3"_s);
+        m_db->setTestHook({});
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QVERIFY2(m_prompts->messages().value(0).startsWith(u"O caixa não foi fechado."_s),
+                 qPrintable(m_prompts->messages().value(0)));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Rejected)); // not closed either way
+        QCOMPARE(contado->text(), u"30"_s);
+        QCOMPARE(d.label(u"LabelEsperado"_s), u"30,00"_s);
+        QVERIFY(readCashState(*m_logon).isOpen());
+
+        // The second try goes through.
+        d.click(u"BitBtn3"_s);
+        QVERIFY(!w.isVisible());
+        QVERIFY(!readCashState(*m_logon).isOpen());
+    }
+
     // Receipts per payment form, the expected cash, the count typed key by
     // key with the amount entry's rules, the difference before closing; all
     // of it kept on the movement.

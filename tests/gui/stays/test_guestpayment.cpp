@@ -11,6 +11,7 @@
 #include "report/output.h"
 #include "support/dbfixture.h"
 #include "support/modedatabases.h"
+#include "support/staydata.h"
 #include "support/windowdriver.h"
 
 #include <QAbstractItemView>
@@ -46,7 +47,7 @@ class TestGuestPayment : public QObject
         m_db->exec(u"update quartos set bloqueado = 1, nota = 12, hospede = 'ABC1D23', iniciadata = :d, "
                    "iniciahora = :h where codigo = '0005'"_s,
                    {{"d", since.date()}, {"h", QTime(since.time().hour(), since.time().minute())}});
-        m_logon->IncluirConsumo(u"0005"_s, u"AGUA MINERAL"_s, u"8"_s, 2, 1);
+        chargeLine(*m_db, u"0005"_s, u"AGUA MINERAL"_s, 8, 2, 1);
         const stays::CheckOutView v = stays::loadCheckOut(*m_logon, u"0005"_s, u"CINCO"_s, QDateTime::currentDateTime());
         m_record = v.record;
         m_record.nota = 12;

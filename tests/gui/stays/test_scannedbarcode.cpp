@@ -4,6 +4,7 @@
 #include "gui/app/prompts.h"
 #include "gui/stays/forminsitens2.h"
 #include "support/dbfixture.h"
+#include "support/staydata.h"
 #include "support/windowdriver.h"
 
 #include <QLineEdit>
@@ -54,7 +55,8 @@ private slots:
             QCOMPARE(w.label(u"LabelNome"_s), nome);
             w.click(u"BitBtn1"_s);
         });
-        TFormInsItens2 entry(fx.logon, u"0005"_s);
+        fx.db->exec(u"insert into QUARTOS (CODIGO, NOME, BLOQUEADO, NOTA) values ('0005', 'CINCO', 1, 12)"_s);
+        TFormInsItens2 entry(fx.logon, stayOf(*fx.db, u"0005"_s));
         Prompts::execWindow(&entry);
         QCOMPARE(prompts.messages(), QStringList());
         const ResultSet lines = fx.db->select(u"select codigo, nome, quant from consumo"_s);

@@ -17,6 +17,7 @@
 #include "gui/stays/roomwindows.h"
 #include "support/dbfixture.h"
 #include "support/modedatabases.h"
+#include "support/staydata.h"
 #include "support/windowdriver.h"
 
 #include <QAbstractItemView>
@@ -210,7 +211,7 @@ private slots:
         QVERIFY(showActive(&board));
         std::unique_ptr<TitledWindow> w;
         if (asker == u"TFormInsItens2"_s)
-            w = std::make_unique<TFormInsItens2>(m_fx->logon, u"0005"_s, &board);
+            w = std::make_unique<TFormInsItens2>(m_fx->logon, stayOf(*m_db, u"0005"_s), &board);
         else
             w = std::make_unique<TFormFecharConta>(m_fx->logon, u"0005"_s, u"CINCO"_s,
                                                    u"Permanencia : 10:00 a 11:00"_s, u"0012"_s, 50, nullptr, &board);

@@ -4,15 +4,16 @@
 #include "core/app/text.h"
 #include "core/main/board.h"
 #include "core/stays/checkout.h"
-#include "gui/app/prompts.h"
 #include "core/stays/roomstate.h"
+#include "gui/app/prompts.h"
 #include "gui/main/formprincipal.h"
 #include "gui/stays/formcheckin.h"
-#include "gui/stays/formlcpro.h"
 #include "gui/stays/forminsitens2.h"
+#include "gui/stays/formlcpro.h"
 #include "gui/stays/formsaida.h"
 #include "report/output.h"
 #include "support/dbfixture.h"
+#include "support/staydata.h"
 #include "support/windowdriver.h"
 
 #include <QApplication>
@@ -328,7 +329,7 @@ private slots:
             QCOMPARE(w.find<QTableWidget>(u"DBGrid1"_s)->rowCount(), 0);
             QTest::keyClick(edit, Qt::Key_Escape);
         });
-        TFormInsItens2 entry(*m_logon, u"0005"_s);
+        TFormInsItens2 entry(*m_logon, stayOf(*m_db, u"0005"_s));
         entry.show();
         QVERIFY(QTest::qWaitForWindowExposed(&entry));
         const WindowDriver d(&entry);

@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(card.rowCount(), 1);
         QCOMPARE(card.text(0, u"CODIGO"_s), u"12"_s);
         QCOMPARE(card.text(0, u"HISTORICO"_s), u"Estoque Inicial"_s);
-        QCOMPARE(ValorSQL(card.number(0, u"ENTRADA"_s)), u"2.500"_s);
+        QCOMPARE(card.number(0, u"ENTRADA"_s), 2.5);
         QCOMPARE(card.value(0, u"DATA"_s).toDate(), QDate::currentDate());
         // The window shows the stock the count set, and the count of products.
         QCOMPARE(d.text(u"DBEdit6"_s), u"2,5"_s);
