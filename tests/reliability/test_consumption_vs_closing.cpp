@@ -8,6 +8,7 @@
 // the next guest, never a closing that missed a line.
 #include "reliability.h"
 
+#include "core/app/home.h"
 #include "support/testdb.h"
 
 #include <QFile>

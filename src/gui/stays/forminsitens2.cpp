@@ -1,6 +1,7 @@
 #include "gui/stays/forminsitens2.h"
 
 #include "core/app/database.h"
+#include "core/app/logon.h"
 #include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"

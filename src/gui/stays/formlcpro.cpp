@@ -1,5 +1,6 @@
 #include "gui/stays/formlcpro.h"
 
+#include "core/app/logon.h"
 #include "core/stays/consumption.h"
 #include "gui/registries/searchpanel.h"
 
