@@ -29,10 +29,14 @@ ResultSet guestsMatching(Database &db, const QString &typed, int limit)
 
 void openAgreementStay(Database &db, int nota, const QString &code, const QDate &entrada, const AgreementStay &stay)
 {
-    const ResultSet agreement = db.select(u"select TAXA from TIPORESERVA where ID = :id"_s, {{"id", stay.convenio}});
+    // Both rows are locked: deleting the agreement or the guest waits for
+    // this stay and then finds it, or this check-in waits for the deletion
+    // and finds them gone.
+    const ResultSet agreement =
+        db.select(u"select TAXA from TIPORESERVA where ID = :id with lock"_s, {{"id", stay.convenio}});
     if (agreement.isEmpty())
         throw Refusal(u"O convênio escolhido não está mais cadastrado. O check-in não foi feito."_s);
-    const ResultSet guest = db.select(u"select ID from CLIENTES where ID = :id"_s, {{"id", stay.cliente}});
+    const ResultSet guest = db.select(u"select ID from CLIENTES where ID = :id with lock"_s, {{"id", stay.cliente}});
     if (guest.isEmpty())
         throw Refusal(u"O hóspede escolhido não está mais cadastrado. O check-in não foi feito."_s);
     const ResultSet rate = db.select(u"select C.VALOR from QUARTOS Q left join CATEGORIA C on C.ID = Q.CATEGORIA "

@@ -158,6 +158,34 @@ void RecordStore::requireAll(const Record &row) const
     }
 }
 
+void RecordStore::holdLookups(const Record &row, const QVariant &key)
+{
+    if (m_spec.refersTo.isEmpty())
+        return;
+    // A row being changed that keeps what it pointed at is left as it is,
+    // even when that row is gone since (older data): only a new choice is
+    // checked.
+    ResultSet stored;
+    if (key.isValid() && !m_spec.singleRow())
+        stored = m_db.select(u"SELECT * FROM %1 WHERE %2 = :chave"_s.arg(m_spec.table, m_spec.key), {{"chave", key}});
+    for (const Lookup &l : m_spec.refersTo) {
+        if (!row.contains(l.column))
+            continue;
+        const QVariant v = row.value(l.column);
+        if (!v.isValid() || v.isNull() || variantText(v).trimmed().isEmpty() || variantInt(v) == 0)
+            continue;
+        if (!stored.isEmpty() && variantText(stored.value(0, l.column)).trimmed() == variantText(v).trimmed())
+            continue;
+        // Locked: a deletion of that row waits for this write and then
+        // finds it pointing there (and is refused), or this write waits for
+        // the deletion and finds the row gone.
+        if (m_db.select(u"SELECT %1 FROM %2 WHERE %1 = :valor WITH LOCK"_s.arg(l.key, l.table), {{"valor", v}})
+                .isEmpty())
+            throw Refusal(u"%1 não existe mais (foi excluído em outro terminal). Escolha outro. Nada foi gravado."_s
+                              .arg(l.chosen));
+    }
+}
+
 void RecordStore::refuseConstraint(const DbError &e) const
 {
     if (e.isDuplicateKey()) {
@@ -181,6 +209,13 @@ void RecordStore::refuseConstraint(const DbError &e) const
 }
 
 QVariant RecordStore::insert(const Record &values)
+{
+    // A write that waited for another workstation's lock (on a row it
+    // points at, or on the same key) starts again once that work commits.
+    return retryOnConflict(m_db, [&] { return insertOnce(values); });
+}
+
+QVariant RecordStore::insertOnce(const Record &values)
 {
     if (m_spec.singleRow())
         throw std::logic_error("registry: a single-row table takes no new rows");
@@ -216,6 +251,7 @@ QVariant RecordStore::insert(const Record &values)
             marks << u":"_s + p;
             params.append({p, it.value()});
         }
+        holdLookups(row, {});
         m_db.exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(m_spec.table, cols.join(u", "_s), marks.join(u", "_s)),
                   params);
         tx.commit();
@@ -226,6 +262,11 @@ QVariant RecordStore::insert(const Record &values)
 }
 
 void RecordStore::update(const QVariant &key, const Record &values)
+{
+    retryOnConflict(m_db, [&] { updateOnce(key, values); });
+}
+
+void RecordStore::updateOnce(const QVariant &key, const Record &values)
 {
     Record row = normalised(values);
     row.remove(m_spec.key);
@@ -251,6 +292,7 @@ void RecordStore::update(const QVariant &key, const Record &values)
             keyParam.append({u"chave"_s, key});
             params.append({u"chave"_s, key});
         }
+        holdLookups(row, key);
         // With nothing to change, still learn whether the row is there.
         const int n = sets.isEmpty()
             ? variantInt(m_db.scalar(u"SELECT COUNT(*) FROM %1"_s.arg(m_spec.table) + where, keyParam))

@@ -78,7 +78,13 @@ private:
     QString selectList() const;
     Record recordOf(const ResultSet &rs, int row) const;
     [[noreturn]] void refuseConstraint(const DbError &e) const;
+    QVariant insertOnce(const Record &values);
+    void updateOnce(const QVariant &key, const Record &values);
     bool removeOnce(const QVariant &key);
+    // Locks the rows the values point at (TableSpec::refersTo); Refusal
+    // when one is gone. key: the row being changed (its unchanged
+    // pointers are not checked); invalid for a new row.
+    void holdLookups(const Record &row, const QVariant &key);
 
     Database &m_db;
     TableSpec m_spec;

@@ -54,6 +54,17 @@ struct Reference
     QString what; // plural noun with its own article-free wording: "produto(s)"
 };
 
+// A column of this table that holds the key of a row of another table
+// (a product's group): the row is locked while a row pointing at it is
+// written, so it cannot be deleted under the write.
+struct Lookup
+{
+    QString column; // this table's column
+    QString table;  // the other table
+    QString key;    // the other table's column the value matches
+    QString chosen; // "O grupo escolhido": the subject of the refusal
+};
+
 // The values of one row, by upper-case column name.
 using Record = QVariantMap;
 
@@ -66,6 +77,7 @@ struct TableSpec
     int maxKey = 0;           // highest key a new row may take; 0: no ceiling
     QList<Field> fields;      // the key may be one of them (read-only, shown)
     QList<Reference> referencedBy;
+    QList<Lookup> refersTo;
 
     bool singleRow() const { return key.isEmpty(); }
     const Field *field(const QString &column) const;

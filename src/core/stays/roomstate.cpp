@@ -29,52 +29,58 @@ CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, con
                       const std::optional<agreements::AgreementStay> &agreement, const QString &hospede)
 {
     Database &db = logon.db();
-    CheckInResult result;
     const QTime whole(time.hour(), time.minute(), time.second());
+    // Another workstation taking or changing the room at the same moment
+    // makes the take conflict once it commits: the take starts again from
+    // a fresh snapshot and then tells what the room is now. Inside a
+    // caller's older snapshot it cannot start again: the room is then told
+    // as taken by the other workstation.
     try {
-        Transaction tx(db);
-        SharedQuery &a = logon.query(u"Atualiza"_s);
-        const QString take = u"update QUARTOS set INICIADATA = :data, INICIAHORA = :hora, BLOQUEADO = :ocupado, "
-                             "HOSPEDE = :hospede, LIMPEZADESDE = null "
-                             "where CODIGO = :codigo and COALESCE(BLOQUEADO, 0) not in (:ocupado, :limpeza, :manutencao)"_s;
-        a.setStatement(take);
-        const QString guest = guestOrPlate(hospede);
-        if (db.exec(take, {{"data", date}, {"hora", whole}, {"codigo", code}, {"ocupado", int(Ocupado)},
-                           {"limpeza", int(Limpeza)}, {"manutencao", int(Manutencao)},
-                           {"hospede", guest.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(guest)}})
-            < 1) {
-            // Not taken: tell why, after giving the transaction back.
+        return retryOnConflict(db, [&] {
+            CheckInResult result;
+            Transaction tx(db);
+            SharedQuery &a = logon.query(u"Atualiza"_s);
+            const QString take = u"update QUARTOS set INICIADATA = :data, INICIAHORA = :hora, BLOQUEADO = :ocupado, "
+                                 "HOSPEDE = :hospede, LIMPEZADESDE = null "
+                                 "where CODIGO = :codigo and COALESCE(BLOQUEADO, 0) not in (:ocupado, :limpeza, :manutencao)"_s;
+            a.setStatement(take);
+            const QString guest = guestOrPlate(hospede);
+            if (db.exec(take, {{"data", date}, {"hora", whole}, {"codigo", code}, {"ocupado", int(Ocupado)},
+                               {"limpeza", int(Limpeza)}, {"manutencao", int(Manutencao)},
+                               {"hospede", guest.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(guest)}})
+                < 1) {
+                // Not taken: tell why, after giving the transaction back.
+                tx.commit();
+                const ResultSet room = db.select(u"select BLOQUEADO from QUARTOS where CODIGO = :codigo"_s,
+                                                 {{"codigo", code}});
+                result.outcome = room.isEmpty() ? CheckInResult::NotFound : CheckInResult::NotFree;
+                if (!room.isEmpty())
+                    result.state = roomState(room.value(0, 0));
+                return result;
+            }
+            // Lines of no stay are never billed to the new guest.
+            if (variantInt(db.scalar(u"select count(*) from CONSUMO where QUARTO = :codigo"_s,
+                                     {{"codigo", code}})) > 0) {
+                result.outcome = CheckInResult::Leftover;
+                return result; // rolled back with the scope
+            }
+            // The room is ours until commit: only now is a number drawn.
+            result.nota = logon.GeraNota();
+            const QString note = u"update QUARTOS set NOTA = :nota where CODIGO = :codigo"_s;
+            a.setStatement(note);
+            db.exec(note, {{"nota", result.nota}, {"codigo", code}});
+            if (agreement)
+                agreements::openAgreementStay(db, result.nota, code, date, *agreement);
             tx.commit();
-            const ResultSet room = db.select(u"select BLOQUEADO from QUARTOS where CODIGO = :codigo"_s,
-                                             {{"codigo", code}});
-            result.outcome = room.isEmpty() ? CheckInResult::NotFound : CheckInResult::NotFree;
-            if (!room.isEmpty())
-                result.state = roomState(room.value(0, 0));
             return result;
-        }
-        // Lines of no stay are never billed to the new guest.
-        if (variantInt(db.scalar(u"select count(*) from CONSUMO where QUARTO = :codigo"_s,
-                                 {{"codigo", code}})) > 0) {
-            result.outcome = CheckInResult::Leftover;
-            return result; // rolled back with the scope
-        }
-        // The room is ours until commit: only now is a number drawn.
-        result.nota = logon.GeraNota();
-        const QString note = u"update QUARTOS set NOTA = :nota where CODIGO = :codigo"_s;
-        a.setStatement(note);
-        db.exec(note, {{"nota", result.nota}, {"codigo", code}});
-        if (agreement)
-            agreements::openAgreementStay(db, result.nota, code, date, *agreement);
-        tx.commit();
-        return result;
+        });
     } catch (const DbError &e) {
-        if (!e.isUpdateConflict())
+        if (!e.isUpdateConflict() || e.isOutcomeUnknown())
             throw;
-        // Another workstation is starting a stay in this very room.
-        result.outcome = CheckInResult::NotFree;
-        result.state = Ocupado;
-        result.nota = 0;
-        return result;
+        CheckInResult busy;
+        busy.outcome = CheckInResult::NotFree;
+        busy.state = Ocupado;
+        return busy;
     }
 }
 

@@ -39,6 +39,8 @@ const registries::TableSpec &productsTable()
         estgeral.readOnly = true;
         Field codbarra = textField(u"CODBARRA"_s, u"Cód. Barras"_s, 16, u"DBEdit7"_s);
         t.fields = {codigo, nome, classe, unidade, fornecedor, custo, valor, medio, estgeral, codbarra};
+        t.refersTo = {{u"CLASSE"_s, u"TIPOS"_s, u"ID"_s, u"O grupo escolhido"_s},
+                      {u"FORNECEDOR"_s, u"FORNECEDOR"_s, u"CODIGO"_s, u"O fornecedor escolhido"_s}};
         return t;
     }();
     return tableSpec;

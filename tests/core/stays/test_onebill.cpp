@@ -11,6 +11,7 @@
 #include "core/app/text.h"
 #include "core/cash/cash.h"
 #include "core/registries/categories.h"
+#include "core/registries/groups.h"
 #include "core/registries/recordstore.h"
 #include "core/registries/rooms.h"
 #include "core/stays/closing.h"
@@ -147,6 +148,10 @@ class TestOneBill : public QObject
                        "(select 1 from CATEGORIA c where c.ID = q.CATEGORIA)"_s)
                      == 0,
                  row);
+        QVERIFY2(count(u"select count(*) from PRODUTOS p where p.CLASSE is not null and not exists "
+                       "(select 1 from TIPOS t where t.ID = p.CLASSE)"_s)
+                     == 0,
+                 row);
     }
 
     ClosingInput closingOf5(std::optional<double> shownConsumption = std::nullopt)
@@ -189,6 +194,8 @@ private slots:
             u"line during the product's deletion"_s,
             u"category deleted during the room's save"_s,
             u"room saved during the category's deletion"_s,
+            u"group deleted during the product's save"_s,
+            u"product saved during the group's deletion"_s,
         };
         for (const bool server : {false, true})
             for (const QString &c : cases)
@@ -226,6 +233,18 @@ private slots:
         const Work deleteLuxo = [](Database &db, TLogon &) {
             registries::RecordStore store(db, registries::categoriesTable());
             if (!store.remove(2))
+                throw Refusal(u"already gone"_s);
+        };
+
+        m_db->exec(u"insert into TIPOS (ID, NOME) values (3, 'DOCES')"_s);
+        const Work moveChocolateToDoces = [](Database &db, TLogon &) {
+            registries::RecordStore store(db, stock::productsTable());
+            stock::keepProductRules(store);
+            store.update(store.keyWhere(u"CODIGO"_s, 4), registries::Record{{u"CLASSE"_s, 3}});
+        };
+        const Work deleteDoces = [](Database &db, TLogon &) {
+            registries::RecordStore store(db, registries::groupsTable());
+            if (!store.remove(3))
                 throw Refusal(u"already gone"_s);
         };
 
@@ -306,6 +325,18 @@ private slots:
             QVERIFY(waited);
             QVERIFY2(!b.done && b.message.contains(u"categoria escolhida não existe mais"_s), qPrintable(b.message));
             QCOMPARE(count(u"select CATEGORIA from QUARTOS where CODIGO = '0009'"_s), 1);
+        } else if (kase == u"group deleted during the product's save"_s) {
+            const auto [a, b] = race(moveChocolateToDoces, deleteDoces, When::DuringA, &waited);
+            QVERIFY2(a.done, qPrintable(a.message));
+            QVERIFY(waited);
+            QVERIFY2(!b.done && b.message.contains(u"usado por 1 produto"_s), qPrintable(b.message));
+            QCOMPARE(count(u"select CLASSE from PRODUTOS where CODIGO = 4"_s), 3);
+        } else if (kase == u"product saved during the group's deletion"_s) {
+            const auto [a, b] = race(deleteDoces, moveChocolateToDoces, When::DuringA, &waited);
+            QVERIFY2(a.done, qPrintable(a.message));
+            QVERIFY(waited);
+            QVERIFY2(!b.done && b.message.contains(u"O grupo escolhido não existe mais"_s), qPrintable(b.message));
+            QCOMPARE(count(u"select count(*) from PRODUTOS where CODIGO = 4 and CLASSE is null"_s), 1);
         } else {
             QFAIL("unknown case");
         }
