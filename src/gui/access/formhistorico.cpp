@@ -134,7 +134,7 @@ void TFormHistorico::FormCreate()
     try {
         rs = ActivityLog::latest(m_db, filter);
     } catch (const DbError &e) {
-        informar(u"Não foi possível ler o log do sistema.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler o log do sistema."_s, e, this);
         return;
     }
     m_grid->setRowCount(0);

@@ -139,7 +139,7 @@ void TFormManSen::reloadAt(const QVariant &key)
     try {
         m_cursor->reloadAt(key);
     } catch (const DbError &e) {
-        informar(u"Não foi possível ler os usuários.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler os usuários."_s, e, this);
     }
     m_syncing = false;
     showCurrent();
@@ -224,7 +224,7 @@ bool TFormManSen::BitBtn5Click()
         informar(r.message(), this);
         return false;
     } catch (const DbError &e) {
-        informar(u"O usuário não foi gravado.\n"_s + e.userMessage(), this);
+        informarFalha(u"O usuário não foi gravado."_s, e, this);
         return false;
     }
     reloadAt(key);
@@ -246,7 +246,7 @@ void TFormManSen::BitBtn2Click()
         } catch (const Refusal &r) {
             informar(r.message(), this);
         } catch (const DbError &e) {
-            informar(u"O usuário não foi excluído.\n"_s + e.userMessage(), this);
+            informarFalha(u"O usuário não foi excluído."_s, e, this);
         }
     }
     // In every case the list is read again and the first user is current.
@@ -255,7 +255,7 @@ void TFormManSen::BitBtn2Click()
         m_cursor->reloadAt({});
         m_cursor->first();
     } catch (const DbError &e) {
-        informar(u"Não foi possível ler os usuários.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler os usuários."_s, e, this);
     }
     m_syncing = false;
     showCurrent();

@@ -150,7 +150,7 @@ void TFormPrimeiroUso::BitBtn1Click()
         accept();
         return;
     } catch (const DbError &e) {
-        informar(u"A configuração não foi gravada.\n"_s + e.userMessage(), this);
+        informarFalha(u"A configuração não foi gravada."_s, e, this);
         return;
     }
     m_written = true;

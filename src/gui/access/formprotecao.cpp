@@ -123,7 +123,7 @@ void TFormProtecao::SpeedButton1Click()
     try {
         outcome = m_gate.confirm(m_logon, m_edit2->text(), m_edit1->text(), &match);
     } catch (const DbError &e) {
-        informar(e.userMessage(), this);
+        informarFalha({}, e, this);
         return;
     }
     if (outcome == LoginGate::Success) {

@@ -38,7 +38,7 @@ TFormRelConvenio::TFormRelConvenio(TLogon &logon, QWidget *parent)
     try {
         m_agreements = agreements::agreementList(logon.db());
     } catch (const DbError &e) {
-        informar(u"Não foi possível ler os convênios.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler os convênios."_s, e, this);
     }
     for (const agreements::Agreement &a : m_agreements)
         m_lista->addItem(a.nome, a.id);
@@ -101,7 +101,7 @@ void TFormRelConvenio::BitBtn2Click()
                   report::DataTable::fromResultSet(u"CheckIn"_s, m_report.titleTable()),
                   report::DataTable::fromResultSet(u"frxDBEmpresa"_s, empresa)};
     } catch (const DbError &e) {
-        informar(u"Não foi possível montar o relatório por convênio.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível montar o relatório por convênio."_s, e, this);
         return;
     }
     QString error;

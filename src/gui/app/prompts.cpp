@@ -1,5 +1,8 @@
 #include "gui/app/prompts.h"
 
+#include "core/app/database.h"
+#include "core/app/errorlog.h"
+#include "core/app/session.h"
 #include "gui/app/mensagem.h"
 #include "gui/app/titledwindow.h"
 #include "report/output.h"
@@ -8,6 +11,8 @@
 #include <QDialog>
 #include <QInputDialog>
 #include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
@@ -148,6 +153,15 @@ bool perguntar(const QString &texto, QWidget *parent)
 bool perguntar(const QString &titulo, const QString &texto, QWidget *parent)
 {
     return Prompts::message(titulo, texto, QStringLiteral("2"), parent) == QStringLiteral("S");
+}
+
+void informarFalha(const QString &oQue, const DbError &e, QWidget *parent)
+{
+    const QWidget *window = parent ? parent->window() : nullptr;
+    const QString where =
+        window && !window->windowTitle().isEmpty() ? window->windowTitle() + u": "_s : QString();
+    logDbError(session().home, where + (oQue.isEmpty() ? u"(sem contexto)"_s : oQue), e);
+    informar(oQue.isEmpty() ? e.userMessage() : oQue + u"\n"_s + e.userMessage(), parent);
 }
 
 bool perguntarAntesDeExcluir(const QString &texto, QWidget *parent)

@@ -10,6 +10,10 @@
 class QDialog;
 class QWidget;
 
+namespace vellamar {
+class DbError;
+}
+
 namespace vellamar::gui {
 
 struct PromptRequest
@@ -60,6 +64,13 @@ void informar(const QString &titulo, const QString &texto, QWidget *parent);
 // Asks a yes/no question ("Sim"/"Não"); true only on "Sim".
 bool perguntar(const QString &texto, QWidget *parent = nullptr);
 bool perguntar(const QString &titulo, const QString &texto, QWidget *parent);
+// Tells the operator a database failure: what did not happen (oQue, may be
+// empty), then the failure in the operator's words; and writes the
+// failure, with the engine's text and the statement, to the home folder's
+// error log (core/app/errorlog.h). Every window reports its database
+// failures through here.
+void informarFalha(const QString &oQue, const DbError &e, QWidget *parent);
+
 // A question whose "Sim" removes something for good: "Não" is the default
 // button, so Enter or Space alone removes nothing (message kind "2N").
 bool perguntarAntesDeExcluir(const QString &texto, QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "gui/cash/formcaixa.h"
 
 #include "core/app/database.h"
+#include "core/app/errorlog.h"
 #include "core/app/logon.h"
 #include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
@@ -152,7 +153,7 @@ void TFormCaixa::FormShow()
         s = readCashState(m_logon);
         m_figures = s.isOpen() ? cashFigures(m_logon.db(), s.numero, s.numero) : CashFigures{};
     } catch (const DbError &e) {
-        informar(e.userMessage(), this);
+        informarFalha({}, e, this);
         QTimer::singleShot(0, this, &QDialog::reject);
         m_bitBtn3->setEnabled(false);
         return;
@@ -291,6 +292,7 @@ void TFormCaixa::BitBtn3Click()
         } else {
             // Opening shows the engine's own words too, for whoever has to
             // fix the database.
+            logDbError(session().home, m_closing ? u"Caixa: não fechado"_s : u"Caixa: não aberto"_s, e);
             const QString engine = e.engineText().isEmpty() || m_closing
                 ? QString()
                 : u" ("_s + e.engineText() + u")"_s;

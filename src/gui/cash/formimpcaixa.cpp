@@ -70,7 +70,7 @@ void TFormImpCaixa::FormShow()
     try {
         m_combo->addItems(cashMovementChoices(m_logon));
     } catch (const DbError &e) {
-        informar(u"Não foi possível ler os movimentos de caixa.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler os movimentos de caixa."_s, e, this);
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
@@ -96,7 +96,7 @@ void TFormImpCaixa::BitBtn3Click()
         informar(r.message(), this);
         return;
     } catch (const DbError &e) {
-        informar(u"Não foi possível ler o movimento de caixa %1.\n"_s.arg(numero) + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler o movimento de caixa %1."_s.arg(numero), e, this);
         return;
     }
     QString error;

@@ -56,7 +56,7 @@ void TFormMovFinanceiro::BitBtn1Click()
         m_data = {report::DataTable::fromResultSet(u"frxDBFinanceiro"_s, m.records),
                   report::DataTable::fromResultSet(u"frxDBEmpresa"_s, empresa)};
     } catch (const DbError &e) {
-        informar(u"Não foi possível ler o movimento financeiro.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler o movimento financeiro."_s, e, this);
         return;
     }
     // The window stays open for another range.

@@ -203,7 +203,7 @@ bool TFormPrincipal::startUp()
             }
         }
     } catch (const DbError &e) {
-        informar(e.userMessage(), this);
+        informarFalha({}, e, this);
         m_exitCode = 2;
         return false;
     }
@@ -329,7 +329,7 @@ void TFormPrincipal::MontaQuartos()
     } catch (const DbError &e) {
         m_board->show();
         m_aguarde->hide();
-        informar(e.userMessage(), this);
+        informarFalha({}, e, this);
     }
 }
 
@@ -340,7 +340,7 @@ void TFormPrincipal::AtualizaQuartos()
         const QVector<BoardRoom> rooms = readRoomStates(m_logon, &billing);
         m_board->setRooms(rooms, billing);
     } catch (const DbError &e) {
-        informar(e.userMessage(), this);
+        informarFalha({}, e, this);
     }
 }
 
@@ -406,7 +406,7 @@ void TFormPrincipal::abrirQuarto(int tag, const QString &storedCode)
         }
         }
     } catch (const DbError &e) {
-        informar(e.userMessage(), this);
+        informarFalha({}, e, this);
     }
 }
 

@@ -29,8 +29,8 @@ void TFormCategoria::FormShow()
         captions = registries::priceCaptions(m_logon);
     } catch (const DbError &e) {
         captions = registries::priceCaptions(0);
-        informar(u"Não foi possível ler a forma de cobrança; os valores são mostrados por hora.\n"_s + e.userMessage(),
-                 this);
+        informarFalha(u"Não foi possível ler a forma de cobrança; os valores são mostrados por hora."_s, e,
+                      this);
     }
     caption(u"VALOR"_s)->setText(captions.base);
     caption(u"ADCIONAL"_s)->setText(captions.extra);

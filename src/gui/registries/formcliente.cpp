@@ -152,7 +152,7 @@ bool TFormCliente::DBEdit18Exit()
     try {
         found = registries::guestWithCpf(store().db(), typed);
     } catch (const DbError &e) {
-        informar(u"Não foi possível procurar o CPF.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível procurar o CPF."_s, e, this);
         return true;
     }
     const QVariant current = isNew() ? QVariant() : cursor().key();

@@ -1,6 +1,7 @@
 #include "gui/registries/formempresa.h"
 
 #include "core/app/database.h"
+#include "core/app/errorlog.h"
 #include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/app/resultset.h"
@@ -86,7 +87,7 @@ TFormEmpresa::TFormEmpresa(TLogon &logon, QWidget *parent)
             m_edits[i]->setText(variantText(stored.value(registries::companyTable().fields.at(i).column)));
         m_loaded = true;
     } catch (const DbError &e) {
-        informar(u"Não foi possível ler o cadastro da empresa.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler o cadastro da empresa."_s, e, this);
         for (QLineEdit *edit : m_edits)
             edit->setEnabled(false);
     }
@@ -120,6 +121,7 @@ bool TFormEmpresa::save()
         why = r.message();
     } catch (const DbError &e) {
         why = u"O cadastro da empresa não foi gravado.\n"_s + e.userMessage();
+        logDbError(session().home, u"Cadastro da empresa: não gravado"_s, e);
     }
     if (!why.isEmpty()) {
         // Told, never dropped: "Não" keeps the window open to correct what

@@ -51,7 +51,7 @@ void TFormForne::SpeedButton3Click()
     try {
         key = store().keyWhere(u"CODIGO"_s, codigo.toInt());
     } catch (const DbError &e) {
-        informar(u"Não foi possível localizar o fornecedor.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível localizar o fornecedor."_s, e, this);
         return;
     }
     // A code no longer in the table leaves the window where it was.

@@ -144,7 +144,7 @@ void TFormQuartos::load()
         m_syncing = false;
     } catch (const DbError &e) {
         m_syncing = false;
-        informar(u"Não foi possível ler os apartamentos.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler os apartamentos."_s, e, this);
     }
     // The fields start empty; the first room is the grid's current row.
     m_row = m_model->rowCount() > 0 ? 0 : -1;
@@ -160,7 +160,7 @@ void TFormQuartos::reloadRows(const QVariant &key)
     try {
         m_model->setRows(m_store.rows());
     } catch (const DbError &e) {
-        informar(u"A lista de apartamentos não pôde ser lida de novo.\n"_s + e.userMessage(), this);
+        informarFalha(u"A lista de apartamentos não pôde ser lida de novo."_s, e, this);
     }
     m_syncing = false;
     const int at = m_model->rowOfKey(key);
@@ -267,7 +267,7 @@ bool TFormQuartos::MaskEdit1Exit()
     try {
         room = m_store.findByCode(code);
     } catch (const DbError &e) {
-        informar(u"Não foi possível procurar o apartamento.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível procurar o apartamento."_s, e, this);
         return false;
     }
     m_adding = false;
@@ -336,7 +336,7 @@ void TFormQuartos::BitBtn1Click()
         informar(r.message(), this);
         return;
     } catch (const DbError &e) {
-        informar(u"O apartamento não foi gravado.\n"_s + e.userMessage(), this);
+        informarFalha(u"O apartamento não foi gravado."_s, e, this);
         return;
     }
     reloadRows(saved.key);
@@ -360,7 +360,7 @@ void TFormQuartos::SpeedButton5Click()
         informar(r.message(), this);
         return;
     } catch (const DbError &e) {
-        informar(u"O apartamento não foi excluído.\n"_s + e.userMessage(), this);
+        informarFalha(u"O apartamento não foi excluído."_s, e, this);
         return;
     }
     reloadRows(QVariant());

@@ -167,7 +167,7 @@ void RegistryWindow::load()
     try {
         m_cursor->reloadAt({});
     } catch (const DbError &e) {
-        informar(u"Não foi possível ler os registros.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler os registros."_s, e, this);
     }
     m_syncing = false;
     showCurrent();
@@ -340,7 +340,7 @@ bool RegistryWindow::BitBtn1Click()
         informar(r.message(), this);
         return false;
     } catch (const DbError &e) {
-        informar(u"O registro não foi gravado.\n"_s + e.userMessage(), this);
+        informarFalha(u"O registro não foi gravado."_s, e, this);
         return false;
     }
     m_new = false;
@@ -348,7 +348,7 @@ bool RegistryWindow::BitBtn1Click()
     try {
         m_cursor->reloadAt(key);
     } catch (const DbError &e) {
-        informar(u"O registro foi gravado, mas a lista não pôde ser lida de novo.\n"_s + e.userMessage(), this);
+        informarFalha(u"O registro foi gravado, mas a lista não pôde ser lida de novo."_s, e, this);
     }
     m_syncing = false;
     showCurrent();
@@ -374,14 +374,14 @@ void RegistryWindow::SpeedButton5Click()
         informar(r.message(), this);
         return;
     } catch (const DbError &e) {
-        informar(u"O registro não foi excluído.\n"_s + e.userMessage(), this);
+        informarFalha(u"O registro não foi excluído."_s, e, this);
         return;
     }
     m_syncing = true;
     try {
         m_cursor->reload();
     } catch (const DbError &e) {
-        informar(u"O registro foi excluído, mas a lista não pôde ser lida de novo.\n"_s + e.userMessage(), this);
+        informarFalha(u"O registro foi excluído, mas a lista não pôde ser lida de novo."_s, e, this);
     }
     m_syncing = false;
     showCurrent();

@@ -65,7 +65,7 @@ TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &no
     try {
         m_agreements = agreements::agreementList(logon.db());
     } catch (const DbError &e) {
-        informar(u"Não foi possível ler os convênios.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler os convênios."_s, e, this);
     }
     for (const agreements::Agreement &a : m_agreements)
         m_convenio->addItem(a.nome, a.id);
@@ -177,9 +177,8 @@ bool TFormCheckIn::settleLeftovers()
     } catch (const Refusal &e) {
         informar(e.message(), this);
     } catch (const DbError &e) {
-        informar(u"O consumo deixado no apartamento não pôde ser conferido; o check-in não foi feito.\n"_s +
-                     e.userMessage(),
-                 this);
+        informarFalha(u"O consumo deixado no apartamento não pôde ser conferido; o check-in não foi feito."_s,
+                      e, this);
     }
     return false;
 }
@@ -207,7 +206,7 @@ void TFormCheckIn::BitBtn3Click()
         informar(e.message(), this);
     } catch (const DbError &e) {
         if (!e.isOutcomeUnknown()) {
-            informar(u"O check-in não foi gravado.\n"_s + e.userMessage(), this);
+            informarFalha(u"O check-in não foi gravado."_s, e, this);
             return;
         }
         const Settled s = avisarResultadoIncerto(

@@ -148,7 +148,7 @@ void TFormConfig::FormCreate()
     try {
         c = loadBillingConfig(m_logon);
     } catch (const DbError &e) {
-        informar(e.userMessage(), this);
+        informarFalha({}, e, this);
     }
     select(m_periodo, c.periodoMinimo);
     select(m_opcao, c.opcao);
@@ -181,7 +181,7 @@ void TFormConfig::BitBtn3Click()
         informar(e.message(), this);
         return;
     } catch (const DbError &e) {
-        informar(u"As configurações não foram gravadas.\n"_s + e.userMessage(), this);
+        informarFalha(u"As configurações não foram gravadas."_s, e, this);
         return;
     }
     accept();

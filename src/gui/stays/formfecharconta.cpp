@@ -158,7 +158,7 @@ void TFormFecharConta::FormShow()
         m_forms = stays::paymentForms(m_logon);
     } catch (const DbError &e) {
         m_forms.clear();
-        informar(u"Não foi possível ler as formas de pagamento.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler as formas de pagamento."_s, e, this);
     }
     for (const stays::PaymentForm &f : m_forms)
         m_combo->addItem(f.text, f.id);
@@ -220,7 +220,7 @@ void TFormFecharConta::BitBtn3Click()
         reject();
     } catch (const DbError &e) {
         if (!e.isOutcomeUnknown()) {
-            informar(u"A conta não foi fechada e nada foi gravado.\n"_s + e.userMessage(), this);
+            informarFalha(u"A conta não foi fechada e nada foi gravado."_s, e, this);
             return;
         }
         const Settled s = avisarResultadoIncerto(m_logon.db(), stays::closingInDoubt(m_logon, in), this);
@@ -241,7 +241,7 @@ void TFormFecharConta::printCoupon(const ResultSet &lines)
                     report::DataTable::fromResultSet(u"frxDBConsumo"_s, lines),
                     report::DataTable::fromResultSet(u"frxDBEmpresa"_s, empresa)};
     } catch (const DbError &e) {
-        informar(u"A conta foi fechada, mas o cupom não pôde ser preparado.\n"_s + e.userMessage(), this);
+        informarFalha(u"A conta foi fechada, mas o cupom não pôde ser preparado."_s, e, this);
         return;
     }
     QString error;

@@ -119,7 +119,7 @@ void TFormInsItens2::Edit1Exit()
             return;
         }
     } catch (const DbError &e) {
-        informar(e.userMessage(), this);
+        informarFalha({}, e, this);
     }
     // Unknown code: start again from an empty code.
     m_product.reset();
@@ -145,7 +145,7 @@ void TFormInsItens2::SpeedButton1Click()
             m_valor->setText(money(0));
         }
     } catch (const DbError &e) {
-        informar(e.userMessage(), this);
+        informarFalha({}, e, this);
     }
     m_code->setFocus();
 }
@@ -183,7 +183,7 @@ void TFormInsItens2::BitBtn1Click()
         informar(r.message(), this);
         m_quant->setFocus();
     } catch (const DbError &e) {
-        informar(u"O consumo não foi gravado.\n"_s + e.userMessage(), this);
+        informarFalha(u"O consumo não foi gravado."_s, e, this);
     }
 }
 

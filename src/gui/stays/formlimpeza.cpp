@@ -52,7 +52,7 @@ void TFormLimpeza::BitBtn3Click()
         }
         accept();
     } catch (const DbError &e) {
-        informar(u"O quarto não foi liberado.\n"_s + e.userMessage(), this);
+        informarFalha(u"O quarto não foi liberado."_s, e, this);
     }
 }
 

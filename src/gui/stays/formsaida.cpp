@@ -199,7 +199,7 @@ bool TFormSaida::load(const QDateTime &now)
         informar(e.message(), this);
         return false;
     } catch (const DbError &e) {
-        informar(u"Não foi possível abrir a conta do apartamento.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível abrir a conta do apartamento."_s, e, this);
         return false;
     }
     m_nota = m_view.nota;
@@ -234,7 +234,7 @@ void TFormSaida::BitBtn2Click()
     try {
         m_consumption = stays::loadConsumption(m_logon.db(), m_code);
     } catch (const DbError &e) {
-        informar(u"Não foi possível ler o consumo.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler o consumo."_s, e, this);
         return;
     }
     const ResultSet &rs = m_consumption.lines;
@@ -291,7 +291,7 @@ void TFormSaida::excluirLinha(int row)
         reject();
         return;
     } catch (const DbError &e) {
-        informar(u"O item não foi excluído.\n"_s + e.userMessage(), this);
+        informarFalha(u"O item não foi excluído."_s, e, this);
     }
     BitBtn2Click();
     // The line that took its place is the current one: Delete again goes on.
@@ -320,7 +320,7 @@ bool TFormSaida::settleNote()
         informar(e.message(), this);
         return false;
     } catch (const DbError &e) {
-        informar(u"Não foi possível gravar o número de controle.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível gravar o número de controle."_s, e, this);
         return false;
     }
     m_view.record.total = total();
@@ -346,7 +346,7 @@ void TFormSaida::BitBtn1Click()
         settings = report::outputSettings(empresa);
         data = couponData(empresa);
     } catch (const DbError &e) {
-        informar(u"Não foi possível preparar o cupom.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível preparar o cupom."_s, e, this);
         return;
     }
     QString error;

@@ -98,7 +98,7 @@ bool TFormTrocaApto::fillRooms(const QString &keep)
     try {
         m_rooms = stays::freeRooms(m_logon);
     } catch (const DbError &e) {
-        informar(u"Não foi possível ler os apartamentos livres.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler os apartamentos livres."_s, e, this);
         return false;
     }
     if (m_rooms.isEmpty()) {
@@ -237,7 +237,7 @@ void TFormTrocaApto::btnConfirmarClick()
         return;
     } catch (const DbError &e) {
         if (!e.isOutcomeUnknown()) {
-            informar(u"A troca não foi gravada.\n"_s + e.userMessage(), this);
+            informarFalha(u"A troca não foi gravada."_s, e, this);
             return;
         }
         const Settled s = avisarResultadoIncerto(

@@ -70,7 +70,7 @@ void TformEstBalanco::BitBtn1Click()
         data = {report::DataTable::fromResultSet(stock::ProductSource, rows),
                 report::DataTable::fromResultSet(stock::CompanySource, empresa)};
     } catch (const DbError &e) {
-        informar(u"Não foi possível ler o estoque.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler o estoque."_s, e, this);
         return;
     }
     QString error;

@@ -151,7 +151,7 @@ void TformEstFicha::Edit1Exit()
             }
         }
     } catch (const DbError &e) {
-        informar(e.userMessage(), this);
+        informarFalha({}, e, this);
         return;
     }
     m_nome->clear();
@@ -199,7 +199,7 @@ void TformEstFicha::BitBtn1Click()
                 report::DataTable::fromResultSet(stock::CardLinesSource, card.lines),
                 report::DataTable::fromResultSet(stock::CompanySource, empresa)};
     } catch (const DbError &e) {
-        informar(u"Não foi possível ler a ficha do produto.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler a ficha do produto."_s, e, this);
         return;
     }
     QString error;

@@ -116,10 +116,10 @@ void TFormEstIni::record()
     } catch (const Refusal &r) {
         informar(r.message(), this);
     } catch (const DbError &e) {
-        informar(u"O estoque inicial do produto %1 não foi gravado (nem a ficha de estoque, nem o estoque "
-                 "atual).\n"_s.arg(stock::productCodeText(m_code))
-                     + e.userMessage(),
-                 this);
+        informarFalha(
+            u"O estoque inicial do produto %1 não foi gravado (nem a ficha de estoque, nem o estoque "
+            "atual)."_s.arg(stock::productCodeText(m_code)),
+            e, this);
     }
 }
 

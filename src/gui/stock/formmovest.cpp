@@ -235,7 +235,7 @@ bool TFormMovEst::loadProduct()
         if (code)
             m_product = stock::loadPostingFigures(m_logon.db(), *code);
     } catch (const DbError &e) {
-        informar(u"O produto não pôde ser lido.\n"_s + e.userMessage(), this);
+        informarFalha(u"O produto não pôde ser lido."_s, e, this);
         return false;
     }
     if (!m_product) {
@@ -376,7 +376,7 @@ void TFormMovEst::BitBtn1Click()
         return;
     } catch (const DbError &e) {
         if (!e.isOutcomeUnknown()) {
-            informar(u"A movimentação não foi gravada e nada foi alterado.\n"_s + e.userMessage(), this);
+            informarFalha(u"A movimentação não foi gravada e nada foi alterado."_s, e, this);
             return;
         }
         const Settled s = avisarResultadoIncerto(m_logon.db(), stock::postingInDoubt(m_logon.db(), posting, lineId), this);

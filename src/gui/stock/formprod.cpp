@@ -265,7 +265,7 @@ void TFormProd::buildLists()
         fillLookup(m_grupo, stock::productGroups(m_db), u"ID"_s);
         fillLookup(m_fornecedor, stock::productSuppliers(m_db), u"CODIGO"_s);
     } catch (const DbError &e) {
-        informar(u"Não foi possível ler os grupos e fornecedores.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível ler os grupos e fornecedores."_s, e, this);
     }
 }
 
@@ -274,7 +274,7 @@ void TFormProd::refreshCount()
     try {
         m_total->setText(stock::productCountCaption(stock::countProducts(m_db)));
     } catch (const DbError &e) {
-        informar(u"Não foi possível contar os produtos.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível contar os produtos."_s, e, this);
     }
 }
 
@@ -289,7 +289,7 @@ void TFormProd::newRecord(Record &values)
     } catch (const DbError &e) {
         m_newCode = 0;
         // The code is drawn again when the product is saved.
-        informar(u"Não foi possível obter o código do novo produto.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível obter o código do novo produto."_s, e, this);
         return;
     }
     values.insert(u"ID"_s, m_newCode);
@@ -345,7 +345,7 @@ bool TFormProd::BitBtn1Click()
         try {
             card = stock::hasStockCard(m_db, code);
         } catch (const DbError &e) {
-            informar(u"Não foi possível consultar a ficha de estoque do produto.\n"_s + e.userMessage(), this);
+            informarFalha(u"Não foi possível consultar a ficha de estoque do produto."_s, e, this);
         }
         if (!card)
             openInitialCount(code, variantText(row.value(u"NOME"_s)));
@@ -365,7 +365,7 @@ void TFormProd::openInitialCount(int code, const QString &name)
     try {
         cursor().reloadAt(key);
     } catch (const DbError &e) {
-        informar(u"O estoque inicial foi tratado, mas a lista não pôde ser lida de novo.\n"_s + e.userMessage(), this);
+        informarFalha(u"O estoque inicial foi tratado, mas a lista não pôde ser lida de novo."_s, e, this);
     }
     goToKey(key);
 }
@@ -385,7 +385,7 @@ void TFormProd::searchPicked()
     try {
         key = store().keyWhere(u"CODIGO"_s, variantInt(code));
     } catch (const DbError &e) {
-        informar(u"Não foi possível localizar o produto.\n"_s + e.userMessage(), this);
+        informarFalha(u"Não foi possível localizar o produto."_s, e, this);
         return;
     }
     // A product deleted meanwhile leaves the window where it was.

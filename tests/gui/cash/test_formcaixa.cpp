@@ -1,5 +1,6 @@
 // The cash window: its two modes, the amount entry typed key by key, and
 // what it tells the operator when another workstation got there first.
+#include "core/app/errorlog.h"
 #include "core/app/logon.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
@@ -10,6 +11,7 @@
 #include "support/windowdriver.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +158,7 @@ private slots:
         // the window stays with its figures and the count typed, the cash
         // still open, for another try.
         QVERIFY(openCash(*m_logon, 30, session().operatorName) > 0);
+        session().home = m_fx->home.path();
         TFormCaixa w(*m_logon);
         WindowDriver d(&w);
         w.show();
@@ -176,6 +179,14 @@ private slots:
         QCOMPARE(contado->text(), u"30"_s);
         QCOMPARE(d.label(u"LabelEsperado"_s), u"30,00"_s);
         QVERIFY(readCashState(*m_logon).isOpen());
+        // The engine's words went to the home folder's log.
+        QFile log(errorLogPath(m_fx->home.path()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(u"Caixa: não fechado"_s) &&
+                     logged.contains(u"simulated refusal of the commit"_s),
+                 qPrintable(logged));
+        session().home.clear();
 
         // The second try goes through.
         d.click(u"BitBtn3"_s);
