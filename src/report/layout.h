@@ -2,6 +2,8 @@
 // items. Nothing here draws.
 #pragma once
 
+#include "core/app/clock.h"
+
 #include "report/data.h"
 #include "report/document.h"
 #include "report/template.h"
@@ -12,8 +14,7 @@ namespace vellamar::report {
 
 // Lays the template out over the data. now is the moment printed by [DATE]
 // and [TIME]. An empty template gives one empty page.
-Document layoutReport(const Template &tpl, const DataSources &data,
-                      const QDateTime &now = QDateTime::currentDateTime());
+Document layoutReport(const Template &tpl, const DataSources &data, const QDateTime &now = clock::now());
 
 // The text of a text item with its [expressions] worked out against one
 // row of the master source (row -1: none) and a sum range. Exposed for the

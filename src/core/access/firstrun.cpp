@@ -1,6 +1,7 @@
 #include "core/access/firstrun.h"
 
 #include "core/access/login.h"
+#include "core/app/clock.h"
 #include "core/app/database.h"
 #include "core/app/text.h"
 
@@ -135,7 +136,7 @@ QStringList loadDemoData(Database &db)
         {"CONVENIENCIA", {{"KIT HIGIENE", "UN", 4.00, 12.00, 10}}},
     };
     int productsMade = 0;
-    const QDate today = QDate::currentDate();
+    const QDate today = clock::today();
     for (const Group &g : groups) {
         const int groupId = variantInt(db.scalar(u"SELECT GEN_ID(TIPOS,1) AS teste FROM GeraID"_s));
         db.exec(u"insert into TIPOS (ID, CODIGO, NOME) values (:ID, :ID, :NOME)"_s,

@@ -4,6 +4,7 @@
 // and what was received for it, grouped by the state's label.
 #pragma once
 
+#include "core/app/clock.h"
 #include "core/app/resultset.h"
 
 #include <QDate>
@@ -46,7 +47,7 @@ int stayDays(const QVariant &entrada, const QVariant &saida);
 QString reportTitle(const QString &nome);
 
 // The default period: today to today + 30 days.
-QPair<QDate, QDate> defaultPeriod(const QDate &today = QDate::currentDate());
+QPair<QDate, QDate> defaultPeriod(const QDate &today = clock::today());
 
 struct StayRow
 {

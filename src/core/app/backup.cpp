@@ -1,5 +1,6 @@
 #include "core/app/backup.h"
 
+#include "core/app/clock.h"
 #include "core/app/database.h"
 #include "core/app/firebird.h"
 #include "core/app/home.h"
@@ -371,7 +372,7 @@ void RestoreJob::prepare(const BackupProgressFn &progress)
         throw Refusal(u"O arquivo de backup %1 está vazio.\n"_s.arg(native(m_backup)) + kUntouched);
 
     const QFileInfo db(m_target.path);
-    const QString stamp = QDateTime::currentDateTime().toString(kStampFormat);
+    const QString stamp = clock::now().toString(kStampFormat);
     m_newPath = native(unusedPath(db.absolutePath(), db.fileName() + u".novo-"_s + stamp));
     const fbservice::Target fresh{m_target.server, m_newPath};
     try {
@@ -470,7 +471,7 @@ RestoreResult RestoreJob::swapIn(const BackupProgressFn &progress)
             throw Refusal(u"Não foi possível fechar o banco de dados para a troca: %1\n"_s.arg(engineReason(e))
                           + kUntouched);
         }
-        const QString stamp = QDateTime::currentDateTime().toString(kStampFormat);
+        const QString stamp = clock::now().toString(kStampFormat);
         kept = native(unusedPath(info.absolutePath(), info.fileName() + u".antes-"_s + stamp));
         if (!QFile::rename(current, kept)) {
             onlineQuietly(m_target);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/app/backupservice.h"
+#include "core/app/clock.h"
 #include "core/app/refusal.h"
 
 #include <QDate>
@@ -81,13 +82,13 @@ struct BackupResult
 // fbservice::Cancelled.
 BackupResult makeBackup(const fbservice::Target &target, const QString &home, const QString &file = {},
                         const BackupProgressFn &progress = {}, const std::atomic<bool> *cancel = nullptr,
-                        bool automatic = false, const QDateTime &when = QDateTime::currentDateTime());
+                        bool automatic = false, const QDateTime &when = clock::now());
 
 // The automatic backups kept; older ones are removed.
 constexpr int kAutomaticBackupsKept = 14;
 
 // True when home has no automatic backup of that day yet.
-bool automaticBackupDue(const QString &home, const QDate &day = QDate::currentDate());
+bool automaticBackupDue(const QString &home, const QDate &day = clock::today());
 
 // Removes all but the newest `keep` automatic backups; gives the removed.
 QStringList pruneAutomaticBackups(const QString &home, int keep = kAutomaticBackupsKept);
@@ -95,7 +96,7 @@ QStringList pruneAutomaticBackups(const QString &home, int keep = kAutomaticBack
 // The day's automatic backup, then the pruning.
 BackupResult makeAutomaticBackup(const fbservice::Target &target, const QString &home,
                                  const std::atomic<bool> *cancel = nullptr,
-                                 const QDateTime &when = QDateTime::currentDateTime());
+                                 const QDateTime &when = clock::now());
 
 struct RestoreResult
 {

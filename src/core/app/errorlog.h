@@ -7,6 +7,8 @@
 // PASSWORD '…' clause an engine text or a statement might carry is blanked.
 #pragma once
 
+#include "core/app/clock.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -25,7 +27,7 @@ QString errorLogPath(const QString &home);
 // empty. Never throws: a log that cannot be written must not hide the
 // failure it was about.
 void logDbError(const QString &home, const QString &context, const DbError &error,
-                const QDateTime &at = QDateTime::currentDateTime());
+                const QDateTime &at = clock::now());
 
 // The text with every PASSWORD '…' (and PASSWORD "…") value blanked.
 QString withoutPasswords(const QString &text);

@@ -1,5 +1,6 @@
 #include "core/app/logon.h"
 
+#include "core/app/clock.h"
 #include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
@@ -136,7 +137,7 @@ int TLogon::AbrirNovoCaixa(double valor, const QString &operador)
                 u"UPDATE EMPRESA SET CAIXA = :RET, DATA = :DATA, HORA = :HORA, VALOR = :VALOR "
                 "WHERE CAIXA IS NULL OR CAIXA = 0"_s;
             a.setStatement(upd);
-            const QDateTime now = QDateTime::currentDateTime();
+            const QDateTime now = clock::now();
             const int changed =
                 m_db.exec(upd, {{"RET", numero},
                                 {"DATA", now.date()},
@@ -211,8 +212,8 @@ void TLogon::GravarFinanceiro(const QString &historico, const QString &nota, con
     const QString sql = u"INSERT INTO FINANCEIRO (ID, DATA, HORA, HISTORICO, ATENDENTE, VALOR, NOTA, PERMANENCIA, CAIXA) "
                         "VALUES (GEN_ID(FINANCEIRO, 1), :DATA, :HORA, :HISTORICO, :ATENDENTE, :VALOR, :NOTA, :PERMANENCIA,  :CAIXA)"_s;
     f.setStatement(sql);
-    const QTime now = QTime::currentTime();
-    m_db.exec(sql, {{"DATA", QDate::currentDate()},
+    const QTime now = clock::now().time();
+    m_db.exec(sql, {{"DATA", clock::today()},
                     {"HORA", QTime(now.hour(), now.minute(), now.second())},
                     {"HISTORICO", historico},
                     {"ATENDENTE", atendente},

@@ -2,6 +2,8 @@
 // SQL literals, receipt-line padding, a-z folding and trimming, pt_BR formats.
 #pragma once
 
+#include "core/app/clock.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -34,7 +36,7 @@ QString trimCtl(const QString &text);
 
 // Parses "dd/mm/yy" (two-digit year within 50 years of today) or
 // "dd/mm/yyyy"; an invalid QDate when the text is not a date.
-QDate parseShortDate(const QString &text, const QDate &today = QDate::currentDate());
+QDate parseShortDate(const QString &text, const QDate &today = clock::today());
 
 // Formats a number with a picture pattern ("0.00", "0.000", "#,##0.00": digits
 // after the point, a comma for thousands)

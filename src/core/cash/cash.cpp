@@ -1,5 +1,6 @@
 #include "core/cash/cash.h"
 
+#include "core/app/clock.h"
 #include "core/app/database.h"
 #include "core/app/logon.h"
 #include "core/app/numberbounds.h"
@@ -99,7 +100,7 @@ void closeCash(TLogon &logon, int shownNumber, const CashCount &count)
                     "dinheiro agora é %1 (era %2). Nada foi alterado; confira e feche de novo."_s.arg(
                         money(f.esperado), money(*count.esperadoMostrado)));
             logon.FecharCaixa();
-            const QDateTime moment = QDateTime::currentDateTime();
+            const QDateTime moment = clock::now();
             db.exec(
                 u"update CAIXA set FECHAMENTO = :fechamento, OPERADOR_FECHA = :operador, "
                 "ESPERADO = :esperado, CONTADO = :contado where ID = :id"_s,

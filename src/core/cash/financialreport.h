@@ -4,6 +4,7 @@
 // the report rounds them, for display.
 #pragma once
 
+#include "core/app/clock.h"
 #include "core/app/resultset.h"
 
 #include <QDate>
@@ -17,7 +18,7 @@ class Database;
 namespace vellamar::cash {
 
 // The first and last day of the month of today.
-QPair<QDate, QDate> currentMonth(const QDate &today = QDate::currentDate());
+QPair<QDate, QDate> currentMonth(const QDate &today = clock::today());
 
 struct FinancialDay
 {

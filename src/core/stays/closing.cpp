@@ -1,6 +1,7 @@
 #include "core/stays/closing.h"
 
 #include "core/agreements/agreementstays.h"
+#include "core/app/clock.h"
 #include "core/app/logon.h"
 #include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
@@ -195,8 +196,10 @@ ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
     const QString exitSql = u"insert into EstFic (id,codigo,valor,data,historico,NFISCAL,caixa, saida) "
                             "values (GEN_ID(ESTFIC,1), :codigo, :valor, :data, :historico, :nfiscal, :caixa, :saida)"_s;
     const QString history = stockHistory(in.noteText, in.form.text);
-    const QDateTime clock = in.at.isValid() ? in.at : QDateTime::currentDateTime();
-    const QDateTime moment(clock.date(), QTime(clock.time().hour(), clock.time().minute(), clock.time().second()));
+    const QDateTime moment =
+        in.at.isValid() ? QDateTime(in.at.date(),
+                                    QTime(in.at.time().hour(), in.at.time().minute(), in.at.time().second()))
+                        : clock::nowWhole();
     const QDate today = moment.date();
     for (int r = 0; r < lines.rowCount(); ++r) {
         a.setStatement(exitSql);

@@ -1,6 +1,7 @@
 #include "core/stays/transfer.h"
 
 #include "core/agreements/agreementstays.h"
+#include "core/app/clock.h"
 #include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
@@ -136,8 +137,8 @@ TransferResult transferOnce(TLogon &logon, const QString &from, const QString &t
                 to, QString::number(leftover.lines.rowCount()), money(leftover.total)));
 
     // The source as a closing leaves it: waiting for cleaning since now.
-    const QDateTime clock = at.isValid() ? at : QDateTime::currentDateTime();
-    const QDateTime moment(clock.date(), wholeSeconds(clock.time()));
+    const QDateTime when = at.isValid() ? at : clock::now();
+    const QDateTime moment(when.date(), wholeSeconds(when.time()));
     const QString leave = u"update QUARTOS set BLOQUEADO = :limpeza, NOTA = 0, HOSPEDE = null, "
                           "LIMPEZADESDE = :desde where CODIGO = :codigo"_s;
     a.setStatement(leave);

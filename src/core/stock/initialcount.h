@@ -2,6 +2,8 @@
 // and the product's general stock set to the count, written together.
 #pragma once
 
+#include "core/app/clock.h"
+
 #include <QDate>
 #include <QString>
 
@@ -25,6 +27,6 @@ QString initialCountCaption();
 // that is no longer there, is a Refusal (nothing written);
 // database failures are DbError. An update conflict with another
 // workstation is retried from a fresh snapshot a few times first.
-void recordInitialCount(Database &db, int code, double count, const QDate &date = QDate::currentDate());
+void recordInitialCount(Database &db, int code, double count, const QDate &date = clock::today());
 
 } // namespace vellamar::stock

@@ -4,6 +4,7 @@
 // stored, locked figures so postings from several workstations all count.
 #pragma once
 
+#include "core/app/clock.h"
 #include "core/app/indoubt.h"
 
 #include <QDate>
@@ -72,7 +73,7 @@ QString priceCaption();
 // is written) when the kind is not "0" or "1", the quantity is not a number
 // above zero and at most MaxQuantity, an entry's cost or price is above
 // MaxAmount (numberbounds.h), or the history is longer than MaxHistory.
-Posting parsePosting(int codigo, const TypedPosting &typed, const QDate &today = QDate::currentDate());
+Posting parsePosting(int codigo, const TypedPosting &typed, const QDate &today = clock::today());
 
 // M' = (S×M + q×c)/(S+q) rounded to three decimals; M when S+q is 0.
 double averageCost(double stock, double medio, double quantity, double cost);

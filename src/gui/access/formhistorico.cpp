@@ -1,6 +1,7 @@
 #include "gui/access/formhistorico.h"
 
 #include "core/access/activitylog.h"
+#include "core/app/clock.h"
 #include "core/app/database.h"
 #include "gui/app/prompts.h"
 #include "gui/stays/staywidgets.h"
@@ -24,7 +25,7 @@ namespace {
 
 QDateEdit *datePicker(const QString &objectName, QWidget *parent)
 {
-    auto *d = new QDateEdit(QDate::currentDate(), parent);
+    auto *d = new QDateEdit(clock::today(), parent);
     d->setObjectName(objectName);
     d->setCalendarPopup(true);
     d->setDisplayFormat(u"dd/MM/yyyy"_s);

@@ -5,6 +5,8 @@
 // reservations event.
 #pragma once
 
+#include "core/app/clock.h"
+
 #include "gui/app/titledwindow.h"
 
 #include "core/main/reservations.h"
@@ -25,7 +27,7 @@ class TFrmHotelMap : public TitledWindow
 {
     Q_OBJECT
 public:
-    explicit TFrmHotelMap(TLogon &logon, QWidget *parent = nullptr, QDate today = QDate::currentDate());
+    explicit TFrmHotelMap(TLogon &logon, QWidget *parent = nullptr, QDate today = clock::today());
     ~TFrmHotelMap() override;
 
     QDate startDate() const { return m_start; }

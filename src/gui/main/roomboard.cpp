@@ -1,5 +1,7 @@
 #include "gui/main/roomboard.h"
 
+#include "core/app/clock.h"
+
 #include "gui/main/artwork.h"
 
 #include <QAccessible>
@@ -380,10 +382,10 @@ void RoomBoard::refreshTimes()
 {
     // Every tile's texts are worked out; the widgets that exist show them,
     // the others take them when they are created.
-    const QDateTime clock = m_clock ? m_clock() : QDateTime::currentDateTime();
+    const QDateTime reading = m_clock ? m_clock() : clock::now();
     // The wall clock's reading once: taking a local moment apart costs a
     // time-zone look-up, a thousand times over otherwise.
-    const QDateTime now(clock.date(), clock.time(), Qt::UTC);
+    const QDateTime now(reading.date(), reading.time(), Qt::UTC);
     HouseGlance glance;
     for (int i = 0; i < m_places.size(); ++i) {
         if (!m_hasRow[i])
@@ -401,7 +403,7 @@ void RoomBoard::refreshTimes()
 void RoomBoard::scheduleMinute()
 {
     // Just after the wall clock's next minute.
-    const QTime t = QTime::currentTime();
+    const QTime t = clock::now().time();
     m_minute->start(60000 - (t.second() * 1000 + t.msec()) + 20);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/stays/formcheckin.h"
 
+#include "core/app/clock.h"
 #include "core/app/database.h"
 #include "core/app/logon.h"
 #include "core/app/refusal.h"
@@ -103,7 +104,7 @@ TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &no
     setTabOrder(m_convenio, m_hospedes->entry());
     setTabOrder(m_hospedes->entry(), m_hospedes->list());
     confirmar->setFocus();
-    setMoment(QDateTime::currentDateTime());
+    setMoment(clock::now());
     resize(420, 360);
 }
 
@@ -120,7 +121,7 @@ void TFormCheckIn::showEvent(QShowEvent *event)
     TitledWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        setMoment(QDateTime::currentDateTime());
+        setMoment(clock::now());
         if (auto *b = findChild<QPushButton *>(u"BitBtn3"_s))
             b->setFocus();
     }

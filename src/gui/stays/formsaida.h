@@ -3,6 +3,7 @@
 // the way to payment, or to another room ("F6-Trocar Apartamento").
 #pragma once
 
+#include "core/app/clock.h"
 #include "core/stays/checkout.h"
 #include "core/stays/consumption.h"
 #include "gui/app/titledwindow.h"
@@ -25,7 +26,7 @@ public:
 
     // FormShow's work: prices the stay up to now. False (after telling the
     // operator why) when the room cannot be checked out.
-    bool load(const QDateTime &now = QDateTime::currentDateTime());
+    bool load(const QDateTime &now = clock::now());
 
     const stays::CheckOutView &view() const { return m_view; }
     const stays::AccountRecord &record() const { return m_view.record; }

@@ -1,5 +1,6 @@
 #include "gui/stays/formtrocaapto.h"
 
+#include "core/app/clock.h"
 #include "core/app/database.h"
 #include "core/app/logon.h"
 #include "core/app/refusal.h"
@@ -224,8 +225,7 @@ void TFormTrocaApto::btnConfirmarClick()
     const stays::TransferPreview shown = *m_preview;
     const QDateTime entry(shown.entryDate, shown.entryTime);
     try {
-        const stays::TransferResult r =
-            stays::transferStay(m_logon, m_code, to, QDateTime::currentDateTime(), entry);
+        const stays::TransferResult r = stays::transferStay(m_logon, m_code, to, clock::now(), entry);
         if (r.outcome != stays::TransferResult::Done) {
             informar(stays::transferRefusal(r, m_code, to), this);
             if (!fillRooms(to))

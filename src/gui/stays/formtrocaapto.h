@@ -4,6 +4,7 @@
 // moves the stay, its consumption and its entry moment.
 #pragma once
 
+#include "core/app/clock.h"
 #include "core/stays/transfer.h"
 #include "gui/app/titledwindow.h"
 
@@ -32,7 +33,7 @@ public:
     // Reads the free rooms and compares the first one. False (after telling
     // the operator) when no room is free or they cannot be read: the window
     // is then not to be shown.
-    bool load(const QDateTime &now = QDateTime::currentDateTime());
+    bool load(const QDateTime &now = clock::now());
 
     // The room the stay went to (after a transfer), else empty.
     QString movedTo() const { return m_movedTo; }

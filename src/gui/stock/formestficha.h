@@ -3,6 +3,8 @@
 // in the preview.
 #pragma once
 
+#include "core/app/clock.h"
+
 #include "gui/app/titledwindow.h"
 
 #include <QDate>
@@ -23,7 +25,7 @@ class TformEstFicha : public TitledWindow
     Q_OBJECT
 public:
     // The period starts 30 days before today and ends today.
-    explicit TformEstFicha(TLogon &logon, QWidget *parent = nullptr, const QDate &today = QDate::currentDate());
+    explicit TformEstFicha(TLogon &logon, QWidget *parent = nullptr, const QDate &today = clock::today());
 
     void Edit1Exit();         // leaving the code: the product's name, or "Produto Nao Localizado"
     void SpeedButton2Click(); // the product look-up

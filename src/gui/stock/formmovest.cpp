@@ -1,5 +1,6 @@
 #include "gui/stock/formmovest.h"
 
+#include "core/app/clock.h"
 #include "core/app/database.h"
 #include "core/app/logon.h"
 #include "core/app/numberbounds.h"
@@ -304,7 +305,7 @@ void TFormMovEst::applyFallbacks()
             e->setText(u"0"_s);
     }
     if (!parseShortDate(m_date->text()).isValid())
-        m_date->setText(QDate::currentDate().toString(u"dd/MM/yy"_s));
+        m_date->setText(clock::today().toString(u"dd/MM/yy"_s));
     if (trimCtl(m_history->text()).isEmpty())
         m_history->setText(u"->"_s);
 }
