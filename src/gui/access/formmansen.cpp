@@ -240,7 +240,7 @@ void TFormManSen::BitBtn2Click()
     }
     if (m_cursor->isEmpty())
         return;
-    if (perguntar(u"Excluir Usuario?"_s, this)) {
+    if (perguntarAntesDeExcluir(u"Excluir Usuario?"_s, this)) {
         try {
             m_accounts.remove(variantInt(m_cursor->key()));
         } catch (const Refusal &r) {

@@ -352,7 +352,7 @@ void TFormQuartos::SpeedButton5Click()
     const QVariant key = m_model->keyAt(m_row);
     if (!key.isValid() || key.isNull())
         return;
-    if (!perguntar(u"Deseja Excluir Esse Registro ?"_s, this))
+    if (!perguntarAntesDeExcluir(u"Deseja Excluir Esse Registro ?"_s, this))
         return;
     try {
         m_store.remove(key);

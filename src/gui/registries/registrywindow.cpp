@@ -366,7 +366,7 @@ void RegistryWindow::SpeedButton5Click()
         return;
     if (isDirty())
         showCurrent(); // the edit in progress is dropped first
-    if (!perguntar(m_deleteQuestion, this))
+    if (!perguntarAntesDeExcluir(m_deleteQuestion, this))
         return;
     try {
         m_store.remove(m_cursor->key());

@@ -280,7 +280,7 @@ void TFormSaida::excluirLinha(int row)
     const QTableWidgetItem *item = m_grid->item(row, 0);
     if (!item)
         return;
-    if (!perguntar(u"Deseja excluir este registro?"_s, this))
+    if (!perguntarAntesDeExcluir(u"Deseja excluir este registro?"_s, this))
         return;
     try {
         stays::deleteConsumptionLine(m_logon.db(), stayKey(), item->data(Qt::UserRole).toInt());

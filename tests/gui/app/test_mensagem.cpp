@@ -95,6 +95,27 @@ private slots:
         QCOMPARE(Mensagem(u"ATENÇÃO"_s, u"Fechada sem botão"_s, u"2"_s), u"Fechada sem botão"_s);
     }
 
+    void enterAnswersTheDefault_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("question: Sim") << u"2"_s << u"S"_s;
+        QTest::newRow("question that removes: Não") << u"2N"_s << u"N"_s;
+    }
+    void enterAnswersTheDefault()
+    {
+        // Enter alone, as an operator in a hurry presses it: a question whose
+        // "Sim" removes something answers "Não".
+        QFETCH(QString, kind);
+        QFETCH(QString, answer);
+        QTimer::singleShot(0, [] {
+            auto *m = qobject_cast<TFormMensagem *>(QApplication::activeModalWidget());
+            QVERIFY(m);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m, Qt::Key_Return);
+        });
+        QCOMPARE(Mensagem(u"ATENÇÃO"_s, u"Deseja excluir este registro?"_s, kind), answer);
+    }
+
     // The real dialog opens centred on the window that asks, wherever that
     // window stands.
     void dialogIsCentredOnItsWindow()
