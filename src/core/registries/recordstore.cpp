@@ -6,6 +6,7 @@
 #include "core/app/text.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
@@ -160,7 +161,9 @@ void RecordStore::requireAll(const Record &row) const
 
 void RecordStore::holdLookups(const Record &row, const QVariant &key)
 {
-    if (m_spec.refersTo.isEmpty())
+    const bool pointsAnywhere = std::any_of(m_spec.refersTo.cbegin(), m_spec.refersTo.cend(),
+                                            [&](const Lookup &l) { return row.contains(l.column); });
+    if (!pointsAnywhere)
         return;
     // A row being changed that keeps what it pointed at is left as it is,
     // even when that row is gone since (older data): only a new choice is

@@ -382,7 +382,7 @@ void RoomBoard::refreshTimes()
 {
     // Every tile's texts are worked out; the widgets that exist show them,
     // the others take them when they are created.
-    const QDateTime reading = m_clock ? m_clock() : clock::now();
+    const QDateTime reading = clock::now();
     // The wall clock's reading once: taking a local moment apart costs a
     // time-zone look-up, a thousand times over otherwise.
     const QDateTime now(reading.date(), reading.time(), Qt::UTC);

@@ -109,11 +109,9 @@ public:
     // The rows just read: every tile found by its code takes its picture,
     // reserved mark and row; then the texts are computed for now.
     void setRooms(const QVector<BoardRoom> &rooms, const BillingSettings &billing);
-    // Recomputes every tile's texts from the rows it holds (the minute
-    // timer does this; nothing is read).
+    // Recomputes every tile's texts from the rows it holds at the program
+    // clock's moment (the minute timer does this; nothing is read).
     void refreshTimes();
-    // The clock the texts are computed with (tests fix it).
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     QTimer *minuteTimer() const { return m_minute; }
     // The house at a glance, from the rows and texts the tiles hold
     // (worked out with them: nothing more is read).
@@ -173,7 +171,6 @@ private:
     QString m_typed;
     BillingSettings m_billing;
     HouseGlance m_glance;
-    std::function<QDateTime()> m_clock;
     QFont headingFont() const;
     RoomTile *tileAt(int index);
     int indexOf(const RoomTile *tile) const;

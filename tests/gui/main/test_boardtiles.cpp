@@ -2,6 +2,7 @@
 // due so far, cleaning wait) from a fixed clock, the board by keyboard,
 // the board at a narrow width, and the status band's line giving way to
 // the logo and the bell.
+#include "core/app/clock.h"
 #include "core/app/logon.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
@@ -48,7 +49,6 @@ class TestBoardTiles : public QObject
     std::unique_ptr<TFormPrincipal> shownWindow(int width = 1000, int height = 700)
     {
         auto w = std::make_unique<TFormPrincipal>(m_fx->logon);
-        w->board()->setClock([this] { return m_now; });
         w->resize(width, height);
         w->show();
         if (!QTest::qWaitFor([&] { return w->board()->tileCount() > 0; }, 5000))
@@ -74,6 +74,8 @@ class TestBoardTiles : public QObject
         m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
         m_db = m_fx->db.get();
         m_now = Now;
+        // The board's tiles, and everything else, read the time from here.
+        clock::set([this] { return m_now; });
         session().operatorName = u"MARIA"_s;
         session().operatorLevel = 0;
         session().serverAddress.clear();
@@ -85,6 +87,7 @@ class TestBoardTiles : public QObject
 private slots:
     void cleanup()
     {
+        clock::set({});
         m_prompts.reset();
         m_fx.reset();
     }

@@ -58,6 +58,21 @@ class TestOneBillWindows : public QObject
         QCOMPARE(stays::transferStay(logon, u"0005"_s, u"0007"_s).outcome, stays::TransferResult::Done);
     }
 
+    // The check-out of 0005 on the screen; meanwhile another workstation
+    // moves the stay to 0007. Null when the window could not be shown.
+    std::unique_ptr<TFormSaida> checkOutShownThenMovedElsewhere()
+    {
+        prepare();
+        auto saida = std::make_unique<TFormSaida>(m_fx->logon, u"0005"_s, u"CINCO"_s);
+        if (!saida->load())
+            return nullptr;
+        saida->show();
+        if (!QTest::qWaitForWindowExposed(saida.get()))
+            return nullptr;
+        transferElsewhere();
+        return saida;
+    }
+
 private slots:
     void initTestCase_data() { ModeDatabases::addRows(); }
     void cleanup()
@@ -68,12 +83,9 @@ private slots:
 
     void lineForAStayThatLeftIsRefused()
     {
-        prepare();
-        TFormSaida saida(m_fx->logon, u"0005"_s, u"CINCO"_s);
-        QVERIFY(saida.load());
-        saida.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&saida));
-        transferElsewhere();
+        const auto shown = checkOutShownThenMovedElsewhere();
+        QVERIFY(shown);
+        TFormSaida &saida = *shown;
         m_prompts->window(u"TFormInsItens2"_s, [](WindowDriver &w) {
             auto *code = w.find<QLineEdit>(u"Edit1"_s);
             code->setFocus();
@@ -94,12 +106,9 @@ private slots:
 
     void removingALineOfAStayThatLeftIsRefused()
     {
-        prepare();
-        TFormSaida saida(m_fx->logon, u"0005"_s, u"CINCO"_s);
-        QVERIFY(saida.load());
-        saida.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&saida));
-        transferElsewhere();
+        const auto shown = checkOutShownThenMovedElsewhere();
+        QVERIFY(shown);
+        TFormSaida &saida = *shown;
         auto *grid = WindowDriver(&saida).find<QTableWidget>(u"DBGrid1"_s);
         QCOMPARE(grid->rowCount(), 1);
         grid->setFocus();
