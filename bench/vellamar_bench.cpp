@@ -2,6 +2,7 @@
 // bare through the driver in the same process, so the ratio shows what the
 // program adds. The benchmark prepares its own embedded database: 1,000
 // rooms, a room with 100 consumption lines, 100,000 products.
+#include "core/app/clock.h"
 #include "core/app/database.h"
 #include "core/app/firebird.h"
 #include "core/app/logon.h"
@@ -713,10 +714,9 @@ void BM_LiveBoardMinute(benchmark::State &state)
     const QVector<BoardRoom> rooms = readBoardRooms(*env->logon, &billing);
     board.build(board.layoutFor(rooms));
     board.setRooms(rooms, billing);
-    int minute = 0;
+    clock::ScopedClock at(QDateTime::currentDateTime());
     for (auto _ : state) {
-        const QDateTime now = QDateTime::currentDateTime().addSecs(60 * ++minute);
-        board.setClock([now] { return now; });
+        at.advance(60);
         board.refreshTimes();
     }
 }

@@ -33,7 +33,9 @@ bash "$ROOT/tools/firebird-server.sh"
 bash "$ROOT/tools/cups-queue.sh"
 
 t=$SECONDS
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLAMAR_WERROR=ON
+# Benchmarks stated here: tools/run.sh turns them off in the same build
+# folder, and the test command must build what a clean clone builds.
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLAMAR_WERROR=ON -DVELLAMAR_BUILD_BENCH=ON
 cmake --build "$BUILD" --parallel "$(nproc)"
 summary+=("$(printf '%-10s ok in %ss' build $((SECONDS - t)))")
 
