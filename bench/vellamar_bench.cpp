@@ -2,12 +2,14 @@
 // bare through the driver in the same process, so the ratio shows what the
 // program adds. The benchmark prepares its own embedded database: 1,000
 // rooms, a room with 100 consumption lines, 100,000 products.
+#include "core/app/money.h"
+#include "core/app/companyrow.h"
 #include "core/app/clock.h"
 #include "core/app/database.h"
 #include "core/app/firebird.h"
-#include "core/app/logon.h"
 #include "core/app/schema.h"
 #include "core/app/session.h"
+#include "core/cash/cash.h"
 #include "core/cash/cashreport.h"
 #include "core/main/board.h"
 #include "core/main/reservations.h"
@@ -48,7 +50,6 @@ struct Env
 {
     QTemporaryDir dir{QDir::tempPath() + u"/vellamar-bench-XXXXXX"_s};
     std::unique_ptr<Database> db;
-    std::unique_ptr<TLogon> logon;
 };
 Env *env = nullptr;
 
@@ -121,7 +122,6 @@ void prepare()
     env->db = std::make_unique<Database>();
     env->db->open(file);
     createBaseSchema(*env->db);
-    env->logon = std::make_unique<TLogon>(*env->db);
     session().operatorName = u"BENCH"_s;
     Database &db = *env->db;
     db.exec(u"update empresa set tipotaxa = 1, toleranca = 1, impressora = 'Nao Imprimir'"_s);
@@ -144,8 +144,11 @@ void prepare()
             "i = i + 1; end end"_s);
     db.exec(u"insert into formapaga (id, nome) values (1, 'DINHEIRO')"_s);
     QString error;
-    if (env->logon->AbrirCaixa(100, session().operatorName) != u"OK"_s)
+    try {
+        openCash(*env->db, 100, session().operatorName);
+    } catch (const std::exception &) {
         std::fprintf(stderr, "cash did not open\n");
+    }
     occupy(CheckOutRoom);
     fillConsumption(CheckOutRoom, 100);
 }
@@ -161,7 +164,7 @@ void BM_BoardFloor(benchmark::State &state)
 void BM_Board(benchmark::State &state)
 {
     for (auto _ : state) {
-        const QVector<BoardRoom> rooms = readBoardRooms(*env->logon);
+        const QVector<BoardRoom> rooms = readBoardRooms(*env->db);
         const BoardLayout layout = layoutBoard(rooms, 1270, 24);
         benchmark::DoNotOptimize(layout.height);
     }
@@ -186,10 +189,10 @@ void BM_CheckOutFloor(benchmark::State &state)
 void BM_CheckOut(benchmark::State &state)
 {
     for (auto _ : state) {
-        const stays::CheckOutView v = stays::loadCheckOut(*env->logon, CheckOutRoom, u"QUARTO 1"_s,
+        const stays::CheckOutView v = stays::loadCheckOut(*env->db, CheckOutRoom, u"QUARTO 1"_s,
                                                            QDateTime::currentDateTime());
-        const stays::ConsumptionList c = stays::loadConsumption(env->logon->db(), CheckOutRoom);
-        benchmark::DoNotOptimize(stays::grandTotal(v.charge.stayTotal, c.total));
+        const stays::ConsumptionList c = stays::loadConsumption(*env->db, CheckOutRoom);
+        benchmark::DoNotOptimize(stays::grandTotal(v.charge.stayTotal, c.total.reais()));
     }
 }
 
@@ -255,15 +258,15 @@ void BM_CloseAccount(benchmark::State &state)
     in.code = ClosingRoom;
     in.stayText = u"Permanencia : 10:00 a 13:10"_s;
     in.noteText = u"0077"_s;
-    in.amount = 100.0;
-    in.form = stays::paymentForms(*env->logon).value(0);
+    in.amount = 100.0_reais;
+    in.form = stays::paymentForms(*env->db).value(0);
     in.operatorName = u"BENCH"_s;
     for (auto _ : state) {
         state.PauseTiming();
         occupy(ClosingRoom);
         fillConsumption(ClosingRoom, 100);
         state.ResumeTiming();
-        state.counters["exits"] = stays::closeAccount(*env->logon, in).stockExits;
+        state.counters["exits"] = stays::closeAccount(*env->db, in).stockExits;
     }
 }
 
@@ -297,7 +300,6 @@ int main(int argc, char **argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    env->logon.reset();
     env->db.reset();
     env = nullptr;
     return 0;
@@ -515,7 +517,7 @@ void BM_CashReport(benchmark::State &state)
     QElapsedTimer clock;
     for (auto _ : state) {
         clock.start();
-        const ResultSet empresa = env->logon->VerEmpresa();
+        const ResultSet empresa = companyRow(*env->db);
         const CashReportData d = cashReport(*env->db, BenchCaixa, empresa.integer(0, u"CAIXA"_s));
         const report::DataSources data = {report::DataTable::fromResultSet(u"frxDBCaixa"_s, d.caixa),
                                           report::DataTable::fromResultSet(u"frxDBFechamento"_s, d.fechamento),
@@ -693,8 +695,8 @@ void BM_LiveBoard(benchmark::State &state)
     board.show();
     for (auto _ : state) {
         board.clear();
-        BillingSettings billing;
-        const QVector<BoardRoom> rooms = readBoardRooms(*env->logon, &billing);
+        stays::BillingRules billing;
+        const QVector<BoardRoom> rooms = readBoardRooms(*env->db, &billing);
         board.build(board.layoutFor(rooms));
         board.setRooms(rooms, billing);
     }
@@ -710,8 +712,8 @@ void BM_LiveBoardMinute(benchmark::State &state)
     gui::RoomBoard board;
     board.resize(1270, 700);
     board.show();
-    BillingSettings billing;
-    const QVector<BoardRoom> rooms = readBoardRooms(*env->logon, &billing);
+    stays::BillingRules billing;
+    const QVector<BoardRoom> rooms = readBoardRooms(*env->db, &billing);
     board.build(board.layoutFor(rooms));
     board.setRooms(rooms, billing);
     clock::ScopedClock at(QDateTime::currentDateTime());
@@ -736,8 +738,8 @@ void BM_LiveBoardGlance(benchmark::State &state)
     window.show();
     for (auto _ : state) {
         board->clear();
-        BillingSettings billing;
-        const QVector<BoardRoom> rooms = readBoardRooms(*env->logon, &billing);
+        stays::BillingRules billing;
+        const QVector<BoardRoom> rooms = readBoardRooms(*env->db, &billing);
         board->build(board->layoutFor(rooms));
         board->setRooms(rooms, billing);
     }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/) with clang in their own folder and
-# runs each one for a fixed time: the template reader over a corpus of the
+# runs them side by side for a fixed time each: the template reader over a corpus of the
 # real templates (reports/*.fr3), the settings-file reader over a few
 # settings files. Any crash, hang (10 s per input) or sanitizer report
 # fails. VELLAMAR_FUZZ_SECONDS sets the time per target (default 60).
@@ -19,16 +19,27 @@ mkdir -p "$BUILD/corpus/template" "$BUILD/corpus/settings" "$BUILD/artifacts"
 cp "$ROOT"/reports/*.fr3 "$BUILD/corpus/template/"
 cp "$ROOT"/fuzz/corpus/settings/* "$BUILD/corpus/settings/"
 
-summary=()
-status=0
-run() {
+# Both targets run side by side (one core each), then their outcomes are
+# read from their logs.
+run() { # run TARGET CORPUS DICT: one fuzzing session; its exit status in TARGET.rc
   local target=$1 corpus=$2 dict=$3 log="$BUILD/$1.log" rc=0
   local args=(-max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
               -artifact_prefix="$BUILD/artifacts/$target-")
   [[ -n "$dict" ]] && args+=(-dict="$dict")
   ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="print_stacktrace=1" \
     "$BUILD/$target" "${args[@]}" "$corpus" >"$log" 2>&1 || rc=$?
-  local runs crashes
+  echo "$rc" >"$BUILD/$target.rc"
+}
+run fuzz_template "$BUILD/corpus/template" "$ROOT/fuzz/template.dict" &
+run fuzz_settings "$BUILD/corpus/settings" "" &
+wait
+
+summary=()
+status=0
+for target in fuzz_template fuzz_settings; do
+  corpus="$BUILD/corpus/${target#fuzz_}"
+  log="$BUILD/$target.log"
+  rc=$(cat "$BUILD/$target.rc" 2>/dev/null || echo 1)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   crashes=$(find "$BUILD/artifacts" -name "$target-*" | wc -l)
   if ((rc != 0)); then
@@ -36,9 +47,7 @@ run() {
     tail -40 "$log"
   fi
   summary+=("fuzz: $target ${SECONDS_EACH}s, ${runs:-0} inputs, $(ls "$corpus" | wc -l) in corpus, $crashes crashes, exit $rc")
-}
-run fuzz_template "$BUILD/corpus/template" "$ROOT/fuzz/template.dict"
-run fuzz_settings "$BUILD/corpus/settings" ""
+done
 printf '%s\n' "${summary[@]}"
 echo "fuzz: total $((SECONDS - start))s"
 exit $status

@@ -2,8 +2,9 @@
 # Installs what is missing, starts the Firebird server and the CUPS test
 # queue and builds everything; builds and checks the Debian package, runs
 # the fuzz targets for a fixed time, runs the core and report tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer (a second build), and
-# last runs the whole test suite and shows the reliability figures. After
+# AddressSanitizer and UndefinedBehaviorSanitizer (a second build; that is
+# their one run), and last runs the rest of the test suite and shows the
+# reliability figures. After
 # the build, every step runs even when one before failed; the exit status
 # is non-zero when any failed. A summary line per step closes the output.
 set -euo pipefail
@@ -48,7 +49,9 @@ step package bash "$ROOT/tools/package.sh" "$BUILD"
 step fuzz bash "$ROOT/tools/fuzz.sh"
 step sanitizers bash "$ROOT/tools/sanitizers.sh"
 
-ctest_suite() { (cd "$BUILD" && ctest --output-on-failure --timeout 900 -j 2); }
+# The core and report tests ran under the sanitizers above, on both
+# engines: here the rest (windows, reliability, packaging, reports on paper).
+ctest_suite() { (cd "$BUILD" && ctest --output-on-failure --timeout 900 -j 2 -LE '^(core|report)$'); }
 step ctest ctest_suite
 # The reliability tests leave their figures here.
 if [[ -f "$BUILD/reliability-figures.txt" ]]; then

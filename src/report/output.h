@@ -23,7 +23,7 @@ struct OutputSettings
     int tipo = 0;
 };
 
-// The three settings as the company row holds them (VerEmpresa's result);
+// The three settings as the company row holds them (companyRow's result);
 // nulls read as empty text and 0.
 OutputSettings outputSettings(const ResultSet &empresa);
 

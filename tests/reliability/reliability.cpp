@@ -1,6 +1,7 @@
+#include "core/cash/cash.h"
 #include "reliability.h"
 
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/text.h"
 #include "core/stays/consumption.h"
 
@@ -33,7 +34,7 @@ namespace vellamar::reliability {
 
 void fillHouse(Database &db, const HouseOptions &options)
 {
-    TLogon logon(db);
+    Database &logon = db;
     db.exec(u"insert into CATEGORIA (ID, NOME, VALOR, ADCIONAL) values (1, 'SUITE', 50, 12.5)"_s);
     db.exec(u"insert into FORMAPAGA (ID, NOME, DINHEIRO) values (1, 'DINHEIRO', 1)"_s);
     for (int i = 1; i <= 8; ++i)
@@ -51,7 +52,7 @@ void fillHouse(Database &db, const HouseOptions &options)
                               stays::ConsumptionEntry{codigo, double(1 + l % 3), 3.5});
     }
     if (options.cashOpen)
-        logon.AbrirNovoCaixa(100, u"MARIA"_s);
+        openCash(logon, 100, u"MARIA"_s);
 }
 
 QString copyDatabase(const QString &from, const QString &dir, const QString &name)

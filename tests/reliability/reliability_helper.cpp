@@ -25,7 +25,6 @@
 // Line breaks of a message are printed as " | ".
 #include "core/app/database.h"
 #include "core/app/indoubt.h"
-#include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/cash/cash.h"
@@ -91,7 +90,7 @@ int main(int argc, char **argv)
         say(u"RESULT openfailed"_s, e.userMessage() + u" / "_s + e.engineText());
         return 0;
     }
-    TLogon logon(db);
+    Database &logon = db;
 
     // What the action needs is read before the start, so the released
     // workstations all begin with the write itself.
@@ -104,7 +103,7 @@ int main(int argc, char **argv)
             closing.code = a1;
             closing.stayText = u"Permanencia : 14:05 a 16:20"_s;
             closing.noteText = stays::noteText(a2.toInt());
-            closing.amount = a3.toDouble();
+            closing.amount = Money::fromReais(a3.toDouble());
             closing.form = stays::paymentForms(logon).value(0);
             closing.operatorName = u"MARIA"_s;
             if (args.contains(u"--as-shown"_s)) {

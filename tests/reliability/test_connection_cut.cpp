@@ -6,10 +6,11 @@
 // detachment. After each cut: no crash, the database exactly as before or
 // exactly as after, and what the operator was told agrees with it (a commit
 // whose answer was lost says "unknown", then reads back what was written).
+#include "core/cash/cash.h"
 #include "reliability.h"
 
 #include "core/app/home.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "support/testdb.h"
 
 #include <QFile>
@@ -57,8 +58,8 @@ private slots:
         {
             Database db;
             db.open(m_startHome->databaseFile());
-            TLogon logon(db);
-            logon.AbrirNovoCaixa(100, u"MARIA"_s);
+            Database &logon = db;
+            openCash(logon, 100, u"MARIA"_s);
         }
         m_cashOpen = copyDatabase(m_startHome->databaseFile(), m_startHome->path(), u"open.fdb"_s);
     }

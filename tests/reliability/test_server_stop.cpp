@@ -9,7 +9,7 @@
 
 #include "core/app/home.h"
 #include "core/app/indoubt.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/cash/cash.h"
 #include "core/main/reservations.h"
@@ -34,13 +34,13 @@ using namespace vellamar::test;
 
 namespace {
 
-ClosingInput closingOf(TLogon &logon, const QString &code, int nota)
+ClosingInput closingOf(Database &logon, const QString &code, int nota)
 {
     ClosingInput in;
     in.code = code;
     in.stayText = u"Permanencia : 14:05 a 16:20"_s;
     in.noteText = noteText(nota);
-    in.amount = ClosedAmount;
+    in.amount = Money::fromReais(ClosedAmount);
     in.form = paymentForms(logon).value(0);
     in.operatorName = u"MARIA"_s;
     return in;
@@ -78,7 +78,7 @@ private slots:
         Database db;
         db.open(location);
         db.setOperator(u"MARIA"_s);
-        TLogon logon(db);
+        Database &logon = db;
         const QDate day(2027, 2, 3);
         const int room2 = variantInt(db.scalar(u"select ID from QUARTOS where CODIGO = '0002'"_s));
 
@@ -102,12 +102,6 @@ private slots:
                 QCOMPARE(checkIn(logon, u"0002"_s, day, QTime(11, 0)).outcome, CheckInResult::Done);
             server.stop();
 
-            // AbrirCaixa tells its failure as text instead.
-            auto abrirCaixa = [&] {
-                const QString said = logon.AbrirCaixa(20, u"MARIA"_s);
-                if (said.startsWith(u"ERRO: "_s))
-                    throw DbError(said.mid(6).section(u" ("_s, 0, 0), said, {});
-            };
             const QList<std::pair<QString, std::function<void()>>> tries = {
                 {u"commit of the work in flight"_s, [&] { tx->commit(); }},
                 {u"check-in"_s, [&] { checkIn(logon, u"0003"_s, day, QTime(12, 0)); }},
@@ -115,7 +109,6 @@ private slots:
                 {u"note number"_s, [&] { settleNote(logon, u"0001"_s, 0); }},
                 {u"cash close"_s, [&] { closeCash(logon, 1); }},
                 {u"cash open"_s, [&] { openCash(logon, 20, u"MARIA"_s); }},
-                {u"cash open (AbrirCaixa)"_s, abrirCaixa},
                 {u"reservation"_s, [&] { reservations::reserve(db, room2 + 1, u"HOSPEDE"_s, day, day); }},
                 {u"board read"_s, [&] { db.select(u"select CODIGO, BLOQUEADO from QUARTOS"_s); }},
                 {u"cash state"_s, [&] { readCashState(logon); }},

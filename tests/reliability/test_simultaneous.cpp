@@ -3,10 +3,11 @@
 // the opening of the cash, the closing of one account, the reservation of
 // one room for one day. Each round has exactly one winner; the other seven
 // get the refusal the window shows, and no row or number is doubled.
+#include "core/cash/cash.h"
 #include "reliability.h"
 
 #include "core/app/home.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/main/reservations.h"
 #include "support/testdb.h"
 
@@ -52,8 +53,8 @@ private slots:
         {
             Database db;
             db.open(m_startHome->databaseFile());
-            TLogon logon(db);
-            logon.AbrirNovoCaixa(100, u"MARIA"_s);
+            Database &logon = db;
+            openCash(logon, 100, u"MARIA"_s);
         }
         m_cashOpen = copyDatabase(m_startHome->databaseFile(), m_startHome->path(), u"open.fdb"_s);
     }

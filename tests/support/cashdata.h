@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/text.h"
 #include "core/cash/cash.h"
 #include "core/stays/closing.h"
@@ -13,10 +12,17 @@
 
 namespace vellamar::test {
 
+// Marks the cash closed in the company row alone, as an older version
+// closed it: nothing kept on the CAIXA row.
+inline void closeCashAsBefore(Database &db)
+{
+    db.exec(QStringLiteral("UPDATE EMPRESA SET CAIXA = 0, DATA = null, HORA = null, VALOR = 0"));
+}
+
 struct CashData
 {
-    TLogon &logon;
-    Database &db() { return logon.db(); }
+    Database &logon;
+    Database &db() { return logon; }
 
     void form(int id, const QString &nome, QVariant dinheiro = {})
     {
@@ -38,8 +44,8 @@ struct CashData
              const QString &stay = QStringLiteral("Permanencia : 14:05 a 16:20"))
     {
         const QString note = fourDigits(nota);
-        logon.GravarFinanceiro(stays::financialHistory(note, QStringLiteral("0005"), formText), note,
-                               QStringLiteral("MARIA"), stay, valor, caixa);
+        writeFinancial(logon, {stays::financialHistory(note, QStringLiteral("0005"), formText), nota,
+                               QStringLiteral("MARIA"), stay, Money::fromReais(valor), caixa});
     }
     // A product that left stock on note nota.
     void sold(int caixa, int nota, int codigo, double saida)

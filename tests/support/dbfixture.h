@@ -2,7 +2,7 @@
 // in it (embedded, or through the test server) and the data module on it.
 #pragma once
 
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "support/testdb.h"
 
 #include <QString>
@@ -21,7 +21,7 @@ struct LogonFixture
     // Declared in the order they are made; destroyed the other way round.
     TempHome home;
     std::unique_ptr<Database> db;
-    TLogon logon;
+    Database &logon; // *db, under the name the tests have always used
 };
 
 } // namespace vellamar::test

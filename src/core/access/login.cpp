@@ -1,7 +1,6 @@
 #include "core/access/login.h"
 
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/text.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,17 +39,15 @@ LoginMatch matchLogin(const ResultSet &users, const QString &typedName, const QS
     return match;
 }
 
-LoginGate::Outcome LoginGate::confirm(TLogon &logon, const QString &typedName, const QString &typedPassword,
+LoginGate::Outcome LoginGate::confirm(Database &db, const QString &typedName, const QString &typedPassword,
                                       LoginMatch *match)
 {
-    const ResultSet users = logon.ExecutaSQL(u"Pesquisa"_s, u"select * from quillon "_s, u"open"_s);
-    const LoginMatch m = matchLogin(users, typedName, typedPassword);
-    logon.query(u"Pesquisa"_s).close();
+    const LoginMatch m = matchLogin(db.select(u"select * from quillon"_s), typedName, typedPassword);
     if (match)
         *match = m;
     if (m.ok) {
         // The activity log's triggers name this operator from now on.
-        logon.db().setOperator(m.name);
+        db.setOperator(m.name);
         return Success;
     }
     ++m_failures;

@@ -9,7 +9,7 @@
 namespace vellamar {
 
 class Database;
-class TLogon;
+class Database;
 
 struct LoginMatch
 {
@@ -33,7 +33,7 @@ public:
 
     // Reads the users table (on the shared query Pesquisa) and checks the
     // typed name and password. On Success *match holds the operator.
-    Outcome confirm(TLogon &logon, const QString &typedName, const QString &typedPassword,
+    Outcome confirm(Database &db, const QString &typedName, const QString &typedPassword,
                     LoginMatch *match);
     int failures() const { return m_failures; }
 

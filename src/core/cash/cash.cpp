@@ -1,8 +1,9 @@
 #include "core/cash/cash.h"
 
 #include "core/app/clock.h"
+#include "core/app/companyrow.h"
+#include "core/app/widths.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
@@ -17,9 +18,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar {
 
-CashState readCashState(TLogon &logon)
+CashState readCashState(Database &db)
 {
-    const ResultSet e = logon.VerEmpresa();
+    const ResultSet e = companyRow(db);
     CashState s;
     s.numero = e.integer(0, u"CAIXA"_s);
     const QVariant d = e.value(0, u"DATA"_s);
@@ -55,25 +56,73 @@ double parseAmount(const QString &text)
     return ok ? v : 0.0;
 }
 
-int openCash(TLogon &logon, double amount, const QString &operador)
+int openCash(Database &db, double amount, const QString &operador)
 {
     try {
-        return logon.AbrirNovoCaixa(amount, operador);
+        checkAmount(amount, openingCaption());
+        // A workstation that changed the company row at the same moment
+        // makes ours conflict: begin again from a fresh read, which then
+        // sees its work (an open cash is refused below).
+        return retryOnConflict(
+            db,
+            [&] {
+                Transaction tx(db);
+                // Only a closed cash can be opened. The company row is
+                // locked in this transaction before a number is drawn, so a
+                // workstation that opened it meanwhile wins and no number is
+                // wasted here.
+                const ResultSet e = db.select(u"select CAIXA from EMPRESA with lock"_s);
+                if (e.isEmpty())
+                    throw Refusal(u"a tabela EMPRESA não tem a linha da empresa."_s);
+                if (e.integer(0, u"CAIXA"_s) != 0)
+                    throw Refusal(u"o caixa já está aberto (número %1), aberto por outro terminal."_s.arg(
+                        fourDigits(e.integer(0, u"CAIXA"_s))));
+                const int numero = variantInt(db.scalar(u"SELECT GEN_ID(CAIXA, 1) FROM RDB$DATABASE"_s));
+                const QDateTime now = clock::nowWhole();
+                const int changed = db.exec(u"UPDATE EMPRESA SET CAIXA = :RET, DATA = :DATA, HORA = :HORA, "
+                                            "VALOR = :VALOR WHERE CAIXA IS NULL OR CAIXA = 0"_s,
+                                            {{"RET", numero},
+                                             {"DATA", now.date()},
+                                             {"HORA", now.time()},
+                                             {"VALOR", amount}});
+                if (changed < 1)
+                    throw Refusal(u"o caixa foi aberto por outro terminal ao mesmo tempo."_s);
+                db.exec(u"INSERT INTO CAIXA (ID, DATA, ATEND, VALOR) VALUES (:ID, :DATA, :ATEND, :VALOR)"_s,
+                        {{"ID", numero}, {"DATA", now}, {"ATEND", operador.left(widths::Operador)}, {"VALOR", amount}});
+                tx.commit();
+                return numero;
+            },
+            u"o caixa foi aberto por outro terminal ao mesmo tempo."_s);
     } catch (const Refusal &r) {
         throw Refusal(u"O caixa não foi aberto.\n"_s + r.message());
     }
 }
 
-void closeCash(TLogon &logon, int shownNumber)
+void writeFinancial(Database &db, const FinancialEntry &entry)
 {
-    closeCash(logon, shownNumber, CashCount{std::nullopt, session().operatorName, std::nullopt});
+    const QTime now = clock::nowWhole().time();
+    db.exec(u"INSERT INTO FINANCEIRO (ID, DATA, HORA, HISTORICO, ATENDENTE, VALOR, NOTA, PERMANENCIA, CAIXA) "
+            "VALUES (GEN_ID(FINANCEIRO, 1), :DATA, :HORA, :HISTORICO, :ATENDENTE, :VALOR, :NOTA, :PERMANENCIA, "
+            ":CAIXA)"_s,
+            {{"DATA", clock::today()},
+             {"HORA", now},
+             {"HISTORICO", entry.historico},
+             {"ATENDENTE", entry.atendente},
+             {"VALOR", entry.valor.toVariant()},
+             {"NOTA", entry.nota},
+             {"PERMANENCIA", entry.permanencia},
+             {"CAIXA", entry.caixa}});
 }
 
-void closeCash(TLogon &logon, int shownNumber, const CashCount &count)
+void closeCash(Database &db, int shownNumber)
+{
+    closeCash(db, shownNumber, CashCount{std::nullopt, session().operatorName, std::nullopt});
+}
+
+void closeCash(Database &db, int shownNumber, const CashCount &count)
 {
     if (count.contado)
         checkAmount(*count.contado, countedCaption());
-    Database &db = logon.db();
     // A payment or another workstation holding the company row makes ours
     // conflict once it commits: read again from a fresh start, which then
     // holds what it wrote (a payment lands in this movement before it
@@ -94,12 +143,12 @@ void closeCash(TLogon &logon, int shownNumber, const CashCount &count)
             // Under the company row's lock no payment can land in this
             // movement any more: the figures read now are the final ones.
             const CashFigures f = cashFigures(db, shownNumber, now);
-            if (count.esperadoMostrado && std::abs(roundCents(*count.esperadoMostrado) - f.esperado) >= 0.005)
+            if (count.esperadoMostrado && Money::fromReais(*count.esperadoMostrado) != Money::fromReais(f.esperado))
                 throw Refusal(
                     u"Entrou um recebimento neste caixa depois que a janela foi aberta: o esperado em "
                     "dinheiro agora é %1 (era %2). Nada foi alterado; confira e feche de novo."_s.arg(
                         money(f.esperado), money(*count.esperadoMostrado)));
-            logon.FecharCaixa();
+            db.exec(u"UPDATE EMPRESA SET CAIXA = 0, DATA = null, HORA = null, VALOR = 0"_s);
             const QDateTime moment = clock::now();
             db.exec(
                 u"update CAIXA set FECHAMENTO = :fechamento, OPERADOR_FECHA = :operador, "
@@ -116,14 +165,14 @@ void closeCash(TLogon &logon, int shownNumber, const CashCount &count)
         u"O caixa foi alterado por outro terminal ao mesmo tempo. Nada foi alterado; tente novamente."_s);
 }
 
-InDoubtWrite cashInDoubt(TLogon &logon, bool opening, int shownNumber)
+InDoubtWrite cashInDoubt(Database &db, bool opening, int shownNumber)
 {
     InDoubtWrite w;
     if (opening) {
         w.unknown = outcomeUnknownText(u"a abertura do caixa foi gravada"_s);
         w.stillDown = u"Quando a conexão voltar, confira o estado do caixa antes de abri-lo de novo."_s;
-        w.readBack = [&logon] {
-            const CashState s = readCashState(logon);
+        w.readBack = [&db] {
+            const CashState s = readCashState(db);
             if (s.isOpen())
                 return ReadBack{true, u"O caixa está aberto: movimento número %1."_s.arg(fourDigits(s.numero))};
             return ReadBack{false, u"O caixa não foi aberto: continua fechado."_s};
@@ -131,8 +180,8 @@ InDoubtWrite cashInDoubt(TLogon &logon, bool opening, int shownNumber)
     } else {
         w.unknown = outcomeUnknownText(u"o fechamento do caixa foi gravado"_s);
         w.stillDown = u"Quando a conexão voltar, confira o estado do caixa antes de fechá-lo de novo."_s;
-        w.readBack = [&logon, shownNumber] {
-            const CashState s = readCashState(logon);
+        w.readBack = [&db, shownNumber] {
+            const CashState s = readCashState(db);
             if (s.numero != shownNumber)
                 return ReadBack{true, u"O caixa número %1 foi fechado."_s.arg(fourDigits(shownNumber))};
             return ReadBack{false, u"O caixa número %1 não foi fechado: continua aberto."_s.arg(

@@ -7,13 +7,14 @@
 #include <QDate>
 #include <QString>
 
+#include "core/app/money.h"
 #include "core/app/indoubt.h"
 
 #include <optional>
 
 namespace vellamar {
 
-class TLogon;
+class Database;
 
 struct CashState
 {
@@ -23,8 +24,8 @@ struct CashState
     bool isOpen() const { return numero != 0; }
 };
 
-// Reloads the company row (VerEmpresa) and reads the cash state from it.
-CashState readCashState(TLogon &logon);
+// Reloads the company row  and reads the cash state from it.
+CashState readCashState(Database &db);
 
 // Keys the amount entry takes: Backspace, Enter, the digits, and a comma
 // while the text holds none yet.
@@ -35,7 +36,7 @@ bool acceptAmountKey(const QString &currentText, QChar key);
 double parseAmount(const QString &text);
 
 // The captions the amounts' refusals name: "Abertura com R$" (the opening
-// amount, numberbounds.h checkAmount in TLogon::AbrirNovoCaixa) and
+// amount, numberbounds.h checkAmount in openCash) and
 // "Contado no Caixa R$" (the amount counted at closing).
 QString openingCaption();
 QString countedCaption();
@@ -44,7 +45,7 @@ QString countedCaption();
 // Throws Refusal, with the reason, when the amount is outside 0 to
 // MaxAmount or the cash was opened meanwhile on another workstation, and
 // DbError when the database fails.
-int openCash(TLogon &logon, double amount, const QString &operador);
+int openCash(Database &db, double amount, const QString &operador);
 
 // What the operator counted at closing time.
 struct CashCount
@@ -65,12 +66,27 @@ struct CashCount
 // and another one opened) on another workstation, or the expected cash
 // changed since it was shown: nothing is written then. DbError when the database
 // fails.
-void closeCash(TLogon &logon, int shownNumber, const CashCount &count);
+void closeCash(Database &db, int shownNumber, const CashCount &count);
 // The same without a count, in the session operator's name.
-void closeCash(TLogon &logon, int shownNumber);
+void closeCash(Database &db, int shownNumber);
+
+// One record of FINANCEIRO: a payment received in cash movement caixa.
+struct FinancialEntry
+{
+    QString historico;   // what was paid: note, room and payment form
+    int nota = 0;        // the stay's note number; 0 when it has none
+    QString atendente;   // the operator (cut to the column's width by the caller)
+    QString permanencia; // the stay's period, as the payment text tells it
+    Money valor;         // the amount
+    int caixa = 0;       // the open cash movement, read and held by the caller
+};
+
+// Writes the record, dated by the program's clock, inside the caller's
+// transaction. Throws DbError.
+void writeFinancial(Database &db, const FinancialEntry &entry);
 
 // After an opening (opening true) or a closing of movement shownNumber
 // whose outcome is unknown: reads back what the database holds.
-InDoubtWrite cashInDoubt(TLogon &logon, bool opening, int shownNumber);
+InDoubtWrite cashInDoubt(Database &db, bool opening, int shownNumber);
 
 } // namespace vellamar

@@ -12,7 +12,7 @@
 namespace vellamar {
 
 class Database;
-class TLogon;
+class Database;
 
 // A payment form's receipts in one movement.
 struct FormReceipts

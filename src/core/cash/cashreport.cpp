@@ -1,7 +1,6 @@
 #include "core/cash/cashreport.h"
 
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/text.h"
 
 #include <QHash>
@@ -23,9 +22,9 @@ struct Exit
 
 } // namespace
 
-QStringList cashMovementChoices(TLogon &logon)
+QStringList cashMovementChoices(Database &db)
 {
-    const ResultSet c = logon.ListarCaixa();
+    const ResultSet c = db.select(u"SELECT FIRST 60 ID, DATA, ATEND FROM CAIXA ORDER BY ID DESC"_s);
     QStringList out;
     out.reserve(c.rowCount());
     for (int r = 0; r < c.rowCount(); ++r) {

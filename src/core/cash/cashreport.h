@@ -12,13 +12,13 @@
 namespace vellamar {
 
 class Database;
-class TLogon;
+class Database;
 
 // How many movements the choice list offers.
 constexpr int kCashReportChoices = 60;
 
 // The latest movements, latest first: "00012 10/03/2026 MARIA".
-QStringList cashMovementChoices(TLogon &logon);
+QStringList cashMovementChoices(Database &db);
 
 // The movement a chosen or typed text names: its first five characters as
 // a number; 0 when they are not one.

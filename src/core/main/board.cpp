@@ -1,6 +1,6 @@
 #include "core/main/board.h"
 
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/text.h"
 #include "core/main/tilestatus.h"
 
@@ -107,18 +107,16 @@ namespace {
 // One statement for the whole board: the rooms, their category's name and
 // rates, what the live tiles tell, and the house's billing settings (the
 // company row joined once to every room).
-QVector<BoardRoom> readRooms(TLogon &logon, const QString &orderBy, BillingSettings *billing)
+QVector<BoardRoom> readRooms(Database &db, const QString &orderBy, stays::BillingRules *billing)
 {
-    const ResultSet rs = logon.ExecutaSQL(
-        u"Pesquisa"_s,
+    const ResultSet rs = db.select(
         u"SELECT qt.Codigo, qt.Bloqueado, cat.Nome, qt.IniciaData, qt.IniciaHora, qt.Nota, qt.Hospede, "
         "qt.LimpezaDesde, cat.Valor, cat.Adcional, cat.Pernoite AS PrecoPernoite, e.TipoTaxa, e.Toleranca, "
         "e.Pernoite, e.PernoiteInicio, e.PernoiteFim"
         ", (SELECT COUNT(*) FROM Reservation r WHERE r.Room_ID = qt.ID AND r.Status = 'ACTIVE' AND r.Date_From <= CURRENT_DATE AND r.Date_To >= CURRENT_DATE) AS Reservado "
         "FROM Quartos qt LEFT JOIN Categoria cat ON qt.Categoria = cat.ID "
         "LEFT JOIN (SELECT FIRST 1 TipoTaxa, Toleranca, Pernoite, PernoiteInicio, PernoiteFim FROM Empresa) e ON 1 = 1 "_s
-            + orderBy,
-        u"open"_s);
+            + orderBy);
     const int cCodigo = rs.column(u"CODIGO"_s), cBloq = rs.column(u"BLOQUEADO"_s), cNome = rs.column(u"NOME"_s),
               cData = rs.column(u"INICIADATA"_s), cHora = rs.column(u"INICIAHORA"_s), cNota = rs.column(u"NOTA"_s),
               cHosp = rs.column(u"HOSPEDE"_s), cLimp = rs.column(u"LIMPEZADESDE"_s), cValor = rs.column(u"VALOR"_s),
@@ -147,23 +145,20 @@ QVector<BoardRoom> readRooms(TLogon &logon, const QString &orderBy, BillingSetti
         rooms.append(std::move(b));
     }
     if (billing)
-        *billing = rs.isEmpty() ? BillingSettings{}
-                                : billingSettings(rs.value(0, u"TIPOTAXA"_s), rs.value(0, u"TOLERANCA"_s),
-                                                  rs.value(0, u"PERNOITE"_s), rs.value(0, u"PERNOITEINICIO"_s),
-                                                  rs.value(0, u"PERNOITEFIM"_s));
+        *billing = stays::billingRules(rs);
     return rooms;
 }
 
 } // namespace
 
-QVector<BoardRoom> readBoardRooms(TLogon &logon, BillingSettings *billing)
+QVector<BoardRoom> readBoardRooms(Database &db, stays::BillingRules *billing)
 {
-    return readRooms(logon, u"ORDER BY qt.Categoria, qt.Codigo"_s, billing);
+    return readRooms(db, u"ORDER BY qt.Categoria, qt.Codigo"_s, billing);
 }
 
-QVector<BoardRoom> readRoomStates(TLogon &logon, BillingSettings *billing)
+QVector<BoardRoom> readRoomStates(Database &db, stays::BillingRules *billing)
 {
-    QVector<BoardRoom> rooms = readRooms(logon, u"ORDER BY qt.Codigo"_s, billing);
+    QVector<BoardRoom> rooms = readRooms(db, u"ORDER BY qt.Codigo"_s, billing);
     for (BoardRoom &r : rooms)
         r.categoria.clear();
     return rooms;
@@ -204,17 +199,14 @@ QString maintenanceMessage()
     return u"APARTAMENTO EM MANUTENÇÃO! "_s;
 }
 
-ClickedRoom readClickedRoom(TLogon &logon, int tag, const QString &storedCode)
+ClickedRoom readClickedRoom(Database &db, int tag, const QString &storedCode)
 {
     ClickedRoom out;
     out.code4 = FormataCodigo(QString::number(tag));
-    SharedQuery &p = logon.query(u"Pesquisa"_s);
     const QString sql = u"select * from quartos where Codigo = :codigo"_s;
-    p.setStatement(sql);
-    ResultSet rs = logon.db().select(sql, {{"codigo", out.code4}});
+    ResultSet rs = db.select(sql, {{"codigo", out.code4}});
     if (rs.isEmpty() && !storedCode.isEmpty() && storedCode != out.code4)
-        rs = logon.db().select(sql, {{"codigo", storedCode}});
-    p.setResult(rs);
+        rs = db.select(sql, {{"codigo", storedCode}});
     if (!rs.isEmpty()) {
         out.found = true;
         out.nome = rs.text(0, u"NOME"_s);

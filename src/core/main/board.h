@@ -12,8 +12,10 @@
 
 namespace vellamar {
 
-class TLogon;
-struct BillingSettings;
+class Database;
+namespace stays {
+struct BillingRules;
+}
 
 namespace board {
 constexpr int TileWidth = 144;
@@ -96,11 +98,11 @@ BoardLayout layoutBoard(const QVector<BoardRoom> &rooms, int clientWidth, int he
 // code, with what the live tiles tell (entry, note, guest, cleaning start,
 // the category's rates); when billing is given it receives the house's
 // billing settings. One statement on the shared query Pesquisa.
-QVector<BoardRoom> readBoardRooms(TLogon &logon, BillingSettings *billing = nullptr);
+QVector<BoardRoom> readBoardRooms(Database &db, stays::BillingRules *billing = nullptr);
 
 // The same facts for every room, ordered by code (the refresh after a
 // tile's window; category names are left empty).
-QVector<BoardRoom> readRoomStates(TLogon &logon, BillingSettings *billing = nullptr);
+QVector<BoardRoom> readRoomStates(Database &db, stays::BillingRules *billing = nullptr);
 
 // The cash status line of the main window.
 QString cashStatusLine(int caixa, const QString &operatorName);
@@ -125,6 +127,6 @@ struct ClickedRoom
 // Reads the clicked room: first by the four-digit code of the tile, then,
 // when no room carries that code, by the code as stored on the tile (a
 // room stored as "12" is still found).
-ClickedRoom readClickedRoom(TLogon &logon, int tag, const QString &storedCode);
+ClickedRoom readClickedRoom(Database &db, int tag, const QString &storedCode);
 
 } // namespace vellamar

@@ -33,7 +33,7 @@ void HouseGlance::finish()
     balance = roundCents(balance);
 }
 
-HouseGlance houseGlance(const QVector<BoardRoom> &rooms, const BillingSettings &billing, const QDateTime &now)
+HouseGlance houseGlance(const QVector<BoardRoom> &rooms, const stays::BillingRules &billing, const QDateTime &now)
 {
     HouseGlance g;
     for (const BoardRoom &room : rooms)

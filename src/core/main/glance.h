@@ -31,7 +31,7 @@ struct HouseGlance
 
 // The glance of a whole board at the moment now, each room's charge by
 // tileTexts (what the tiles show).
-HouseGlance houseGlance(const QVector<BoardRoom> &rooms, const BillingSettings &billing, const QDateTime &now);
+HouseGlance houseGlance(const QVector<BoardRoom> &rooms, const stays::BillingRules &billing, const QDateTime &now);
 
 // "29%"
 QString occupancyText(int percent);

@@ -1,6 +1,6 @@
 #include "core/main/tilestatus.h"
 
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/text.h"
 #include "core/stays/staycharge.h"
 
@@ -54,16 +54,6 @@ QString shortMoment(const QDateTime &m)
 
 } // namespace
 
-BillingSettings billingSettings(const QVariant &tipotaxa, const QVariant &toleranca, const QVariant &pernoite,
-                                const QVariant &pernoiteInicio, const QVariant &pernoiteFim)
-{
-    BillingSettings b;
-    b.period = TLogon::periodoDe(ResultSet({u"TIPOTAXA"_s}, QVector<QVector<QVariant>>{QVector<QVariant>{tipotaxa}}));
-    b.toleranceMinutes = stays::toleranceMinutes(variantInt(toleranca));
-    b.overnight = stays::overnightRule(pernoite, pernoiteInicio, pernoiteFim);
-    return b;
-}
-
 QString elapsedText(qint64 minutes)
 {
     if (minutes < 0)
@@ -86,7 +76,7 @@ qint64 wallMinutes(const QDateTime &from, const QDateTime &to)
     return s > 0 ? s / 60 : 0;
 }
 
-TileTexts tileTexts(const BoardRoom &room, const BillingSettings &billing, const QDateTime &now)
+TileTexts tileTexts(const BoardRoom &room, const stays::BillingRules &billing, const QDateTime &now)
 {
     TileTexts out;
     const int picture = statePicture(room.bloqueado);
@@ -109,11 +99,9 @@ TileTexts tileTexts(const BoardRoom &room, const BillingSettings &billing, const
             stays::StayChargeInput in;
             in.entry = entry;
             in.exit = exit;
-            in.period = billing.period;
-            in.toleranceMinutes = billing.toleranceMinutes;
+            in.rules = billing;
             in.valor = room.valor;
             in.adicional = room.adicional;
-            in.overnight = billing.overnight;
             in.pernoite = room.pernoite;
             const stays::StayAmounts c = stays::stayAmounts(in);
             out.charged = true;

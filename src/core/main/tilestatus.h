@@ -14,20 +14,6 @@
 namespace vellamar {
 
 // The house's billing settings as the charge needs them.
-struct BillingSettings
-{
-    QString period = QStringLiteral("01"); // "01".."06"; "24" is daily mode
-    int toleranceMinutes = 0;
-    stays::OvernightRule overnight; // off unless the house turned it on
-};
-
-// From EMPRESA.TIPOTAXA, EMPRESA.TOLERANCA and the overnight rule's
-// PERNOITE, PERNOITEINICIO and PERNOITEFIM as stored (null allowed; the
-// rule is off when they are not given).
-BillingSettings billingSettings(const QVariant &tipotaxa, const QVariant &toleranca,
-                                const QVariant &pernoite = {}, const QVariant &pernoiteInicio = {},
-                                const QVariant &pernoiteFim = {});
-
 struct TileTexts
 {
     QString time;                  // "02:15"; "--:--" occupied without an entry moment; empty when nothing to tell
@@ -48,6 +34,6 @@ qint64 wallMinutes(const QDateTime &from, const QDateTime &to);
 
 // The texts of one tile at the moment now. The amount due is the stay
 // charge of the check-out (computeStayCharge) with now as the exit.
-TileTexts tileTexts(const BoardRoom &room, const BillingSettings &billing, const QDateTime &now);
+TileTexts tileTexts(const BoardRoom &room, const stays::BillingRules &billing, const QDateTime &now);
 
 } // namespace vellamar

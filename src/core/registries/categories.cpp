@@ -29,9 +29,9 @@ PriceCaptions priceCaptions(int tipoTaxa)
     return {u"Valor 1 Hora"_s, u"Demais horas"_s};
 }
 
-PriceCaptions priceCaptions(TLogon &logon)
+PriceCaptions priceCaptions(Database &db)
 {
-    return priceCaptions(loadBillingConfig(logon).periodoMinimo);
+    return priceCaptions(loadBillingConfig(db).periodoMinimo);
 }
 
 } // namespace vellamar::registries

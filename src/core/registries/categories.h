@@ -6,7 +6,7 @@
 #include "core/registries/tablespec.h"
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::registries {
@@ -30,6 +30,6 @@ struct PriceCaptions
 constexpr int kDailyTipoTaxa = 5;
 PriceCaptions priceCaptions(int tipoTaxa);
 // The captions for the house's current billing mode. Throws DbError.
-PriceCaptions priceCaptions(TLogon &logon);
+PriceCaptions priceCaptions(Database &db);
 
 } // namespace vellamar::registries

@@ -1,7 +1,7 @@
 #include "core/stays/billingconfig.h"
 
+#include "core/app/companyrow.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/text.h"
 
 #include "core/app/refusal.h"
@@ -23,9 +23,9 @@ int choice(const ResultSet &rs, const QString &column, int count, int fallback)
 
 } // namespace
 
-BillingConfig loadBillingConfig(TLogon &logon)
+BillingConfig loadBillingConfig(Database &db)
 {
-    const ResultSet e = logon.VerEmpresa();
+    const ResultSet e = companyRow(db);
     BillingConfig c;
     c.periodoMinimo = choice(e, u"TIPOTAXA"_s, 6, 0);
     c.tolerancia = choice(e, u"TOLERANCA"_s, 3, 0);
@@ -41,7 +41,7 @@ BillingConfig loadBillingConfig(TLogon &logon)
     return c;
 }
 
-void saveBillingConfig(TLogon &logon, const BillingConfig &c)
+void saveBillingConfig(Database &db, const BillingConfig &c)
 {
     auto check = [](int v, int count, const QString &group) {
         if (v < 0 || v >= count)
@@ -60,8 +60,6 @@ void saveBillingConfig(TLogon &logon, const BillingConfig &c)
     if (c.pernoite && inicio == fim)
         throw Refusal(u"O horário de entrada do pernoite (%1) não pode ser igual ao horário de saída. "
                       "Nada foi gravado."_s.arg(inicio.toString(u"HH:mm"_s)));
-
-    Database &db = logon.db();
     Transaction t(db);
     db.exec(u"update empresa set TIPOTAXA = :tipotaxa"_s, {{"tipotaxa", c.periodoMinimo}});
     db.exec(u"update empresa set OPCAO = :opcao, TIPO = :tipo, TOLERANCA = :toleranca, IMPRESSORA = :impressora"_s,

@@ -9,7 +9,7 @@
 
 namespace vellamar {
 
-class TLogon;
+class Database;
 
 struct BillingConfig
 {
@@ -34,13 +34,13 @@ inline constexpr int PrinterNameMax = 50; // EMPRESA.IMPRESSORA
 // OPCAO/TIPO other than 1 as preview/58 mm); an empty printer reads as
 // "Visualizar". The overnight rule reads as the charge reads it (on only
 // for PERNOITE 1; null hours read 20:00 and 12:00). Throws DbError.
-BillingConfig loadBillingConfig(TLogon &logon);
+BillingConfig loadBillingConfig(Database &db);
 
 // Writes the settings into every company row, all statements in one
 // transaction: either everything is saved or nothing. Throws DbError, or
 // Refusal when a value is out of range, the printer name is longer than
 // 50 characters, an overnight hour is not a valid time, or the overnight
 // rate is on with its start equal to its end. Hours are kept to the minute.
-void saveBillingConfig(TLogon &logon, const BillingConfig &config);
+void saveBillingConfig(Database &db, const BillingConfig &config);
 
 } // namespace vellamar

@@ -1,6 +1,7 @@
 #include "core/stays/checkout.h"
 
-#include "core/app/logon.h"
+#include "core/app/companyrow.h"
+#include "core/app/database.h"
 #include "core/app/text.h"
 #include "core/stays/roomstate.h"
 
@@ -14,8 +15,8 @@ ResultSet AccountRecord::toResultSet() const
                               u"ExcedenteValor"_s, u"Total"_s, u"QuartoNome"_s, u"Nota"_s,
                               u"CDPagto"_s, u"PAGAMENTO"_s, u"Entrada"_s, u"Saida"_s,
                               u"Hospede"_s, u"Recebido"_s, u"Troco"_s};
-    const auto amount = [](const std::optional<double> &x) {
-        return x ? QVariant(*x) : QVariant(QMetaType::fromType<double>());
+    const auto amount = [](const std::optional<Money> &x) {
+        return x ? x->toVariant() : QVariant(QMetaType::fromType<double>());
     };
     QVector<QVariant> row = {quarto, estadia, estadiaValor, excedente, excedenteValor, total,
                              quartoNome, nota, cdPagto, pagamento, entrada, saida,
@@ -24,18 +25,14 @@ ResultSet AccountRecord::toResultSet() const
     return ResultSet(cols, {row});
 }
 
-CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nome, const QDateTime &now)
+CheckOutView loadCheckOut(Database &db, const QString &code, const QString &nome, const QDateTime &now)
 {
     CheckOutView v;
     v.code = code;
     v.nome = nome;
 
-    const ResultSet empresa = logon.VerEmpresa();
-    SharedQuery &p = logon.query(u"Pesquisa"_s);
-    const QString sql = u"select * from quartos where Codigo = :codigo"_s;
-    p.setStatement(sql);
-    p.setResult(logon.db().select(sql, {{"codigo", code}}));
-    const ResultSet &room = p.result();
+    const ResultSet empresa = companyRow(db);
+    const ResultSet room = db.select(u"select * from quartos where Codigo = :codigo"_s, {{"codigo", code}});
     if (room.isEmpty())
         throw Refusal(u"Apartamento %1 não encontrado no cadastro de quartos."_s.arg(code));
 
@@ -58,7 +55,7 @@ CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nom
     v.exitTimeText = v.exitTime.toString(u"HH:mm:ss"_s);
 
     // Wall-clock moments: a change of the clock's offset must not bill an hour.
-    v.charge = priceStay(logon, empresa, code, QDateTime(v.entryDate, v.entryTime, Qt::UTC),
+    v.charge = priceStay(db, empresa, code, QDateTime(v.entryDate, v.entryTime, Qt::UTC),
                          QDateTime(v.exitDate, v.exitTime, Qt::UTC));
 
     AccountRecord &r = v.record;
@@ -75,21 +72,33 @@ CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nom
     return v;
 }
 
-StayCharge priceStay(TLogon &logon, const ResultSet &empresa, const QString &rateRoom, const QDateTime &entry,
+RoomRates roomRates(Database &db, const QString &room)
+{
+    // A room without a category (or with one since deleted) has no rates.
+    const ResultSet r = db.select(u"select c.VALOR, c.ADCIONAL, c.PERNOITE from QUARTOS q "
+                                  "left join CATEGORIA c on c.ID = q.CATEGORIA where q.CODIGO = :codigo"_s,
+                                  {{"codigo", room}});
+    if (r.isEmpty())
+        return {};
+    return {r.number(0, u"VALOR"_s), r.number(0, u"ADCIONAL"_s), r.number(0, u"PERNOITE"_s)};
+}
+
+int drawNoteNumber(Database &db)
+{
+    return variantInt(db.scalar(u"select GEN_ID(RESERVA, 1) from RDB$DATABASE"_s));
+}
+
+StayCharge priceStay(Database &db, const ResultSet &empresa, const QString &rateRoom, const QDateTime &entry,
                      const QDateTime &exit)
 {
     StayChargeInput in;
     in.entry = entry;
     in.exit = exit;
-    in.period = TLogon::periodoDe(empresa);
-    in.toleranceMinutes = toleranceMinutes(empresa.isEmpty() ? 0 : empresa.integer(0, u"TOLERANCA"_s));
-    const TLogon::RoomRates rates = logon.PesqQuartoTarifas(rateRoom);
+    in.rules = billingRules(empresa);
+    const RoomRates rates = roomRates(db, rateRoom);
     in.valor = rates.valor;
     in.adicional = rates.adicional;
     in.pernoite = rates.pernoite;
-    if (!empresa.isEmpty())
-        in.overnight = overnightRule(empresa.value(0, u"PERNOITE"_s), empresa.value(0, u"PERNOITEINICIO"_s),
-                                     empresa.value(0, u"PERNOITEFIM"_s));
     return computeStayCharge(in);
 }
 
@@ -100,9 +109,8 @@ double grandTotal(double stayTotal, double consumptionTotal)
 
 namespace {
 
-int settleNoteOnce(TLogon &logon, const QString &code, int known)
+int settleNoteOnce(Database &db, const QString &code, int known)
 {
-    Database &db = logon.db();
     // A stay that has its number already keeps it: nothing to write, and
     // nothing to lock (every lock taken is a change the others wait for).
     const ResultSet now = db.select(u"select NOTA, BLOQUEADO from QUARTOS where CODIGO = :codigo"_s,
@@ -122,11 +130,9 @@ int settleNoteOnce(TLogon &logon, const QString &code, int known)
     if (nota == 0)
         nota = known;
     if (nota == 0)
-        nota = logon.GeraNota();
-    SharedQuery &a = logon.query(u"Atualiza"_s);
+        nota = drawNoteNumber(db);
     // Only an occupied room carries a stay's number.
     const QString sql = u"update quartos set nota = :nota where codigo = :codigo and BLOQUEADO = :ocupado"_s;
-    a.setStatement(sql);
     if (db.exec(sql, {{"nota", nota}, {"codigo", code}, {"ocupado", int(Ocupado)}}) < 1)
         throw Refusal(u"O apartamento %1 não está mais ocupado: a conta já foi fechada "
                             "(talvez em outro terminal)."_s.arg(code));
@@ -136,12 +142,12 @@ int settleNoteOnce(TLogon &logon, const QString &code, int known)
 
 } // namespace
 
-int settleNote(TLogon &logon, const QString &code, int known)
+int settleNote(Database &db, const QString &code, int known)
 {
     // The lock waited for another workstation's work on the room; once it
     // commits, this transaction's older snapshot conflicts. Read again
     // from a fresh one, which holds the number it gave (or the closing).
-    return retryOnConflict(logon.db(), [&] { return settleNoteOnce(logon, code, known); });
+    return retryOnConflict(db, [&] { return settleNoteOnce(db, code, known); });
 }
 
 QString noteText(int nota)

@@ -3,6 +3,7 @@
 // account record the exit coupon prints, and the stay's note number.
 #pragma once
 
+#include "core/app/money.h"
 #include "core/app/refusal.h"
 
 #include "core/app/resultset.h"
@@ -15,7 +16,7 @@
 #include <stdexcept>
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::stays {
@@ -36,8 +37,8 @@ struct AccountRecord
     QString entrada;
     QString saida;
     QString hospede;              // guest's name or plate given at check-in; empty: none
-    std::optional<double> recebido; // cash handed over at payment, when given
-    std::optional<double> troco;    // the change given back, with recebido
+    std::optional<Money> recebido; // cash handed over at payment, when given
+    std::optional<Money> troco;    // the change given back, with recebido
 
     // As the coupon's "frxDBConta" source: one row, fields in record order
     // (Hospede, Recebido and Troco null when not given).
@@ -65,13 +66,26 @@ struct CheckOutView
 // Reads the room, the house's billing settings and the category's rates and
 // prices the stay up to now. Throws Refusal when the room is gone or
 // its entry date or time is empty, and DbError on database failures.
-CheckOutView loadCheckOut(TLogon &logon, const QString &code, const QString &nome, const QDateTime &now);
+CheckOutView loadCheckOut(Database &db, const QString &code, const QString &nome, const QDateTime &now);
+
+// The rates of the room's category; all 0 when the room or its category
+// does not exist. Throws DbError.
+struct RoomRates
+{
+    double valor = 0.0;
+    double adicional = 0.0;
+    double pernoite = 0.0; // night price; 0 when the category sells no night
+};
+RoomRates roomRates(Database &db, const QString &room);
+
+// A new stay note number (generator RESERVA). Throws DbError.
+int drawNoteNumber(Database &db);
 
 // The stay from entry to exit (wall-clock moments) priced with the house's
 // settings (the company row already read) and the rates of the category of
 // room rateRoom: the check-out prices a stay with its own room, a transfer
 // with the room it goes to. Throws DbError.
-StayCharge priceStay(TLogon &logon, const ResultSet &empresa, const QString &rateRoom, const QDateTime &entry,
+StayCharge priceStay(Database &db, const ResultSet &empresa, const QString &rateRoom, const QDateTime &entry,
                      const QDateTime &exit);
 
 // Grand total: stay and consumption, in cents.
@@ -81,7 +95,7 @@ double grandTotal(double stayTotal, double consumptionTotal);
 // and written on the room. A room keeps one number until its account is
 // closed, however often the coupon is printed. Throws Refusal when the
 // room is no longer occupied.
-int settleNote(TLogon &logon, const QString &code, int known);
+int settleNote(Database &db, const QString &code, int known);
 
 // The note number as shown and stored in histories: at least four digits.
 QString noteText(int nota);

@@ -2,7 +2,8 @@
 
 #include "core/agreements/agreementstays.h"
 #include "core/app/clock.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
+#include "core/cash/cash.h"
 #include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
@@ -28,13 +29,9 @@ double thousandths(double x)
 
 } // namespace
 
-QList<PaymentForm> paymentForms(TLogon &logon)
+QList<PaymentForm> paymentForms(Database &db)
 {
-    SharedQuery &p = logon.query(u"Pesquisa"_s);
-    const QString sql = u"select * from formapaga order by ID"_s;
-    p.setStatement(sql);
-    p.setResult(logon.db().select(sql));
-    const ResultSet &rs = p.result();
+    const ResultSet rs = db.select(u"select * from formapaga order by ID"_s);
     const int flagColumn = rs.column(u"DINHEIRO"_s);
     bool anyFlagged = false;
     for (int r = 0; flagColumn >= 0 && r < rs.rowCount(); ++r)
@@ -51,25 +48,26 @@ QList<PaymentForm> paymentForms(TLogon &logon)
     return forms;
 }
 
-double changeFor(double received, double due)
+Money changeFor(Money received, Money due)
 {
-    return roundCents(roundCents(received) - roundCents(due));
+    return received - due;
 }
 
-std::optional<CashReceived> cashReceived(const QString &typed, double due)
+std::optional<CashReceived> cashReceived(const QString &typed, Money due)
 {
     if (typed.trimmed().isEmpty())
         return std::nullopt;
     bool ok = false;
-    const double received = roundCents(parseDecimalComma(typed, &ok));
-    if (!ok || received < 0)
+    const double typedAmount = parseDecimalComma(typed, &ok);
+    if (!ok || typedAmount < 0)
         throw Refusal(u"Valor recebido inválido: \"%1\". Digite o valor entregue pelo hóspede, como 100,00."_s
                           .arg(typed.trimmed()));
-    checkAmount(received, u"Valor Recebido"_s);
-    const double troco = changeFor(received, due);
-    if (troco < 0)
+    checkAmount(typedAmount, u"Valor Recebido"_s);
+    const Money received = Money::fromReais(typedAmount);
+    const Money troco = changeFor(received, due);
+    if (troco.isNegative())
         throw Refusal(u"O valor recebido (%1) é menor que o total a pagar (%2). Faltam %3.\n"
-                      "Confira o valor recebido."_s.arg(money(received), money(roundCents(due)), money(-troco)));
+                      "Confira o valor recebido."_s.arg(received.text(), due.text(), (-troco).text()));
     return CashReceived{received, troco};
 }
 
@@ -170,9 +168,8 @@ void lowerStock(Database &db, const ResultSet &lines, const QString &room)
     }
 }
 
-ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
+ClosingResult closeAccountOnce(Database &db, const ClosingInput &in)
 {
-    Database &db = logon.db();
     ClosingResult result;
     bool ok = false;
     const int nota = trimCtl(in.noteText).toInt(&ok);
@@ -186,13 +183,12 @@ ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
     // refused once this closing has committed.
     const ResultSet lines = loadConsumption(db, in.code).lines;
     if (in.consumptionTotal) {
-        const double sum = consumptionTotal(lines);
-        if (std::abs(sum - roundCents(*in.consumptionTotal)) > 0.004)
+        const Money sum = consumptionTotal(lines);
+        if (sum != *in.consumptionTotal)
             throw Refusal(u"O consumo do apartamento %1 foi alterado enquanto a conta estava aberta "
                           "(total agora %2). Confira a conta novamente; nada foi gravado."_s
-                              .arg(in.code, money(sum)));
+                              .arg(in.code, sum.text()));
     }
-    SharedQuery &a = logon.query(u"Atualiza"_s);
     const QString exitSql = u"insert into EstFic (id,codigo,valor,data,historico,NFISCAL,caixa, saida) "
                             "values (GEN_ID(ESTFIC,1), :codigo, :valor, :data, :historico, :nfiscal, :caixa, :saida)"_s;
     const QString history = stockHistory(in.noteText, in.form.text);
@@ -202,7 +198,6 @@ ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
                         : clock::nowWhole();
     const QDate today = moment.date();
     for (int r = 0; r < lines.rowCount(); ++r) {
-        a.setStatement(exitSql);
         db.exec(exitSql, {{"codigo", lines.text(r, u"CODIGO"_s)},
                           {"valor", thousandths(lines.number(r, u"VALOR"_s))},
                           {"data", today},
@@ -214,15 +209,14 @@ ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
     }
     lowerStock(db, lines, in.code);
 
-    logon.GravarFinanceiro(financialHistory(in.noteText, in.code, in.form.text), in.noteText,
-                           in.operatorName.left(widths::Operador), in.stayText.left(widths::Permanencia),
-                           roundCents(in.amount), caixa);
+    writeFinancial(db, {financialHistory(in.noteText, in.code, in.form.text), ok ? nota : 0,
+                        in.operatorName.left(widths::Operador), in.stayText.left(widths::Permanencia),
+                        in.amount, caixa});
     // An agreement stay ends here too: its RESERVA row and its payment.
     agreements::closeAgreementStay(db, ok ? nota : 0, in.code, today,
                                    financialHistory(in.noteText, in.code, in.form.text));
     const QString room = u"update QUARTOS set BLOQUEADO = :limpeza, NOTA = 0, HOSPEDE = null, "
                          "LIMPEZADESDE = :desde where codigo = :codigo"_s;
-    a.setStatement(room);
     db.exec(room, {{"codigo", in.code}, {"limpeza", int(Limpeza)}, {"desde", moment}});
     db.exec(u"delete from CONSUMO where QUARTO = :quarto"_s, {{"quarto", in.code}});
     tx.commit();
@@ -235,17 +229,17 @@ ClosingResult closeAccountOnce(TLogon &logon, const ClosingInput &in)
 
 } // namespace
 
-ClosingResult closeAccount(TLogon &logon, const ClosingInput &in)
+ClosingResult closeAccount(Database &db, const ClosingInput &in)
 {
     // A closing that waited for another workstation's lock on the room or
     // the company row conflicts once that work commits, and starts again
     // from a fresh snapshot, which holds the other's work: the room closed,
     // a line charged, the cash closed, or only a payment of another room
     // that had the company row for a moment.
-    return retryOnConflict(logon.db(), [&] { return closeAccountOnce(logon, in); });
+    return retryOnConflict(db, [&] { return closeAccountOnce(db, in); });
 }
 
-InDoubtWrite closingInDoubt(TLogon &logon, const ClosingInput &in)
+InDoubtWrite closingInDoubt(Database &db, const ClosingInput &in)
 {
     InDoubtWrite w;
     w.unknown = outcomeUnknownText(u"a conta do apartamento %1 foi fechada"_s.arg(in.code));
@@ -254,10 +248,10 @@ InDoubtWrite closingInDoubt(TLogon &logon, const ClosingInput &in)
     const QString history = financialHistory(in.noteText, in.code, in.form.text);
     bool ok = false;
     const int nota = trimCtl(in.noteText).toInt(&ok);
-    w.readBack = [&logon, in, history, nota = ok ? nota : 0] {
+    w.readBack = [&db, in, history, nota = ok ? nota : 0] {
         // The closing is one transaction: its payment record is there
         // exactly when everything else is.
-        const QVariant n = logon.db().scalar(
+        const QVariant n = db.scalar(
             u"select count(*) from FINANCEIRO where HISTORICO = :historico and NOTA = :nota"_s,
             {{"historico", history}, {"nota", nota}});
         if (variantInt(n) > 0)

@@ -2,6 +2,7 @@
 // closing itself, written all together or not at all.
 #pragma once
 
+#include "core/app/money.h"
 #include "core/app/indoubt.h"
 #include "core/app/resultset.h"
 #include "core/stays/consumption.h"
@@ -13,7 +14,7 @@
 #include <optional>
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::stays {
@@ -27,7 +28,7 @@ struct PaymentForm
 };
 
 // Every registered payment form, by number, each marked cash or not.
-QList<PaymentForm> paymentForms(TLogon &logon);
+QList<PaymentForm> paymentForms(Database &db);
 
 // The form the operator chose: the entry at index when its text is what the
 // box shows, else an entry whose text or number matches what was typed.
@@ -39,14 +40,14 @@ struct ClosingInput
     QString code;         // four-digit room code
     QString stayText;     // "Permanencia : 14:05 a 16:20"
     QString noteText;     // the note number, at least four digits
-    double amount = 0.0;  // amount due: stay and consumption
+    Money amount;         // amount due: stay and consumption
     PaymentForm form;
     QString operatorName;
     // The consumption total the operator was shown. When given, the closing
     // is refused if the room's lines add up to something else by now (a
     // line added or removed on another workstation), so nothing is deleted
     // without being charged.
-    std::optional<double> consumptionTotal;
+    std::optional<Money> consumptionTotal;
     // The stay the check-out window was opened for. When given, the closing
     // is refused unless the room still holds that very stay (not one
     // transferred away and followed by another guest's check-in).
@@ -67,17 +68,17 @@ struct ClosingResult
 // Cash handed over for a cash payment, and the change given back.
 struct CashReceived
 {
-    double recebido = 0.0;
-    double troco = 0.0;
+    Money recebido;
+    Money troco;
 };
 
 // The change for received against due, in cents (negative when short).
-double changeFor(double received, double due);
+Money changeFor(Money received, Money due);
 
 // What the operator typed as received (decimal comma) against the amount
 // due: nullopt when nothing was typed; Refusal, with the operator's text,
 // when it is not an amount, is above the amount bound (numberbounds.h) or is less than due.
-std::optional<CashReceived> cashReceived(const QString &typed, double due);
+std::optional<CashReceived> cashReceived(const QString &typed, Money due);
 
 // "N:0012 APTO:0005 01 DINHEIRO", cut to the 39 characters kept.
 QString financialHistory(const QString &noteText, const QString &code, const QString &payment);
@@ -103,10 +104,10 @@ QString stockHistory(const QString &noteText, const QString &payment);
 // consumption changed meanwhile or a product charged is no longer
 // registered, and DbError on any database failure; either way nothing is
 // written.
-ClosingResult closeAccount(TLogon &logon, const ClosingInput &in);
+ClosingResult closeAccount(Database &db, const ClosingInput &in);
 
 // After a closing whose outcome is unknown: reads back whether the
 // database holds its payment.
-InDoubtWrite closingInDoubt(TLogon &logon, const ClosingInput &in);
+InDoubtWrite closingInDoubt(Database &db, const ClosingInput &in);
 
 } // namespace vellamar::stays

@@ -146,12 +146,14 @@ void addConsumption(Database &db, const StayKey &stay, const QString &nome, cons
     });
 }
 
-double consumptionTotal(const ResultSet &lines)
+Money consumptionTotal(const ResultSet &lines)
 {
+    // The lines' exact products added, then rounded once: three lines of
+    // 0,333 are 1,00, as the coupon has always printed them.
     double sum = 0.0;
     for (int r = 0; r < lines.rowCount(); ++r)
         sum += lines.number(r, u"TOTAL"_s);
-    return roundCents(sum);
+    return Money::fromReais(sum);
 }
 
 ConsumptionList loadConsumption(Database &db, const QString &room)
@@ -209,12 +211,12 @@ QString leftoverQuestion(const QString &room, const ConsumptionList &leftover)
            "programa ou de uma conta interrompida):\n\n%2\n\nTotal: R$ %3\n\nEsses itens não serão cobrados "
            "do novo hóspede. Excluir esses itens (a exclusão fica no histórico) e fazer o check-in?\n"
            "Não: o check-in não é feito e nada é alterado."_s.arg(room, lines.join(u'\n'),
-                                                                  money(leftover.total));
+                                                                  leftover.total.text());
 }
 
-QString leftoverLogLine(const QString &room, double total)
+QString leftoverLogLine(const QString &room, Money total)
 {
-    return u"CONSUMO ANTIGO %1 EXCL. %2"_s.arg(room, money(total)).left(40);
+    return u"CONSUMO ANTIGO %1 EXCL. %2"_s.arg(room, total.text()).left(40);
 }
 
 int removeLeftoverConsumption(Database &db, const QString &room, const QList<int> &ids)

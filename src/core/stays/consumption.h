@@ -6,6 +6,7 @@
 // released room, nor on the next guest's bill.
 #pragma once
 
+#include "core/app/money.h"
 #include "core/app/refusal.h"
 #include "core/app/resultset.h"
 
@@ -102,12 +103,12 @@ void addConsumption(Database &db, const StayKey &stay, const QString &nome, cons
 struct ConsumptionList
 {
     ResultSet lines;
-    double total = 0.0;
+    Money total;
 };
 ConsumptionList loadConsumption(Database &db, const QString &room);
 
 // The TOTAL column of loadConsumption's lines added up, in cents.
-double consumptionTotal(const ResultSet &lines);
+Money consumptionTotal(const ResultSet &lines);
 
 // Removes one line of the stay, in one transaction with the room's row
 // locked and checked (holdStay); false when the line was already gone.
@@ -134,6 +135,6 @@ int removeLeftoverConsumption(Database &db, const QString &room, const QList<int
 QString leftoverQuestion(const QString &room, const ConsumptionList &leftover);
 
 // The activity log's line for leftover lines removed from a room.
-QString leftoverLogLine(const QString &room, double total);
+QString leftoverLogLine(const QString &room, Money total);
 
 } // namespace vellamar::stays

@@ -1,8 +1,9 @@
 #include "core/stays/roomstate.h"
 
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/resultset.h"
 #include "core/app/widths.h"
+#include "core/stays/checkout.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,10 +26,9 @@ QString guestOrPlate(const QString &typed)
     return typed.simplified().toUpper().left(widths::Hospede).trimmed();
 }
 
-CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, const QTime &time,
+CheckInResult checkIn(Database &db, const QString &code, const QDate &date, const QTime &time,
                       const std::optional<agreements::AgreementStay> &agreement, const QString &hospede)
 {
-    Database &db = logon.db();
     const QTime whole(time.hour(), time.minute(), time.second());
     // Another workstation taking or changing the room at the same moment
     // makes the take conflict once it commits: the take starts again from
@@ -39,11 +39,9 @@ CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, con
         return retryOnConflict(db, [&] {
             CheckInResult result;
             Transaction tx(db);
-            SharedQuery &a = logon.query(u"Atualiza"_s);
             const QString take = u"update QUARTOS set INICIADATA = :data, INICIAHORA = :hora, BLOQUEADO = :ocupado, "
                                  "HOSPEDE = :hospede, LIMPEZADESDE = null "
                                  "where CODIGO = :codigo and COALESCE(BLOQUEADO, 0) not in (:ocupado, :limpeza, :manutencao)"_s;
-            a.setStatement(take);
             const QString guest = guestOrPlate(hospede);
             if (db.exec(take, {{"data", date}, {"hora", whole}, {"codigo", code}, {"ocupado", int(Ocupado)},
                                {"limpeza", int(Limpeza)}, {"manutencao", int(Manutencao)},
@@ -65,9 +63,8 @@ CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, con
                 return result; // rolled back with the scope
             }
             // The room is ours until commit: only now is a number drawn.
-            result.nota = logon.GeraNota();
+            result.nota = drawNoteNumber(db);
             const QString note = u"update QUARTOS set NOTA = :nota where CODIGO = :codigo"_s;
-            a.setStatement(note);
             db.exec(note, {{"nota", result.nota}, {"codigo", code}});
             if (agreement)
                 agreements::openAgreementStay(db, result.nota, code, date, *agreement);
@@ -84,15 +81,15 @@ CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, con
     }
 }
 
-InDoubtWrite checkInInDoubt(TLogon &logon, const QString &code, const QDate &date, const QTime &time)
+InDoubtWrite checkInInDoubt(Database &db, const QString &code, const QDate &date, const QTime &time)
 {
     InDoubtWrite w;
     w.unknown = outcomeUnknownText(u"o check-in do apartamento %1 foi gravado"_s.arg(code));
     w.stillDown = u"Quando a conexão voltar, confira no quadro o apartamento %1 antes de repetir o check-in."_s
                       .arg(code);
     const QTime whole(time.hour(), time.minute(), time.second());
-    w.readBack = [&logon, code, date, whole] {
-        const ResultSet room = logon.db().select(
+    w.readBack = [&db, code, date, whole] {
+        const ResultSet room = db.select(
             u"select BLOQUEADO, INICIADATA, INICIAHORA from QUARTOS where CODIGO = :codigo"_s, {{"codigo", code}});
         const bool recorded = !room.isEmpty() && roomState(room.value(0, u"BLOQUEADO"_s)) == Ocupado
             && room.value(0, u"INICIADATA"_s).toDate() == date && room.value(0, u"INICIAHORA"_s).toTime() == whole;
@@ -125,12 +122,10 @@ QString checkInRefusal(const CheckInResult &result, const QString &code)
     return u"O apartamento %1 %2 (alterado por outro terminal). O check-in não foi feito."_s.arg(code, state);
 }
 
-bool releaseRoom(TLogon &logon, const QString &code)
+bool releaseRoom(Database &db, const QString &code)
 {
-    SharedQuery &a = logon.query(u"Atualiza"_s);
     const QString sql = u"update QUARTOS set BLOQUEADO = :livre, LIMPEZADESDE = null where CODIGO = :codigo"_s;
-    a.setStatement(sql);
-    return logon.db().exec(sql, {{"codigo", code}, {"livre", int(Livre)}}) > 0;
+    return db.exec(sql, {{"codigo", code}, {"livre", int(Livre)}}) > 0;
 }
 
 } // namespace vellamar::stays

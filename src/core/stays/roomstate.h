@@ -12,7 +12,7 @@
 #include <optional>
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::stays {
@@ -45,7 +45,7 @@ struct CheckInResult
 // hospede: the guest's name or the car's plate, optional; written on the
 // room (HOSPEDE) by the same update that occupies it, as guestOrPlate
 // gives it (blank: none).
-CheckInResult checkIn(TLogon &logon, const QString &code, const QDate &date, const QTime &time,
+CheckInResult checkIn(Database &db, const QString &code, const QDate &date, const QTime &time,
                       const std::optional<agreements::AgreementStay> &agreement = std::nullopt,
                       const QString &hospede = QString());
 
@@ -56,7 +56,7 @@ QString guestOrPlate(const QString &typed);
 
 // After a check-in whose outcome is unknown: reads back whether the room
 // is occupied since that very date and time.
-InDoubtWrite checkInInDoubt(TLogon &logon, const QString &code, const QDate &date, const QTime &time);
+InDoubtWrite checkInInDoubt(Database &db, const QString &code, const QDate &date, const QTime &time);
 
 // What a room that could not be taken was found in, as the refusals say
 // it: "já está OCUPADO", "está aguardando LIMPEZA", "está em MANUTENÇÃO".
@@ -68,6 +68,6 @@ QString checkInRefusal(const CheckInResult &result, const QString &code);
 // Cleaning done: the room goes back to free, whatever state it is in, and
 // no longer waits for cleaning (LIMPEZADESDE emptied). False when no room
 // has that code.
-bool releaseRoom(TLogon &logon, const QString &code);
+bool releaseRoom(Database &db, const QString &code);
 
 } // namespace vellamar::stays

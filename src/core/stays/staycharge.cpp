@@ -51,7 +51,7 @@ qint64 hoursAfter(const QDateTime &from, const QDateTime &to, int toleranceMinut
 // moment when the rule does not apply to the stay.
 QDateTime nightEnd(const StayChargeInput &in)
 {
-    const OvernightRule &rule = in.overnight;
+    const OvernightRule &rule = in.rules.overnight;
     if (!rule.on || roundCents(in.pernoite) <= 0 || !inOvernightWindow(rule, in.entry.time()))
         return {};
     // The night ends at the first end hour after the entry.
@@ -101,22 +101,39 @@ int toleranceMinutes(int toleranca)
     }
 }
 
+BillingRules billingRules(const QVariant &tipotaxa, const QVariant &toleranca, const QVariant &pernoite,
+                          const QVariant &pernoiteInicio, const QVariant &pernoiteFim)
+{
+    static constexpr int periods[] = {1, 2, 3, 4, 6, BillingRules::DailyPeriod};
+    BillingRules r;
+    const int choice = tipotaxa.isNull() ? 0 : variantInt(tipotaxa);
+    r.periodHours = choice >= 0 && choice < 6 ? periods[choice] : 1;
+    r.toleranceMinutes = toleranceMinutes(toleranca.isNull() ? 0 : variantInt(toleranca));
+    r.overnight = overnightRule(pernoite, pernoiteInicio, pernoiteFim);
+    return r;
+}
+
+BillingRules billingRules(const ResultSet &e)
+{
+    if (e.isEmpty())
+        return {};
+    return billingRules(e.value(0, u"TIPOTAXA"_s), e.value(0, u"TOLERANCA"_s), e.value(0, u"PERNOITE"_s),
+                        e.value(0, u"PERNOITEINICIO"_s), e.value(0, u"PERNOITEFIM"_s));
+}
+
 StayAmounts stayAmounts(const StayChargeInput &in)
 {
     StayAmounts c;
     const double v = roundCents(in.valor);
     const double a = roundCents(in.adicional);
-    c.daily = in.period.trimmed() == u"24"_s;
+    c.daily = in.rules.daily();
 
     if (!c.daily) {
-        bool ok = false;
-        int p = in.period.trimmed().toInt(&ok);
-        if (!ok || p < 1)
-            p = 1;
+        const int p = qMax(1, in.rules.periodHours);
         const qint64 ms = qAbs(in.entry.msecsTo(in.exit));
         c.minutes = ms / 60000;
         qint64 h = c.minutes / 60;
-        if (c.minutes % 60 > in.toleranceMinutes)
+        if (c.minutes % 60 > in.rules.toleranceMinutes)
             ++h;
         c.charged = int(h);
         c.minimum = p;
@@ -129,7 +146,7 @@ StayAmounts stayAmounts(const StayChargeInput &in)
         const QDateTime end = nightEnd(in);
         if (end.isValid()) {
             const double n = roundCents(in.pernoite);
-            const qint64 extra = hoursAfter(end, in.exit, in.toleranceMinutes);
+            const qint64 extra = hoursAfter(end, in.exit, in.rules.toleranceMinutes);
             const double x = roundCents(double(extra) * a);
             if (roundCents(n + x) < c.stayTotal) {
                 c.overnight = true;
@@ -174,8 +191,8 @@ StayCharge computeStayCharge(const StayChargeInput &in)
         c.duration = twoDigits(c.minutes / 60) + u':' + twoDigits(c.minutes % 60);
         c.minimumText = twoDigits(c.minimum);
         if (c.overnight)
-            hourlyTexts(c, u"Pernoite ("_s + in.overnight.start.toString(u"HH:mm"_s) + u" às "_s
-                               + in.overnight.end.toString(u"HH:mm"_s) + u')');
+            hourlyTexts(c, u"Pernoite ("_s + in.rules.overnight.start.toString(u"HH:mm"_s) + u" às "_s
+                               + in.rules.overnight.end.toString(u"HH:mm"_s) + u')');
         else
             hourlyTexts(c, u"Estadia mínima (até "_s + c.minimumText + u"h)"_s);
         c.entradaText = in.entry.time().toString(u"HH:mm:ss"_s);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/app/resultset.h"
+
 namespace vellamar::stays {
 
 // The overnight rate ("pernoite"): a stay whose entry falls in the window
@@ -30,15 +32,33 @@ OvernightRule overnightRule(const QVariant &pernoite, const QVariant &inicio, co
 // start == end: never. Ignores whether the rule is on.
 bool inOvernightWindow(const OvernightRule &rule, const QTime &t);
 
+// The house's billing rules as the company row keeps them (EMPRESA's
+// TIPOTAXA, TOLERANCA, PERNOITE, PERNOITEINICIO and PERNOITEFIM).
+struct BillingRules
+{
+    int periodHours = 1;      // the minimum period: 1, 2, 3, 4 or 6 hours; DailyPeriod bills by the day
+    int toleranceMinutes = 0; // hourly mode only: 0, 15 or 30
+    OvernightRule overnight;  // hourly mode only; off unless the house turned it on
+    static constexpr int DailyPeriod = 24;
+    bool daily() const { return periodHours == DailyPeriod; }
+};
+
+// The one reading of the stored rules. TIPOTAXA 0..5 is 1, 2, 3, 4, 6 hours
+// or by the day; null or another value bills one hour. TOLERANCA 1 is 15
+// minutes, 2 is 30, anything else none. The overnight rule as
+// overnightRule() reads it.
+BillingRules billingRules(const QVariant &tipotaxa, const QVariant &toleranca, const QVariant &pernoite = {},
+                          const QVariant &pernoiteInicio = {}, const QVariant &pernoiteFim = {});
+// The same from a read of the company row (row 0; no row: the defaults).
+BillingRules billingRules(const ResultSet &empresa);
+
 struct StayChargeInput
 {
     QDateTime entry;          // moment of entry (whole seconds)
     QDateTime exit;           // moment of exit (whole seconds)
-    QString period;           // minimum period in hours, "01".."06"; "24" is daily mode
-    int toleranceMinutes = 0; // hourly mode only
+    BillingRules rules;
     double valor = 0.0;       // V: minimum stay (hourly) or one day (daily)
     double adicional = 0.0;   // A: each further hour or day
-    OvernightRule overnight;  // hourly mode only
     double pernoite = 0.0;    // the category's night price; <= 0: it sells no night
 };
 

@@ -1,8 +1,9 @@
 #include "core/stays/transfer.h"
 
+#include "core/app/companyrow.h"
 #include "core/agreements/agreementstays.h"
 #include "core/app/clock.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "core/stays/checkout.h"
@@ -67,10 +68,9 @@ TransferResult targetRefused(Database &db, const QString &to)
 // on the stay) is thrown on, and the attempt starts again from a fresh
 // snapshot; one on the target (someone else is taking or changing it) is
 // a refusal: TargetNotFree with busy set.
-TransferResult transferOnce(TLogon &logon, const QString &from, const QString &to, const QDateTime &at,
+TransferResult transferOnce(Database &db, const QString &from, const QString &to, const QDateTime &at,
                             const std::optional<QDateTime> &expectedEntry, bool &busy)
 {
-    Database &db = logon.db();
     TransferResult result;
     busy = false;
     Transaction tx(db);
@@ -99,11 +99,9 @@ TransferResult transferOnce(TLogon &logon, const QString &from, const QString &t
     const QVariant hospede = source.value(0, u"HOSPEDE"_s);
 
     // The target only while it is free, as a check-in takes a room.
-    SharedQuery &a = logon.query(u"Atualiza"_s);
     const QString take = u"update QUARTOS set INICIADATA = :data, INICIAHORA = :hora, NOTA = :nota, "
                          "HOSPEDE = :hospede, BLOQUEADO = :ocupado, LIMPEZADESDE = null "
                          "where CODIGO = :codigo and COALESCE(BLOQUEADO, 0) not in (:ocupado, :limpeza, :manutencao)"_s;
-    a.setStatement(take);
     int taken = 0;
     try {
         taken =
@@ -134,18 +132,16 @@ TransferResult transferOnce(TLogon &logon, const QString &from, const QString &t
             u"O apartamento %1 guarda %2 item(ns) de consumo de uma estadia anterior (total R$ %3), "
             "que não podem entrar nesta conta. A troca não foi feita; nada foi gravado. Escolha outro "
             "apartamento; o check-in do %1 mostra esses itens para serem excluídos."_s.arg(
-                to, QString::number(leftover.lines.rowCount()), money(leftover.total)));
+                to, QString::number(leftover.lines.rowCount()), leftover.total.text()));
 
     // The source as a closing leaves it: waiting for cleaning since now.
     const QDateTime when = at.isValid() ? at : clock::now();
     const QDateTime moment(when.date(), wholeSeconds(when.time()));
     const QString leave = u"update QUARTOS set BLOQUEADO = :limpeza, NOTA = 0, HOSPEDE = null, "
                           "LIMPEZADESDE = :desde where CODIGO = :codigo"_s;
-    a.setStatement(leave);
     db.exec(leave, {{"limpeza", int(Limpeza)}, {"desde", moment}, {"codigo", from}});
 
     const QString lines = u"update CONSUMO set QUARTO = :para where QUARTO = :de"_s;
-    a.setStatement(lines);
     result.lines = db.exec(lines, {{"para", to}, {"de", from}});
 
     agreements::moveAgreementStay(db, nota, from, to);
@@ -159,15 +155,13 @@ TransferResult transferOnce(TLogon &logon, const QString &from, const QString &t
 
 } // namespace
 
-QList<FreeRoom> freeRooms(TLogon &logon)
+QList<FreeRoom> freeRooms(Database &db)
 {
-    SharedQuery &p = logon.query(u"Pesquisa"_s);
     const QString sql = u"select q.CODIGO, q.NOME, c.NOME as CATEGORIA_NOME from QUARTOS q "
                         "left join CATEGORIA c on c.ID = q.CATEGORIA "
                         "where q.BLOQUEADO is null or q.BLOQUEADO not in (:ocupado, :limpeza, :manutencao) "
                         "order by q.CODIGO"_s;
-    p.setStatement(sql);
-    const ResultSet rs = logon.db().select(
+    const ResultSet rs = db.select(
         sql, {{"ocupado", int(Ocupado)}, {"limpeza", int(Limpeza)}, {"manutencao", int(Manutencao)}});
     QList<FreeRoom> rooms;
     for (int r = 0; r < rs.rowCount(); ++r)
@@ -176,10 +170,9 @@ QList<FreeRoom> freeRooms(TLogon &logon)
     return rooms;
 }
 
-TransferPreview previewTransfer(TLogon &logon, const QString &from, const QString &to, const QDateTime &now)
+TransferPreview previewTransfer(Database &db, const QString &from, const QString &to, const QDateTime &now)
 {
     refuseSameRoom(from, to);
-    Database &db = logon.db();
     TransferPreview v;
     v.from = from;
     v.to = to;
@@ -220,33 +213,33 @@ TransferPreview previewTransfer(TLogon &logon, const QString &from, const QStrin
     v.hospede = trimCtl(source.text(0, u"HOSPEDE"_s));
     v.fromCategoria = trimCtl(source.text(0, u"CATEGORIA_NOME"_s));
     v.toCategoria = trimCtl(target.text(0, u"CATEGORIA_NOME"_s));
-    v.consumptionTotal = loadConsumption(db, from).total;
+    v.consumptionTotal = loadConsumption(db, from).total.reais();
 
     // Wall-clock moments, as the check-out prices them.
-    const ResultSet empresa = logon.VerEmpresa();
+    const ResultSet empresa = companyRow(db);
     const QDateTime entry(v.entryDate, v.entryTime, Qt::UTC);
     const QDateTime exit(now.date(), wholeSeconds(now.time()), Qt::UTC);
-    v.chargeHere = priceStay(logon, empresa, from, entry, exit);
-    v.chargeThere = priceStay(logon, empresa, to, entry, exit);
+    v.chargeHere = priceStay(db, empresa, from, entry, exit);
+    v.chargeThere = priceStay(db, empresa, to, entry, exit);
     v.totalHere = grandTotal(v.chargeHere.stayTotal, v.consumptionTotal);
     v.totalThere = grandTotal(v.chargeThere.stayTotal, v.consumptionTotal);
     return v;
 }
 
-TransferResult transferStay(TLogon &logon, const QString &from, const QString &to, const QDateTime &at,
+TransferResult transferStay(Database &db, const QString &from, const QString &to, const QDateTime &at,
                             const std::optional<QDateTime> &expectedEntry)
 {
     refuseSameRoom(from, to);
     // A wait for another workstation's lock on the source ends in a
     // conflict once that work commits (this snapshot is older): start
     // again from a fresh one, which holds the other's work.
-    return retryOnConflict(logon.db(), [&] {
+    return retryOnConflict(db, [&] {
         bool busy = false;
-        TransferResult r = transferOnce(logon, from, to, at, expectedEntry, busy);
+        TransferResult r = transferOnce(db, from, to, at, expectedEntry, busy);
         if (r.outcome != TransferResult::TargetNotFree)
             return r;
         // The target was not taken: tell what it is now.
-        r = targetRefused(logon.db(), to);
+        r = targetRefused(db, to);
         if (busy && r.outcome == TransferResult::TargetNotFree && r.state == Livre)
             r.state = Ocupado; // another workstation is taking it right now
         return r;
@@ -277,7 +270,7 @@ QString transferLogLine(const QString &from, const QString &to)
     return (u"TROCA APTO "_s + codeText(from) + u" -> "_s + codeText(to)).left(40);
 }
 
-InDoubtWrite transferInDoubt(TLogon &logon, const QString &from, const QString &to, const QDate &entryDate,
+InDoubtWrite transferInDoubt(Database &db, const QString &from, const QString &to, const QDate &entryDate,
                              const QTime &entryTime, int nota)
 {
     InDoubtWrite w;
@@ -285,11 +278,11 @@ InDoubtWrite transferInDoubt(TLogon &logon, const QString &from, const QString &
     w.stillDown = u"Quando a conexão voltar, confira no quadro os apartamentos %1 e %2 antes de repetir a troca."_s
                       .arg(from, to);
     const QTime whole = wholeSeconds(entryTime);
-    w.readBack = [&logon, from, to, entryDate, whole, nota] {
-        const ResultSet target = logon.db().select(
+    w.readBack = [&db, from, to, entryDate, whole, nota] {
+        const ResultSet target = db.select(
             u"select BLOQUEADO, NOTA, INICIADATA, INICIAHORA from QUARTOS where CODIGO = :codigo"_s,
             {{"codigo", to}});
-        const ResultSet source = logon.db().select(
+        const ResultSet source = db.select(
             u"select BLOQUEADO from QUARTOS where CODIGO = :codigo"_s, {{"codigo", from}});
         // The transfer is one transaction: the target holds the stay
         // exactly when the source has been left.

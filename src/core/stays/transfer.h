@@ -16,7 +16,7 @@
 #include <optional>
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::stays {
@@ -30,7 +30,7 @@ struct FreeRoom
 
 // The rooms a stay can move to: free as the board reads them (BLOQUEADO
 // empty or none of occupied, cleaning, maintenance), by code. Throws DbError.
-QList<FreeRoom> freeRooms(TLogon &logon);
+QList<FreeRoom> freeRooms(Database &db);
 
 // The stay as it stands and what it would cost so far in either room.
 struct TransferPreview
@@ -54,7 +54,7 @@ struct TransferPreview
 // Refusal (with the operator's text) when from and to are the same room,
 // from is no longer occupied or lacks its entry moment, or to is no longer
 // free or not registered; DbError on database failures.
-TransferPreview previewTransfer(TLogon &logon, const QString &from, const QString &to, const QDateTime &now);
+TransferPreview previewTransfer(Database &db, const QString &from, const QString &to, const QDateTime &now);
 
 struct TransferResult
 {
@@ -81,7 +81,7 @@ struct TransferResult
 // A target taken meanwhile (or being changed by another workstation right
 // now) reads as TargetNotFree. Any outcome but Done writes nothing. Throws
 // Refusal when from and to are the same room, DbError on other failures.
-TransferResult transferStay(TLogon &logon, const QString &from, const QString &to, const QDateTime &at = {},
+TransferResult transferStay(Database &db, const QString &from, const QString &to, const QDateTime &at = {},
                             const std::optional<QDateTime> &expectedEntry = std::nullopt);
 
 // The operator's text for a transfer that did not happen.
@@ -93,7 +93,7 @@ QString transferLogLine(const QString &from, const QString &to);
 // After a transfer whose outcome is unknown: reads back whether the target
 // holds the stay (its note and entry moment, occupied) and the source is no
 // longer occupied.
-InDoubtWrite transferInDoubt(TLogon &logon, const QString &from, const QString &to, const QDate &entryDate,
+InDoubtWrite transferInDoubt(Database &db, const QString &from, const QString &to, const QDate &entryDate,
                              const QTime &entryTime, int nota);
 
 } // namespace vellamar::stays

@@ -104,9 +104,9 @@ TFormManSen::TFormManSen(Database &db, const QString &operatorName, QWidget *par
     bottom->addWidget(m_confirmar, 0, Qt::AlignBottom);
     v->addLayout(bottom, 1);
 
-    connect(m_novo, &QPushButton::clicked, this, &TFormManSen::BitBtn3Click);
-    connect(m_confirmar, &QPushButton::clicked, this, &TFormManSen::BitBtn5Click);
-    connect(m_excluir, &QPushButton::clicked, this, &TFormManSen::BitBtn2Click);
+    connect(m_novo, &QPushButton::clicked, this, &TFormManSen::startNewRecord);
+    connect(m_confirmar, &QPushButton::clicked, this, &TFormManSen::saveRecord);
+    connect(m_excluir, &QPushButton::clicked, this, &TFormManSen::deleteRecord);
     connect(m_retornar, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { onGridRow(current.row()); });
@@ -181,7 +181,7 @@ void TFormManSen::onGridRow(int row)
     // What was typed and not confirmed is not written by moving: asked.
     if (isDirty()) {
         const QString who = m_new ? u"do novo usuário"_s : u"do usuário %1"_s.arg(trimCtl(m_shownName));
-        if (perguntar(u"Salvar as alterações %1?"_s.arg(who), this) && !BitBtn5Click()) {
+        if (perguntar(u"Salvar as alterações %1?"_s.arg(who), this) && !saveRecord()) {
             syncGrid();
             return;
         }
@@ -190,7 +190,7 @@ void TFormManSen::onGridRow(int row)
     showCurrent();
 }
 
-void TFormManSen::BitBtn3Click()
+void TFormManSen::startNewRecord()
 {
     m_new = true;
     m_nome->clear();
@@ -208,7 +208,7 @@ void TFormManSen::BitBtn3Click()
     m_nome->setFocus();
 }
 
-bool TFormManSen::BitBtn5Click()
+bool TFormManSen::saveRecord()
 {
     if (!m_new && (m_cursor->isEmpty() || !isDirty()))
         return true;
@@ -231,7 +231,7 @@ bool TFormManSen::BitBtn5Click()
     return true;
 }
 
-void TFormManSen::BitBtn2Click()
+void TFormManSen::deleteRecord()
 {
     if (m_new) {
         // Nothing of a new user is written yet: dropping it is all there is.

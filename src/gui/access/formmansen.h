@@ -32,9 +32,9 @@ public:
     TFormManSen(Database &db, const QString &operatorName, QWidget *parent = nullptr);
     ~TFormManSen() override;
 
-    void BitBtn3Click(); // "&Novo"
-    bool BitBtn5Click(); // "&Confirmar": true when written (or nothing to write)
-    void BitBtn2Click(); // "&Excluir"
+    void startNewRecord(); // "&Novo"
+    bool saveRecord();     // "&Confirmar": true when written (or nothing to write)
+    void deleteRecord();   // "&Excluir"
 
     // A new user is being typed (not written yet).
     bool isNew() const { return m_new; }

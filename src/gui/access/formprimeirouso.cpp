@@ -78,7 +78,7 @@ TFormPrimeiroUso::TFormPrimeiroUso(Database &db, QWidget *parent)
     v->addSpacing(8);
     v->addLayout(buttons);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, this, &TFormPrimeiroUso::BitBtn1Click);
+    connect(ok, &QPushButton::clicked, this, &TFormPrimeiroUso::saveFirstRun);
     EnterAsTab::install(this);
     // Enter moves from field to field; in the last field, on the box
     // after it and on "Confirmar e Salvar" it confirms.
@@ -97,7 +97,7 @@ bool TFormPrimeiroUso::eventFilter(QObject *watched, QEvent *event)
         const auto *ke = static_cast<QKeyEvent *>(event);
         if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
             && !(ke->modifiers() & ~Qt::KeypadModifier)) {
-            BitBtn1Click();
+            saveFirstRun();
             return true;
         }
     }
@@ -121,7 +121,7 @@ void TFormPrimeiroUso::reject()
     TitledWindow::reject();
 }
 
-void TFormPrimeiroUso::BitBtn1Click()
+void TFormPrimeiroUso::saveFirstRun()
 {
     FirstRunData d;
     d.house = m_fields.value(u"house"_s)->text();

@@ -28,7 +28,7 @@ public:
     // another workstation wrote a user meanwhile): the login comes next.
     bool written() const { return m_written; }
 
-    void BitBtn1Click(); // "Confirmar e Salvar"
+    void saveFirstRun(); // "Confirmar e Salvar"
     // Leaving asks first when something was typed.
     void reject() override;
 

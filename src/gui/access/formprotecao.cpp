@@ -1,7 +1,6 @@
 #include "gui/access/formprotecao.h"
 
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/session.h"
 #include "gui/app/prompts.h"
 #include "gui/main/artwork.h"
@@ -30,8 +29,8 @@ void upperCaseAsTyped(QLineEdit *edit)
     });
 }
 
-TFormProtecao::TFormProtecao(TLogon &logon, QWidget *parent)
-    : TitledWindow(u"Vellamar - Acesso ao Sistema"_s, parent, false), m_logon(logon)
+TFormProtecao::TFormProtecao(Database &db, QWidget *parent)
+    : TitledWindow(u"Vellamar - Acesso ao Sistema"_s, parent, false), m_db(db)
 {
     setObjectName(u"TFormProtecao"_s);
     setFixedSize(420, 330);
@@ -90,8 +89,8 @@ TFormProtecao::TFormProtecao(TLogon &logon, QWidget *parent)
     buttons->addWidget(m_bitBtn1);
     v->addLayout(buttons);
 
-    connect(m_bitBtn1, &QPushButton::clicked, this, &TFormProtecao::SpeedButton1Click);
-    connect(m_bitBtn2, &QPushButton::clicked, this, &TFormProtecao::BitBtn2Click);
+    connect(m_bitBtn1, &QPushButton::clicked, this, &TFormProtecao::logIn);
+    connect(m_bitBtn2, &QPushButton::clicked, this, &TFormProtecao::closeWindow);
     m_edit2->installEventFilter(this);
     m_edit1->installEventFilter(this);
     setTabOrder(m_edit2, m_edit1);
@@ -116,12 +115,12 @@ bool TFormProtecao::eventFilter(QObject *watched, QEvent *event)
     return TitledWindow::eventFilter(watched, event);
 }
 
-void TFormProtecao::SpeedButton1Click()
+void TFormProtecao::logIn()
 {
     LoginMatch match;
     LoginGate::Outcome outcome;
     try {
-        outcome = m_gate.confirm(m_logon, m_edit2->text(), m_edit1->text(), &match);
+        outcome = m_gate.confirm(m_db, m_edit2->text(), m_edit1->text(), &match);
     } catch (const DbError &e) {
         informarFalha({}, e, this);
         return;
@@ -143,7 +142,7 @@ void TFormProtecao::SpeedButton1Click()
     }
 }
 
-void TFormProtecao::BitBtn2Click()
+void TFormProtecao::closeWindow()
 {
     reject();
 }

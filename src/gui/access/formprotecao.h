@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -18,21 +18,21 @@ class TFormProtecao : public TitledWindow
 {
     Q_OBJECT
 public:
-    explicit TFormProtecao(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormProtecao(Database &db, QWidget *parent = nullptr);
 
     bool succeeded() const { return m_success; }
     // True when the attempts ran out (the program must end).
     bool exhausted() const { return m_exhausted; }
     int failures() const { return m_gate.failures(); }
 
-    void SpeedButton1Click(); // "Confirmar"
-    void BitBtn2Click();      // "Sair"
+    void logIn();       // "Confirmar"
+    void closeWindow(); // "Sair"
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TLogon &m_logon;
+    Database &m_db;
     LoginGate m_gate;
     bool m_success = false;
     bool m_exhausted = false;

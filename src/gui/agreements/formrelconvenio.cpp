@@ -1,7 +1,7 @@
 #include "gui/agreements/formrelconvenio.h"
 
+#include "core/app/companyrow.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "gui/app/enterastab.h"
 #include "gui/app/entrykeys.h"
 #include "gui/app/prompts.h"
@@ -22,8 +22,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormRelConvenio::TFormRelConvenio(TLogon &logon, QWidget *parent)
-    : TitledWindow(u"RELATÓRIO POR CONVÊNIO"_s, parent), m_logon(logon)
+TFormRelConvenio::TFormRelConvenio(Database &db, QWidget *parent)
+    : TitledWindow(u"RELATÓRIO POR CONVÊNIO"_s, parent), m_db(db)
 {
     setObjectName(u"TFormRelConvenio"_s);
     auto *v = new QVBoxLayout(body());
@@ -36,7 +36,7 @@ TFormRelConvenio::TFormRelConvenio(TLogon &logon, QWidget *parent)
     m_lista->setObjectName(u"DBLookupComboBox1"_s);
     v->addWidget(m_lista);
     try {
-        m_agreements = agreements::agreementList(logon.db());
+        m_agreements = agreements::agreementList(db);
     } catch (const DbError &e) {
         informarFalha(u"Não foi possível ler os convênios."_s, e, this);
     }
@@ -73,7 +73,7 @@ TFormRelConvenio::TFormRelConvenio(TLogon &logon, QWidget *parent)
     v->addWidget(box);
 
     const auto foot = returnAndAction(this, v, body(), u"BitBtn3"_s, u"BitBtn2"_s, u"Rel p/convênio"_s);
-    connect(foot.action, &QPushButton::clicked, this, &TFormRelConvenio::BitBtn2Click);
+    connect(foot.action, &QPushButton::clicked, this, &TFormRelConvenio::printReport);
     EnterAsTab::install(this);
     resize(460, 260);
 }
@@ -92,11 +92,11 @@ agreements::Filter TFormRelConvenio::filter() const
     return id < 0 ? agreements::Filter::Todos : agreements::Filter(id);
 }
 
-void TFormRelConvenio::BitBtn2Click()
+void TFormRelConvenio::printReport()
 {
     try {
-        m_report = agreements::agreementReport(m_logon.db(), chosenAgreement(), m_de->date(), m_ate->date(), filter());
-        const ResultSet empresa = m_logon.VerEmpresa();
+        m_report = agreements::agreementReport(m_db, chosenAgreement(), m_de->date(), m_ate->date(), filter());
+        const ResultSet empresa = companyRow(m_db);
         m_data = {report::DataTable::fromResultSet(u"Relatorio"_s, m_report.rowsTable()),
                   report::DataTable::fromResultSet(u"CheckIn"_s, m_report.titleTable()),
                   report::DataTable::fromResultSet(u"frxDBEmpresa"_s, empresa)};

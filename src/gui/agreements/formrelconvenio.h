@@ -13,7 +13,7 @@ class QComboBox;
 class QDateEdit;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -22,7 +22,7 @@ class TFormRelConvenio : public TitledWindow
 {
     Q_OBJECT
 public:
-    explicit TFormRelConvenio(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormRelConvenio(Database &db, QWidget *parent = nullptr);
 
     // The agreement chosen in the list; none when the list is empty.
     std::optional<agreements::Agreement> chosenAgreement() const;
@@ -31,10 +31,10 @@ public:
     const agreements::AgreementReport &lastReport() const { return m_report; }
     const report::DataSources &lastData() const { return m_data; }
 
-    void BitBtn2Click(); // "Rel p/convênio"
+    void printReport(); // "Rel p/convênio"
 
 private:
-    TLogon &m_logon;
+    Database &m_db;
     QList<agreements::Agreement> m_agreements;
     QComboBox *m_lista = nullptr;
     QDateEdit *m_de = nullptr;

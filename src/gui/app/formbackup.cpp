@@ -188,8 +188,8 @@ TFormRestaurar::TFormRestaurar(fbservice::Target target, QString home, std::func
     h->addWidget(m_restaurar);
     v->addLayout(h);
     connect(m_retornar, &QPushButton::clicked, this, &TFormRestaurar::reject);
-    connect(m_restaurar, &QPushButton::clicked, this, &TFormRestaurar::BitBtn1Click);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &TFormRestaurar::BitBtn1Click);
+    connect(m_restaurar, &QPushButton::clicked, this, &TFormRestaurar::restoreChosenBackup);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &TFormRestaurar::restoreChosenBackup);
     fillList();
 }
 
@@ -270,7 +270,7 @@ void TFormRestaurar::fail(const QString &why, bool retake)
     informar(why, this);
 }
 
-void TFormRestaurar::BitBtn1Click()
+void TFormRestaurar::restoreChosenBackup()
 {
     if (m_thread)
         return;

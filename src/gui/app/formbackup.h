@@ -79,7 +79,7 @@ public slots:
     void reject() override; // ignored while the restore runs
 
 private:
-    void BitBtn1Click(); // "Restaurar"
+    void restoreChosenBackup(); // "Restaurar"
     void fillList();
     void runStep(std::function<void()> work, std::function<void()> then);
     void showProgress(const BackupProgress &p);

@@ -69,7 +69,7 @@ TFormSetupRede::TFormSetupRede(const QString &iniPath, QWidget *parent)
     v->addLayout(buttons);
 
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(confirmar, &QPushButton::clicked, this, &TFormSetupRede::BitBtn1Click);
+    connect(confirmar, &QPushButton::clicked, this, &TFormSetupRede::saveServerAddress);
 
     // The stored address, if any, is shown to be corrected.
     m_edit->setText(readSettingsFirstLine(m_iniPath));
@@ -89,7 +89,7 @@ QString TFormSetupRede::noteText(const QString &homeFolder)
            " "_s.arg(QDir::toNativeSeparators(homeFolder));
 }
 
-void TFormSetupRede::BitBtn1Click()
+void TFormSetupRede::saveServerAddress()
 {
     if (m_servidor->isChecked())
         m_edit->setText(u"127.0.0.1"_s);

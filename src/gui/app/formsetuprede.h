@@ -22,7 +22,7 @@ public:
     static QString noteText(const QString &homeFolder);
 
 private:
-    void BitBtn1Click();
+    void saveServerAddress();
 
     QString m_iniPath;
     QLineEdit *m_edit = nullptr;

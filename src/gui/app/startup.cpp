@@ -3,7 +3,6 @@
 #include "core/app/database.h"
 #include "core/app/firebird.h"
 #include "core/app/home.h"
-#include "core/app/logon.h"
 #include "core/app/schema.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
@@ -144,11 +143,10 @@ int runVellamar(QApplication &app, const QStringList &arguments)
     case ConnectOutcome::Failed:
         return 2;
     }
-    TLogon logon(db);
     quitOnTerminationSignals();
 
     // 3. Main window (it upgrades the schema and asks for the login).
-    TFormPrincipal principal(logon);
+    TFormPrincipal principal(db);
     if (!principal.startUp())
         return principal.exitCode();
     // Without a window manager "maximised" means nothing: start at the

@@ -2,7 +2,6 @@
 
 #include "core/app/database.h"
 #include "core/app/errorlog.h"
-#include "core/app/logon.h"
 #include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
@@ -32,8 +31,8 @@ namespace {
 const QString AmountShape = u"^[0-9]*(,[0-9]{0,2})?$"_s;
 } // namespace
 
-TFormCaixa::TFormCaixa(TLogon &logon, QWidget *parent)
-    : TitledWindow(u"Abertura e Fechamento de Caixa"_s, parent), m_logon(logon)
+TFormCaixa::TFormCaixa(Database &db, QWidget *parent)
+    : TitledWindow(u"Abertura e Fechamento de Caixa"_s, parent), m_db(db)
 {
     setObjectName(u"TFormCaixa"_s);
     setMinimumWidth(480);
@@ -132,7 +131,7 @@ TFormCaixa::TFormCaixa(TLogon &logon, QWidget *parent)
     buttons->addWidget(m_bitBtn3);
     v->addLayout(buttons);
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_bitBtn3, &QPushButton::clicked, this, &TFormCaixa::BitBtn3Click);
+    connect(m_bitBtn3, &QPushButton::clicked, this, &TFormCaixa::openOrCloseCash);
 }
 
 void TFormCaixa::showEvent(QShowEvent *event)
@@ -150,8 +149,8 @@ void TFormCaixa::FormShow()
     m_edit1->setText(u"0"_s);
     CashState s;
     try {
-        s = readCashState(m_logon);
-        m_figures = s.isOpen() ? cashFigures(m_logon.db(), s.numero, s.numero) : CashFigures{};
+        s = readCashState(m_db);
+        m_figures = s.isOpen() ? cashFigures(m_db, s.numero, s.numero) : CashFigures{};
     } catch (const DbError &e) {
         informarFalha({}, e, this);
         QTimer::singleShot(0, this, &QDialog::reject);
@@ -213,7 +212,7 @@ void TFormCaixa::showClosingFigures()
 bool TFormCaixa::stillOpenAsShown()
 {
     try {
-        return readCashState(m_logon).numero == m_numero;
+        return readCashState(m_db).numero == m_numero;
     } catch (const DbError &) {
         return false;
     }
@@ -254,7 +253,7 @@ bool TFormCaixa::eventFilter(QObject *watched, QEvent *event)
     return TitledWindow::eventFilter(watched, event);
 }
 
-void TFormCaixa::BitBtn3Click()
+void TFormCaixa::openOrCloseCash()
 {
     if (!m_shown)
         FormShow();
@@ -274,10 +273,10 @@ void TFormCaixa::BitBtn3Click()
     }
     try {
         if (m_closing)
-            closeCash(m_logon, m_numero,
+            closeCash(m_db, m_numero,
                       CashCount{parseAmount(m_contado->text()), session().operatorName, m_figures.esperado});
         else
-            openCash(m_logon, parseAmount(m_edit1->text()), session().operatorName);
+            openCash(m_db, parseAmount(m_edit1->text()), session().operatorName);
     } catch (const Refusal &r) {
         informar(r.message(), this);
         if (m_closing && stillOpenAsShown()) {
@@ -288,7 +287,7 @@ void TFormCaixa::BitBtn3Click()
         }
     } catch (const DbError &e) {
         if (e.isOutcomeUnknown()) {
-            avisarResultadoIncerto(m_logon.db(), cashInDoubt(m_logon, !m_closing, m_numero), this);
+            avisarResultadoIncerto(m_db, cashInDoubt(m_db, !m_closing, m_numero), this);
         } else {
             // Opening shows the engine's own words too, for whoever has to
             // fix the database.

@@ -16,7 +16,7 @@ class QPushButton;
 class QTableWidget;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -25,14 +25,14 @@ class TFormCaixa : public TitledWindow
 {
     Q_OBJECT
 public:
-    explicit TFormCaixa(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormCaixa(Database &db, QWidget *parent = nullptr);
 
     bool closingMode() const { return m_closing; }
     int shownNumber() const { return m_numero; }
     const CashFigures &figures() const { return m_figures; }
 
     void FormShow();
-    void BitBtn3Click(); // the confirm button
+    void openOrCloseCash(); // the confirm button
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -43,7 +43,7 @@ private:
     void updateDifference();
     bool stillOpenAsShown();
 
-    TLogon &m_logon;
+    Database &m_db;
     bool m_shown = false;
     bool m_closing = false;
     int m_numero = 0;

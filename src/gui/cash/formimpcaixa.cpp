@@ -1,7 +1,7 @@
 #include "gui/cash/formimpcaixa.h"
 
+#include "core/app/companyrow.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/cash/cashreport.h"
 #include "gui/app/prompts.h"
@@ -19,8 +19,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormImpCaixa::TFormImpCaixa(TLogon &logon, QWidget *parent)
-    : TitledWindow(u"Imprimir Caixa"_s, parent), m_logon(logon)
+TFormImpCaixa::TFormImpCaixa(Database &db, QWidget *parent)
+    : TitledWindow(u"Imprimir Caixa"_s, parent), m_db(db)
 {
     setObjectName(u"TFormImpCaixa"_s);
     setMinimumWidth(420);
@@ -53,7 +53,7 @@ TFormImpCaixa::TFormImpCaixa(TLogon &logon, QWidget *parent)
     buttons->addWidget(confirmar);
     v->addLayout(buttons);
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(confirmar, &QPushButton::clicked, this, &TFormImpCaixa::BitBtn3Click);
+    connect(confirmar, &QPushButton::clicked, this, &TFormImpCaixa::printReport);
 }
 
 void TFormImpCaixa::showEvent(QShowEvent *event)
@@ -68,7 +68,7 @@ void TFormImpCaixa::FormShow()
     m_shown = true;
     m_combo->clear();
     try {
-        m_combo->addItems(cashMovementChoices(m_logon));
+        m_combo->addItems(cashMovementChoices(m_db));
     } catch (const DbError &e) {
         informarFalha(u"Não foi possível ler os movimentos de caixa."_s, e, this);
         QTimer::singleShot(0, this, &QDialog::reject);
@@ -78,7 +78,7 @@ void TFormImpCaixa::FormShow()
         m_combo->setCurrentIndex(0);
 }
 
-void TFormImpCaixa::BitBtn3Click()
+void TFormImpCaixa::printReport()
 {
     if (!m_shown)
         FormShow();
@@ -86,9 +86,9 @@ void TFormImpCaixa::BitBtn3Click()
     report::DataSources data;
     report::OutputSettings settings;
     try {
-        const ResultSet empresa = m_logon.VerEmpresa();
+        const ResultSet empresa = companyRow(m_db);
         settings = report::outputSettings(empresa);
-        const CashReportData d = cashReport(m_logon.db(), numero, empresa.integer(0, u"CAIXA"_s));
+        const CashReportData d = cashReport(m_db, numero, empresa.integer(0, u"CAIXA"_s));
         data = {report::DataTable::fromResultSet(u"frxDBCaixa"_s, d.caixa),
                 report::DataTable::fromResultSet(u"frxDBFechamento"_s, d.fechamento),
                 report::DataTable::fromResultSet(u"frxDBEmpresa"_s, empresa)};

@@ -7,7 +7,7 @@
 class QComboBox;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -16,16 +16,16 @@ class TFormImpCaixa : public TitledWindow
 {
     Q_OBJECT
 public:
-    explicit TFormImpCaixa(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormImpCaixa(Database &db, QWidget *parent = nullptr);
 
     void FormShow();
-    void BitBtn3Click(); // "Confirmar"
+    void printReport(); // "Confirmar"
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TLogon &m_logon;
+    Database &m_db;
     bool m_shown = false;
     QComboBox *m_combo = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "gui/cash/formmovfinanceiro.h"
 
+#include "core/app/companyrow.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/cash/financialreport.h"
 #include "gui/app/enterastab.h"
 #include "gui/app/entrykeys.h"
@@ -19,8 +19,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormMovFinanceiro::TFormMovFinanceiro(TLogon &logon, QWidget *parent)
-    : TitledWindow(u"Movimento Financeiro"_s, parent), m_logon(logon)
+TFormMovFinanceiro::TFormMovFinanceiro(Database &db, QWidget *parent)
+    : TitledWindow(u"Movimento Financeiro"_s, parent), m_db(db)
 {
     setObjectName(u"TFormMovFinanceiro"_s);
     auto *v = new QVBoxLayout(body());
@@ -41,17 +41,17 @@ TFormMovFinanceiro::TFormMovFinanceiro(TLogon &logon, QWidget *parent)
     v->addLayout(row);
 
     const auto foot = returnAndAction(this, v, body(), u"BitBtn2"_s, u"BitBtn1"_s, u"Imp. Relatório"_s);
-    connect(foot.action, &QPushButton::clicked, this, &TFormMovFinanceiro::BitBtn1Click);
+    connect(foot.action, &QPushButton::clicked, this, &TFormMovFinanceiro::printReport);
     EnterAsTab::install(this);
     resize(420, 170);
 }
 
-void TFormMovFinanceiro::BitBtn1Click()
+void TFormMovFinanceiro::printReport()
 {
     report::OutputSettings settings;
     try {
-        const cash::FinancialMovement m = cash::financialMovement(m_logon.db(), m_de->date(), m_ate->date());
-        const ResultSet empresa = m_logon.VerEmpresa();
+        const cash::FinancialMovement m = cash::financialMovement(m_db, m_de->date(), m_ate->date());
+        const ResultSet empresa = companyRow(m_db);
         settings = report::outputSettings(empresa);
         m_data = {report::DataTable::fromResultSet(u"frxDBFinanceiro"_s, m.records),
                   report::DataTable::fromResultSet(u"frxDBEmpresa"_s, empresa)};

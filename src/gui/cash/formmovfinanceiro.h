@@ -9,7 +9,7 @@
 class QDateEdit;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -18,15 +18,15 @@ class TFormMovFinanceiro : public TitledWindow
 {
     Q_OBJECT
 public:
-    explicit TFormMovFinanceiro(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormMovFinanceiro(Database &db, QWidget *parent = nullptr);
 
     // The data the last "Imp. Relatório" handed to the report.
     const report::DataSources &lastData() const { return m_data; }
 
-    void BitBtn1Click(); // "Imp. Relatório"
+    void printReport(); // "Imp. Relatório"
 
 private:
-    TLogon &m_logon;
+    Database &m_db;
     QDateEdit *m_de = nullptr;
     QDateEdit *m_ate = nullptr;
     report::DataSources m_data;

@@ -1,8 +1,8 @@
 #include "gui/main/formprincipal.h"
 
+#include "core/app/companyrow.h"
 #include "core/access/login.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/schema.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
@@ -38,7 +38,7 @@ int &TFormPrincipal::liveHeartbeatMs()
     return ms;
 }
 
-TFormPrincipal::TFormPrincipal(TLogon &logon, QWidget *parent) : QMainWindow(parent), m_logon(logon)
+TFormPrincipal::TFormPrincipal(Database &db, QWidget *parent) : QMainWindow(parent), m_db(db)
 {
     setObjectName(u"TFormPrincipal"_s);
     setWindowTitle(u"Vellamar"_s);
@@ -178,7 +178,7 @@ bool TFormPrincipal::startUp()
         m_ribbon->setCurrentTab(0);
     // 2. Schema upgrade.
     try {
-        const UpgradeReport upgrade = runUpgrade(m_logon.db());
+        const UpgradeReport upgrade = runUpgrade(m_db);
         // The program runs without what it could not add; whoever looks
         // after the database reads why on the status bar.
         if (const QString missing = upgrade.incomplete(); !missing.isEmpty())
@@ -194,8 +194,8 @@ bool TFormPrincipal::startUp()
     // A database without users cannot be entered: the first run comes
     // before the login.
     try {
-        if (!hasUsers(m_logon.db())) {
-            TFormPrimeiroUso first(m_logon.db(), this);
+        if (!hasUsers(m_db)) {
+            TFormPrimeiroUso first(m_db, this);
             Prompts::execWindow(&first);
             if (!first.written()) {
                 m_exitCode = 0;
@@ -209,7 +209,7 @@ bool TFormPrincipal::startUp()
     }
 
     // 4. Login.
-    TFormProtecao login(m_logon, this);
+    TFormProtecao login(m_db, this);
     Prompts::execWindow(&login);
     // 5. Nobody logged in: the program ends.
     if (!login.succeeded()) {
@@ -245,7 +245,7 @@ void TFormPrincipal::startLiveBoard()
     if (m_live)
         return;
     const bool serverMode = !trimCtl(session().serverAddress).isEmpty();
-    m_live = new LiveBoard(m_logon.db(), serverMode);
+    m_live = new LiveBoard(m_db, serverMode);
     const int hb = liveHeartbeatMs() > 0 ? liveHeartbeatMs() : (serverMode ? 3000 : 5000);
     m_live->setHeartbeatMs(hb);
     connect(m_live, &LiveBoard::roomsChanged, this, &TFormPrincipal::onRoomsChangedElsewhere);
@@ -270,8 +270,8 @@ void TFormPrincipal::onRoomsChangedElsewhere()
     }
     m_pendingRooms = false;
     try {
-        BillingSettings billing;
-        const QVector<BoardRoom> rooms = readBoardRooms(m_logon, &billing);
+        stays::BillingRules billing;
+        const QVector<BoardRoom> rooms = readBoardRooms(m_db, &billing);
         bool sameTiles = rooms.size() == m_built.size();
         for (int i = 0; sameTiles && i < rooms.size(); ++i)
             sameTiles = rooms[i].codigo == m_built[i].codigo
@@ -316,8 +316,8 @@ void TFormPrincipal::MontaQuartos()
     m_aguarde->repaint();
     LimpaQuartos();
     try {
-        BillingSettings billing;
-        const QVector<BoardRoom> rooms = readBoardRooms(m_logon, &billing);
+        stays::BillingRules billing;
+        const QVector<BoardRoom> rooms = readBoardRooms(m_db, &billing);
         m_board->show();
         m_aguarde->hide();
         m_board->build(m_board->layoutFor(rooms));
@@ -336,8 +336,8 @@ void TFormPrincipal::MontaQuartos()
 void TFormPrincipal::AtualizaQuartos()
 {
     try {
-        BillingSettings billing;
-        const QVector<BoardRoom> rooms = readRoomStates(m_logon, &billing);
+        stays::BillingRules billing;
+        const QVector<BoardRoom> rooms = readRoomStates(m_db, &billing);
         m_board->setRooms(rooms, billing);
     } catch (const DbError &e) {
         informarFalha({}, e, this);
@@ -353,7 +353,7 @@ void TFormPrincipal::MostraCaixa()
 {
     int caixa = 0;
     try {
-        caixa = m_logon.VerEmpresa().integer(0, u"CAIXA"_s);
+        caixa = openCashNumber(m_db);
     } catch (const DbError &e) {
         m_connection->setText(e.userMessage());
         return;
@@ -377,7 +377,7 @@ void TFormPrincipal::QuartoClick(int tag, const QString &storedCode)
 void TFormPrincipal::abrirQuarto(int tag, const QString &storedCode)
 {
     try {
-        const ClickedRoom room = readClickedRoom(m_logon, tag, storedCode);
+        const ClickedRoom room = readClickedRoom(m_db, tag, storedCode);
         // The line may be behind another workstation: read the cash again
         // before deciding.
         MostraCaixa();
@@ -396,11 +396,11 @@ void TFormPrincipal::abrirQuarto(int tag, const QString &storedCode)
             if (m_opener)
                 m_opener(action, room.code4, room.nome);
             else if (action == TileAction::CheckOut)
-                openCheckOut(m_logon, room.code4, room.nome, this);
+                openCheckOut(m_db, room.code4, room.nome, this);
             else if (action == TileAction::Cleaning)
-                openCleaning(m_logon, room.code4, room.nome, this);
+                openCleaning(m_db, room.code4, room.nome, this);
             else
-                openCheckIn(m_logon, room.code4, room.nome, this);
+                openCheckIn(m_db, room.code4, room.nome, this);
             AtualizaQuartos();
             break;
         }

@@ -16,7 +16,7 @@ class QTimer;
 class QToolButton;
 
 namespace vellamar {
-class TLogon;
+class Database;
 class LiveBoard;
 } // namespace vellamar
 
@@ -31,7 +31,7 @@ class TFormPrincipal : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TFormPrincipal(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormPrincipal(Database &db, QWidget *parent = nullptr);
     ~TFormPrincipal() override;
 
     // Before the window is shown: schema upgrade, caption, first run when
@@ -40,7 +40,7 @@ public:
     bool startUp();
     int exitCode() const { return m_exitCode; }
 
-    TLogon &logon() { return m_logon; }
+    Database &db() { return m_db; }
 
     // The board.
     void MontaQuartos();
@@ -61,10 +61,10 @@ public:
     // Whether the command's window exists in this version.
     bool commandAvailable(const QString &name) const { return m_available.value(name.toLower(), false); }
     // The three commands no group shows.
-    void dxBarLargeButton8Click();  // "Tipo Convenios "
-    void dxBarLargeButton31Click(); // "Reserva por convênio"
-    void dxBarLargeButton29Click(); // "Mapa de Ocupação"
-    void dxBarLargeButton36Click(); // "Mapa de Reserva"
+    void openAgreementTypesWindow();  // "Tipo Convenios "
+    void openAgreementReportWindow(); // "Reserva por convênio"
+    void rebuildRoomBoard();          // "Mapa de Ocupação"
+    void openReservationMapWindow();  // "Mapa de Reserva"
 
     // Opens the window a tile click calls for (check-in, check-out or
     // cleaning). Tests replace it to see which one a click chose.
@@ -101,28 +101,28 @@ private:
     void updateKeyboardPanel();
     void notAvailable(const QString &caption);
 
-    void dxBarLargeButton1Click();  // "Abrir Fechar Caixa"
-    void dxBarLargeButton4Click();  // "Imprimir Caixa"
-    void dxBarLargeButton26Click(); // "Configura Rede (IP Servidor)"
-    void dxBarLargeButton28Click(); // "Configuração de Tempo e Cobrança"
-    void dxBarLargeButton14Click(); // "Tipos de Pagamentos"
-    void dxBarLargeButton30Click(); // "Movimento Financeiro"
-    void dxBarLargeButton12Click(); // "Grupo Produtos"
-    void dxBarLargeButton10Click(); // "Cadastro Fornecedor"
-    void dxBarLargeButton9Click();  // "Cadastro Empresa"
-    void dxBarLargeButton6Click();  // "Cadastro Quarto"
-    void dxBarLargeButton7Click();  // "Tipos de Quartos"
-    void dxBarLargeButton16Click(); // "Cadastro Clientes"
-    void dxBarLargeButton20Click(); // "Cadastro Usúario"
-    void dxBarLargeButton23Click(); // "Relatório Estoque Atual"
-    void dxBarLargeButton24Click(); // "Ficha do Produto"
-    void dxBarLargeButton11Click(); // "Cadastro Produto"
-    void dxBarLargeButton15Click(); // "Movimenta Estoque"
-    void dxBarLargeButton33Click(); // "Logs do Sistema"
-    void dxBarLargeButton40Click(); // "Backup"
-    void dxBarLargeButton41Click(); // "Restaurar"
+    void openCashWindow();              // "Abrir Fechar Caixa"
+    void openCashReportWindow();        // "Imprimir Caixa"
+    void openNetworkSetupWindow();      // "Configura Rede (IP Servidor)"
+    void openBillingSettingsWindow();   // "Configuração de Tempo e Cobrança"
+    void openPaymentFormsWindow();      // "Tipos de Pagamentos"
+    void openFinancialMovementWindow(); // "Movimento Financeiro"
+    void openProductGroupsWindow();     // "Grupo Produtos"
+    void openSuppliersWindow();         // "Cadastro Fornecedor"
+    void openCompanyWindow();           // "Cadastro Empresa"
+    void openRoomsWindow();             // "Cadastro Quarto"
+    void openRoomCategoriesWindow();    // "Tipos de Quartos"
+    void openGuestsWindow();            // "Cadastro Clientes"
+    void openUsersWindow();             // "Cadastro Usúario"
+    void openStockBalanceWindow();      // "Relatório Estoque Atual"
+    void openStockCardWindow();         // "Ficha do Produto"
+    void openProductsWindow();          // "Cadastro Produto"
+    void openStockMovementWindow();     // "Movimenta Estoque"
+    void openLogWindow();               // "Logs do Sistema"
+    void openBackupWindow();            // "Backup"
+    void openRestoreWindow();           // "Restaurar"
 
-    TLogon &m_logon;
+    Database &m_db;
     int m_exitCode = 0;
     bool m_shown = false;
     int m_busy = 0;              // a modal window of ours is open

@@ -8,22 +8,22 @@
 namespace vellamar::gui {
 
 // "Movimento Financeiro".
-void TFormPrincipal::dxBarLargeButton30Click()
+void TFormPrincipal::openFinancialMovementWindow()
 {
     {
         BusyGuard busy(m_busy);
-        TFormMovFinanceiro window(m_logon, this);
+        TFormMovFinanceiro window(m_db, this);
         Prompts::execWindow(&window);
     }
     catchUpWithRooms();
 }
 
 // "Reserva por convênio" (a command no ribbon group shows).
-void TFormPrincipal::dxBarLargeButton31Click()
+void TFormPrincipal::openAgreementReportWindow()
 {
     {
         BusyGuard busy(m_busy);
-        TFormRelConvenio window(m_logon, this);
+        TFormRelConvenio window(m_db, this);
         Prompts::execWindow(&window);
     }
     catchUpWithRooms();

@@ -4,7 +4,6 @@
 
 #include "core/app/backup.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/session.h"
 #include "core/main/liveboard.h"
 #include "gui/app/formbackup.h"
@@ -43,7 +42,7 @@ void TFormPrincipal::startAutomaticBackup()
     const QString home = session().home;
     if (!automaticBackupEnabled() || home.isEmpty() || m_autoBackup || !automaticBackupDue(home))
         return;
-    m_autoBackup = new AutoBackup(targetForLocation(m_logon.db().location(), home), home, this);
+    m_autoBackup = new AutoBackup(targetForLocation(m_db.location(), home), home, this);
     connect(m_autoBackup, &AutoBackup::done, this, [this](bool ok, const QString &text) {
         if (!m_backupNote) {
             m_backupNote = new QLabel(statusBar());
@@ -58,7 +57,7 @@ void TFormPrincipal::startAutomaticBackup()
 }
 
 // "Backup".
-void TFormPrincipal::dxBarLargeButton40Click()
+void TFormPrincipal::openBackupWindow()
 {
     if (!mayKeepBackups()) {
         informar(levelRefusal(), this);
@@ -71,14 +70,14 @@ void TFormPrincipal::dxBarLargeButton40Click()
     {
         BusyGuard busy(m_busy);
         const QString home = session().home;
-        TFormBackup window(targetForLocation(m_logon.db().location(), home), home, this);
+        TFormBackup window(targetForLocation(m_db.location(), home), home, this);
         Prompts::execWindow(&window);
     }
     catchUpWithRooms();
 }
 
 // "Restaurar".
-void TFormPrincipal::dxBarLargeButton41Click()
+void TFormPrincipal::openRestoreWindow()
 {
     if (!mayKeepBackups()) {
         informar(levelRefusal(), this);
@@ -92,9 +91,9 @@ void TFormPrincipal::dxBarLargeButton41Click()
     {
         BusyGuard busy(m_busy);
         const QString home = session().home;
-        Database &db = m_logon.db();
         // For the swap this program lets go of the database like every
         // other workstation; it takes it back when the swap did not happen.
+        Database &db = m_db;
         auto release = [this, &db] {
             if (m_live)
                 m_live->stop();

@@ -7,11 +7,11 @@
 namespace vellamar::gui {
 
 // "Mapa de Reserva".
-void TFormPrincipal::dxBarLargeButton36Click()
+void TFormPrincipal::openReservationMapWindow()
 {
     {
         BusyGuard busy(m_busy);
-        TFrmHotelMap window(m_logon, this);
+        TFrmHotelMap window(m_db, this);
         Prompts::execWindow(&window);
     }
     // The "RESERVADO" marks of today's reservations, made or cancelled here.

@@ -2,7 +2,7 @@
 // once it is closed, catches up with room changes that arrived meanwhile.
 #include "gui/main/formprincipal.h"
 
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "gui/access/formmansen.h"
 #include "gui/app/prompts.h"
@@ -42,90 +42,90 @@ void TFormPrincipal::catchUpWithRooms()
 
 // "Cadastro Quarto": rooms added, removed or moved to another category; the
 // board is built again, whether or not anything changed.
-void TFormPrincipal::dxBarLargeButton6Click()
+void TFormPrincipal::openRoomsWindow()
 {
-    openRegistryWindow<TFormQuartos>(m_busy, m_logon, this);
+    openRegistryWindow<TFormQuartos>(m_busy, m_db, this);
     m_pendingRooms = false;
     MontaQuartos();
 }
 
 // "Tipos de Quartos": a category renamed changes the board's headings.
-void TFormPrincipal::dxBarLargeButton7Click()
+void TFormPrincipal::openRoomCategoriesWindow()
 {
-    openRegistryWindow<TFormCategoria>(m_busy, m_logon, this);
+    openRegistryWindow<TFormCategoria>(m_busy, m_db, this);
     m_pendingRooms = false;
     MontaQuartos();
 }
 
-void TFormPrincipal::dxBarLargeButton14Click()
+void TFormPrincipal::openPaymentFormsWindow()
 {
-    openRegistryWindow<TFormFormaPaga>(m_busy, m_logon, this);
+    openRegistryWindow<TFormFormaPaga>(m_busy, m_db, this);
     catchUpWithRooms();
 }
 
-void TFormPrincipal::dxBarLargeButton16Click()
+void TFormPrincipal::openGuestsWindow()
 {
-    openRegistryWindow<TFormCliente>(m_busy, m_logon, this);
+    openRegistryWindow<TFormCliente>(m_busy, m_db, this);
     catchUpWithRooms();
 }
 
 // "Cadastro Usúario": the operator who is logged in may not be deleted.
-void TFormPrincipal::dxBarLargeButton20Click()
+void TFormPrincipal::openUsersWindow()
 {
-    openRegistryWindow<TFormManSen>(m_busy, m_logon.db(), session().operatorName, this);
+    openRegistryWindow<TFormManSen>(m_busy, m_db, session().operatorName, this);
     catchUpWithRooms();
 }
 
-void TFormPrincipal::dxBarLargeButton12Click()
+void TFormPrincipal::openProductGroupsWindow()
 {
-    openRegistryWindow<TFormTipos>(m_busy, m_logon, this);
+    openRegistryWindow<TFormTipos>(m_busy, m_db, this);
     catchUpWithRooms();
 }
 
-void TFormPrincipal::dxBarLargeButton10Click()
+void TFormPrincipal::openSuppliersWindow()
 {
-    openRegistryWindow<TFormForne>(m_busy, m_logon, this);
+    openRegistryWindow<TFormForne>(m_busy, m_db, this);
     catchUpWithRooms();
 }
 
-void TFormPrincipal::dxBarLargeButton9Click()
+void TFormPrincipal::openCompanyWindow()
 {
-    openRegistryWindow<TFormEmpresa>(m_busy, m_logon, this);
+    openRegistryWindow<TFormEmpresa>(m_busy, m_db, this);
     catchUpWithRooms();
 }
 
 // "Tipo Convenios ": in the command set, shown in no group.
-void TFormPrincipal::dxBarLargeButton8Click()
+void TFormPrincipal::openAgreementTypesWindow()
 {
-    openRegistryWindow<TFormTipoReserva>(m_busy, m_logon, this);
+    openRegistryWindow<TFormTipoReserva>(m_busy, m_db, this);
     catchUpWithRooms();
 }
 
 // "Relatório Estoque Atual": the stock balance; reads only.
-void TFormPrincipal::dxBarLargeButton23Click()
+void TFormPrincipal::openStockBalanceWindow()
 {
-    openRegistryWindow<TformEstBalanco>(m_busy, m_logon, this);
+    openRegistryWindow<TformEstBalanco>(m_busy, m_db, this);
     catchUpWithRooms();
 }
 
 // "Ficha do Produto": one product's stock card; reads only.
-void TFormPrincipal::dxBarLargeButton24Click()
+void TFormPrincipal::openStockCardWindow()
 {
-    openRegistryWindow<TformEstFicha>(m_busy, m_logon, this);
+    openRegistryWindow<TformEstFicha>(m_busy, m_db, this);
     catchUpWithRooms();
 }
 
 // "Cadastro Produto": the products registry.
-void TFormPrincipal::dxBarLargeButton11Click()
+void TFormPrincipal::openProductsWindow()
 {
-    openRegistryWindow<TFormProd>(m_busy, m_logon, this);
+    openRegistryWindow<TFormProd>(m_busy, m_db, this);
     catchUpWithRooms();
 }
 
 // "Movimenta Estoque": one stock entry or exit at a time.
-void TFormPrincipal::dxBarLargeButton15Click()
+void TFormPrincipal::openStockMovementWindow()
 {
-    openRegistryWindow<TFormMovEst>(m_busy, m_logon, this);
+    openRegistryWindow<TFormMovEst>(m_busy, m_db, this);
     catchUpWithRooms();
 }
 

@@ -7,10 +7,10 @@
 namespace vellamar::gui {
 
 // "Imprimir Caixa": the cash report of a movement.
-void TFormPrincipal::dxBarLargeButton4Click()
+void TFormPrincipal::openCashReportWindow()
 {
     BusyGuard busy(m_busy);
-    TFormImpCaixa window(m_logon, this);
+    TFormImpCaixa window(m_db, this);
     Prompts::execWindow(&window);
 }
 

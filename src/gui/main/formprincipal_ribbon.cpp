@@ -3,7 +3,7 @@
 #include "gui/main/formprincipal.h"
 
 #include "core/app/home.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "gui/app/formsetuprede.h"
 #include "gui/app/prompts.h"
@@ -56,45 +56,49 @@ void TFormPrincipal::buildRibbon()
         {"Principal",
          {{"", {}},
           {"Relatórios",
-           {{"dxBarLargeButton4", "Imprimir Caixa", "relatorio", &TFormPrincipal::dxBarLargeButton4Click},
-            {"dxBarLargeButton1", "Abrir Fechar Caixa", "caixa", &TFormPrincipal::dxBarLargeButton1Click},
-            {"dxBarLargeButton30", "Movimento Financeiro", "relatorio", &TFormPrincipal::dxBarLargeButton30Click},
+           {{"dxBarLargeButton4", "Imprimir Caixa", "relatorio", &TFormPrincipal::openCashReportWindow},
+            {"dxBarLargeButton1", "Abrir Fechar Caixa", "caixa", &TFormPrincipal::openCashWindow},
+            {"dxBarLargeButton30", "Movimento Financeiro", "relatorio",
+             &TFormPrincipal::openFinancialMovementWindow},
             // Stays under an agreement are entered at check-in, so their
             // report and the agreements registry are on the ribbon.
-            {"dxBarLargeButton31", "Reserva por convênio", "relatorio", &TFormPrincipal::dxBarLargeButton31Click},
-            {"dxBarLargeButton36", "Mapa de Reserva", "mapa", &TFormPrincipal::dxBarLargeButton36Click}}},
+            {"dxBarLargeButton31", "Reserva por convênio", "relatorio",
+             &TFormPrincipal::openAgreementReportWindow},
+            {"dxBarLargeButton36", "Mapa de Reserva", "mapa", &TFormPrincipal::openReservationMapWindow}}},
           {"", {}},
           {"Saida", {{"dxBarLargeButton2", "Sair do Sistema", "sair", sair}}}}},
         {"Cadastro",
          {{"", {}},
           {"Dependências",
-           {{"dxBarLargeButton6", "Cadastro Quarto", "quarto", &TFormPrincipal::dxBarLargeButton6Click},
-            {"dxBarLargeButton7", "Tipos de Quartos", "quarto", &TFormPrincipal::dxBarLargeButton7Click}}},
+           {{"dxBarLargeButton6", "Cadastro Quarto", "quarto", &TFormPrincipal::openRoomsWindow},
+            {"dxBarLargeButton7", "Tipos de Quartos", "quarto", &TFormPrincipal::openRoomCategoriesWindow}}},
           {"Cadastros",
-           {{"dxBarLargeButton16", "Cadastro Clientes", "cadastro", &TFormPrincipal::dxBarLargeButton16Click},
-            {"dxBarLargeButton10", "Cadastro Fornecedor", "cadastro", &TFormPrincipal::dxBarLargeButton10Click},
-            {"dxBarLargeButton20", "Cadastro Usúario", "cadastro", &TFormPrincipal::dxBarLargeButton20Click},
-            {"dxBarLargeButton9", "Cadastro Empresa", "cadastro", &TFormPrincipal::dxBarLargeButton9Click},
-            {"dxBarLargeButton14", "Tipos de Pagamentos", "caixa", &TFormPrincipal::dxBarLargeButton14Click},
-            {"dxBarLargeButton8", "Tipo Convenios ", "cadastro", &TFormPrincipal::dxBarLargeButton8Click},
+           {{"dxBarLargeButton16", "Cadastro Clientes", "cadastro", &TFormPrincipal::openGuestsWindow},
+            {"dxBarLargeButton10", "Cadastro Fornecedor", "cadastro", &TFormPrincipal::openSuppliersWindow},
+            {"dxBarLargeButton20", "Cadastro Usúario", "cadastro", &TFormPrincipal::openUsersWindow},
+            {"dxBarLargeButton9", "Cadastro Empresa", "cadastro", &TFormPrincipal::openCompanyWindow},
+            {"dxBarLargeButton14", "Tipos de Pagamentos", "caixa", &TFormPrincipal::openPaymentFormsWindow},
+            {"dxBarLargeButton8", "Tipo Convenios ", "cadastro", &TFormPrincipal::openAgreementTypesWindow},
             {"dxBarLargeButton13", "Sair do Sistema", "sair", sair}}}}},
         {"Estoque",
          {{"Controle do Estoque",
-           {{"dxBarLargeButton11", "Cadastro Produto", "estoque", &TFormPrincipal::dxBarLargeButton11Click},
-            {"dxBarLargeButton15", "Movimenta Estoque", "estoque", &TFormPrincipal::dxBarLargeButton15Click},
-            {"dxBarLargeButton12", "Grupo Produtos", "estoque", &TFormPrincipal::dxBarLargeButton12Click}}},
+           {{"dxBarLargeButton11", "Cadastro Produto", "estoque", &TFormPrincipal::openProductsWindow},
+            {"dxBarLargeButton15", "Movimenta Estoque", "estoque", &TFormPrincipal::openStockMovementWindow},
+            {"dxBarLargeButton12", "Grupo Produtos", "estoque", &TFormPrincipal::openProductGroupsWindow}}},
           {"Relatórios do Estoque",
-           {{"dxBarLargeButton23", "Relatório Estoque Atual", "relatorio", &TFormPrincipal::dxBarLargeButton23Click},
-            {"dxBarLargeButton24", "Ficha do Produto", "relatorio", &TFormPrincipal::dxBarLargeButton24Click},
+           {{"dxBarLargeButton23", "Relatório Estoque Atual", "relatorio",
+             &TFormPrincipal::openStockBalanceWindow},
+            {"dxBarLargeButton24", "Ficha do Produto", "relatorio", &TFormPrincipal::openStockCardWindow},
             {"dxBarLargeButton25", "Sair do Sistema", "sair", sair}}}}},
         {"Configuração",
          {{"Configuração",
            {{"dxBarLargeButton28", "Configuração de Tempo e Cobrança", "config",
-             &TFormPrincipal::dxBarLargeButton28Click},
-            {"dxBarLargeButton26", "Configura Rede (IP Servidor)", "rede", &TFormPrincipal::dxBarLargeButton26Click},
-            {"dxBarLargeButton33", "Logs do Sistema", "relatorio", &TFormPrincipal::dxBarLargeButton33Click},
-            {"dxBarLargeButton40", "Backup", "config", &TFormPrincipal::dxBarLargeButton40Click},
-            {"dxBarLargeButton41", "Restaurar", "config", &TFormPrincipal::dxBarLargeButton41Click},
+             &TFormPrincipal::openBillingSettingsWindow},
+            {"dxBarLargeButton26", "Configura Rede (IP Servidor)", "rede",
+             &TFormPrincipal::openNetworkSetupWindow},
+            {"dxBarLargeButton33", "Logs do Sistema", "relatorio", &TFormPrincipal::openLogWindow},
+            {"dxBarLargeButton40", "Backup", "config", &TFormPrincipal::openBackupWindow},
+            {"dxBarLargeButton41", "Restaurar", "config", &TFormPrincipal::openRestoreWindow},
             {"dxBarLargeButton17", "Sair do Sistema", "sair", sair}}}}},
     };
 
@@ -146,7 +150,7 @@ void TFormPrincipal::buildRibbon()
     }
     m_available.insert(u"dxbarlargebutton29"_s, true);
     connect(m_hidden.value(u"dxbarlargebutton29"_s), &QToolButton::clicked, this,
-            &TFormPrincipal::dxBarLargeButton29Click);
+            &TFormPrincipal::rebuildRoomBoard);
 }
 
 QList<QToolButton *> TFormPrincipal::allCommands() const
@@ -171,12 +175,12 @@ void TFormPrincipal::notAvailable(const QString &caption)
     informar(u"%1: %2."_s.arg(caption, soonText()), this);
 }
 
-void TFormPrincipal::dxBarLargeButton1Click()
+void TFormPrincipal::openCashWindow()
 {
     {
         BusyGuard busy(m_busy);
         {
-            TFormCaixa caixa(m_logon, this);
+            TFormCaixa caixa(m_db, this);
             Prompts::execWindow(&caixa);
         }
         // Rewritten whether or not anything changed.
@@ -185,7 +189,7 @@ void TFormPrincipal::dxBarLargeButton1Click()
     catchUpWithRooms();
 }
 
-void TFormPrincipal::dxBarLargeButton26Click()
+void TFormPrincipal::openNetworkSetupWindow()
 {
     bool saved = false;
     {
@@ -202,16 +206,16 @@ void TFormPrincipal::dxBarLargeButton26Click()
     catchUpWithRooms();
 }
 
-void TFormPrincipal::dxBarLargeButton28Click()
+void TFormPrincipal::openBillingSettingsWindow()
 {
     {
         BusyGuard busy(m_busy);
-        openFormConfig(m_logon, this);
+        openFormConfig(m_db, this);
     }
     catchUpWithRooms();
 }
 
-void TFormPrincipal::dxBarLargeButton29Click()
+void TFormPrincipal::rebuildRoomBoard()
 {
     MontaQuartos();
 }

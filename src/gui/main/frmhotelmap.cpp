@@ -1,7 +1,6 @@
 #include "gui/main/frmhotelmap.h"
 
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/main/reservationwatch.h"
 #include "gui/app/prompts.h"
@@ -34,8 +33,8 @@ QString selectFirstText()
 }
 } // namespace
 
-TFrmHotelMap::TFrmHotelMap(TLogon &logon, QWidget *parent, QDate today)
-    : TitledWindow(u"Controle de Reserva Pousada"_s, parent), m_logon(logon), m_today(today)
+TFrmHotelMap::TFrmHotelMap(Database &db, QWidget *parent, QDate today)
+    : TitledWindow(u"Controle de Reserva Pousada"_s, parent), m_db(db), m_today(today)
 {
     setObjectName(u"FrmHotelMap"_s);
     resize(1024, 750);
@@ -61,9 +60,9 @@ TFrmHotelMap::TFrmHotelMap(TLogon &logon, QWidget *parent, QDate today)
     button(u"btnAnterior"_s, u"<< 15 dias"_s, [this] { moveDays(-reservations::Days); });
     button(u"btnHoje"_s, u"Hoje"_s, [this] { goToday(); });
     button(u"btnProximo"_s, u"15 dias >>"_s, [this] { moveDays(reservations::Days); });
-    button(u"btnReservar"_s, u"Reservar Quarto"_s, &TFrmHotelMap::BitBtn4Click);
-    button(u"btnDesmarcar"_s, u"Cancelar Reserva"_s, &TFrmHotelMap::BitBtn2Click);
-    button(u"btnAtualizar"_s, u"Atualizar"_s, &TFrmHotelMap::BitBtn3Click);
+    button(u"btnReservar"_s, u"Reservar Quarto"_s, &TFrmHotelMap::reserveRoom);
+    button(u"btnDesmarcar"_s, u"Cancelar Reserva"_s, &TFrmHotelMap::cancelReservation);
+    button(u"btnAtualizar"_s, u"Atualizar"_s, &TFrmHotelMap::refreshMap);
     bar->addStretch();
     QPushButton *close = button(u"btnFechar"_s, QString(), &QDialog::reject);
     close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
@@ -72,7 +71,7 @@ TFrmHotelMap::TFrmHotelMap(TLogon &logon, QWidget *parent, QDate today)
     m_grid = new HotelMapGrid;
     m_grid->setObjectName(u"grdMap"_s);
     connect(m_grid, &HotelMapGrid::cellClicked, this, &TFrmHotelMap::onCellClicked);
-    connect(m_grid, &HotelMapGrid::reserveRequested, this, &TFrmHotelMap::BitBtn4Click);
+    connect(m_grid, &HotelMapGrid::reserveRequested, this, &TFrmHotelMap::reserveRoom);
 
     auto *lay = new QVBoxLayout(body());
     lay->addLayout(bar);
@@ -80,14 +79,14 @@ TFrmHotelMap::TFrmHotelMap(TLogon &logon, QWidget *parent, QDate today)
 
     m_start = today;
     try {
-        m_rooms = reservations::loadRooms(m_logon.db());
-        m_spans = reservations::loadSpans(m_logon.db(), m_start, m_start.addDays(reservations::Days - 1));
+        m_rooms = reservations::loadRooms(m_db);
+        m_spans = reservations::loadSpans(m_db, m_start, m_start.addDays(reservations::Days - 1));
     } catch (const std::exception &e) {
         informar(u"Erro ao iniciar: "_s + errorText(e), this);
     }
     m_grid->setData(&m_rooms, &m_spans, m_start, reservations::Days);
 
-    m_watch = new ReservationWatch(m_logon.db(), this);
+    m_watch = new ReservationWatch(m_db, this);
     connect(m_watch, &ReservationWatch::changed, this, &TFrmHotelMap::reservationsChangedElsewhere);
     m_grid->setFocus(Qt::OtherFocusReason);
     setFocusProxy(m_grid);
@@ -109,7 +108,7 @@ bool TFrmHotelMap::selectCell(const QString &code, const QDate &day, bool extend
 
 void TFrmHotelMap::LoadReservations()
 {
-    m_spans = reservations::loadSpans(m_logon.db(), m_start, m_start.addDays(reservations::Days - 1));
+    m_spans = reservations::loadSpans(m_db, m_start, m_start.addDays(reservations::Days - 1));
     m_grid->dataChanged();
 }
 
@@ -124,7 +123,7 @@ void TFrmHotelMap::onCellClicked(int room, int column)
              this);
 }
 
-void TFrmHotelMap::BitBtn4Click()
+void TFrmHotelMap::reserveRoom()
 {
     const int room = m_grid->selRoom();
     if (room < 0) {
@@ -144,7 +143,7 @@ void TFrmHotelMap::BitBtn4Click()
     if (!ok || guest.isEmpty())
         return;
     try {
-        reservations::reserve(m_logon.db(), roomId, guest, from, to);
+        reservations::reserve(m_db, roomId, guest, from, to);
     } catch (const Refusal &r) {
         // Another workstation took a day meanwhile: show what it did.
         try {
@@ -164,7 +163,7 @@ void TFrmHotelMap::BitBtn4Click()
     }
 }
 
-void TFrmHotelMap::BitBtn2Click()
+void TFrmHotelMap::cancelReservation()
 {
     const int room = m_grid->selRoom();
     if (room < 0) {
@@ -180,7 +179,7 @@ void TFrmHotelMap::BitBtn2Click()
     if (!perguntar(u"Cancelar a reserva deste dia?"_s, this))
         return;
     try {
-        reservations::cancel(m_logon.db(), resId);
+        reservations::cancel(m_db, resId);
         LoadReservations();
     } catch (const std::exception &e) {
         informar(u"Erro ao cancelar: "_s + errorText(e), this);
@@ -193,7 +192,7 @@ void TFrmHotelMap::showAt(const QDate &first)
     if (m_dtStart->date() != first)
         m_dtStart->setDate(first);
     try {
-        m_spans = reservations::loadSpans(m_logon.db(), m_start, m_start.addDays(reservations::Days - 1));
+        m_spans = reservations::loadSpans(m_db, m_start, m_start.addDays(reservations::Days - 1));
     } catch (const std::exception &e) {
         m_spans.clear();
         informar(u"Erro ao iniciar: "_s + errorText(e), this);
@@ -202,10 +201,10 @@ void TFrmHotelMap::showAt(const QDate &first)
     m_grid->clearSelection();
 }
 
-void TFrmHotelMap::BitBtn3Click()
+void TFrmHotelMap::refreshMap()
 {
     try {
-        m_rooms = reservations::loadRooms(m_logon.db());
+        m_rooms = reservations::loadRooms(m_db);
     } catch (const std::exception &e) {
         informar(u"Erro ao iniciar: "_s + errorText(e), this);
     }
@@ -228,7 +227,7 @@ void TFrmHotelMap::reservationsChangedElsewhere()
     const int roomId = room >= 0 ? m_rooms.at(room).roomId : 0;
     const QDate from = m_grid->rangeFrom(), to = m_grid->rangeTo();
     try {
-        m_rooms = reservations::loadRooms(m_logon.db());
+        m_rooms = reservations::loadRooms(m_db);
         LoadReservations();
     } catch (const DbError &) {
         return; // the board reports a lost connection; the map keeps what it shows

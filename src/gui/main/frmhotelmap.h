@@ -15,7 +15,7 @@ class QDateEdit;
 class QPushButton;
 
 namespace vellamar {
-class TLogon;
+class Database;
 class ReservationWatch;
 }
 
@@ -27,7 +27,7 @@ class TFrmHotelMap : public TitledWindow
 {
     Q_OBJECT
 public:
-    explicit TFrmHotelMap(TLogon &logon, QWidget *parent = nullptr, QDate today = clock::today());
+    explicit TFrmHotelMap(Database &db, QWidget *parent = nullptr, QDate today = clock::today());
     ~TFrmHotelMap() override;
 
     QDate startDate() const { return m_start; }
@@ -38,9 +38,9 @@ public:
     // not on the map.
     bool selectCell(const QString &code, const QDate &day, bool extend = false);
 
-    void BitBtn4Click(); // "Reservar Quarto"
-    void BitBtn2Click(); // "Cancelar Reserva"
-    void BitBtn3Click(); // "Atualizar"
+    void reserveRoom();       // "Reservar Quarto"
+    void cancelReservation(); // "Cancelar Reserva"
+    void refreshMap();        // "Atualizar"
     void moveDays(int days);
     void goToday();
     // Reads the reservations again keeping the selection (another
@@ -52,7 +52,7 @@ private:
     void showAt(const QDate &first);
     void onCellClicked(int room, int column);
 
-    TLogon &m_logon;
+    Database &m_db;
     QDate m_today;
     QDate m_start;
     QVector<RoomInfo> m_rooms;

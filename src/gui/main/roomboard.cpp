@@ -194,6 +194,9 @@ RoomBoard::RoomBoard(QWidget *parent) : QScrollArea(parent)
     m_minute = new QTimer(this);
     m_minute->setObjectName(u"TimerMinuto"_s);
     m_minute->setSingleShot(true);
+    // A coarse timer may fire up to 5% late (three seconds on a minute):
+    // the tiles' times turn with the clock's minute, not after it.
+    m_minute->setTimerType(Qt::PreciseTimer);
     connect(m_minute, &QTimer::timeout, this, [this] {
         refreshTimes();
         scheduleMinute();
@@ -358,7 +361,7 @@ void RoomBoard::relayout(const BoardLayout &layout)
     showFocusFrame();
 }
 
-void RoomBoard::setRooms(const QVector<BoardRoom> &rooms, const BillingSettings &billing)
+void RoomBoard::setRooms(const QVector<BoardRoom> &rooms, const stays::BillingRules &billing)
 {
     m_billing = billing;
     for (const BoardRoom &room : rooms) {

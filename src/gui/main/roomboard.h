@@ -108,7 +108,7 @@ public:
 
     // The rows just read: every tile found by its code takes its picture,
     // reserved mark and row; then the texts are computed for now.
-    void setRooms(const QVector<BoardRoom> &rooms, const BillingSettings &billing);
+    void setRooms(const QVector<BoardRoom> &rooms, const stays::BillingRules &billing);
     // Recomputes every tile's texts from the rows it holds at the program
     // clock's moment (the minute timer does this; nothing is read).
     void refreshTimes();
@@ -169,7 +169,7 @@ private:
     QHash<QString, int> m_byCode;    // four-digit code -> first tile
     int m_current = -1;
     QString m_typed;
-    BillingSettings m_billing;
+    stays::BillingRules m_billing;
     HouseGlance m_glance;
     QFont headingFont() const;
     RoomTile *tileAt(int index);

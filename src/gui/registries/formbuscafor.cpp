@@ -1,6 +1,6 @@
 #include "gui/registries/formbuscafor.h"
 
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/resultset.h"
 #include "core/registries/recordstore.h"
 #include "core/registries/suppliers.h"
@@ -15,9 +15,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormBuscaFor::TFormBuscaFor(TLogon &logon, QWidget *parent)
+TFormBuscaFor::TFormBuscaFor(Database &db, QWidget *parent)
     : TitledWindow(u"Pesquisa Fornecedores"_s, parent),
-      m_store(std::make_unique<registries::RecordStore>(logon.db(), registries::suppliersTable()))
+      m_store(std::make_unique<registries::RecordStore>(db, registries::suppliersTable()))
 {
     setObjectName(u"TFormBuscaFor"_s);
     auto *v = new QVBoxLayout(body());

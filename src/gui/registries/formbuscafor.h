@@ -10,7 +10,7 @@
 #include <memory>
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 namespace vellamar::registries {
 class RecordStore;
@@ -24,7 +24,7 @@ class TFormBuscaFor : public TitledWindow
 {
     Q_OBJECT
 public:
-    explicit TFormBuscaFor(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormBuscaFor(Database &db, QWidget *parent = nullptr);
     ~TFormBuscaFor() override;
 
     // The code chosen when the window closed ("" when none).

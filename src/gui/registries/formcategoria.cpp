@@ -1,7 +1,6 @@
 #include "gui/registries/formcategoria.h"
 
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/registries/categories.h"
 #include "gui/app/prompts.h"
 
@@ -12,9 +11,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormCategoria::TFormCategoria(TLogon &logon, QWidget *parent)
-    : RegistryWindow(logon.db(), registries::categoriesTable(), u"Cadastro Categorias de Hospedagem"_s, parent),
-      m_logon(logon)
+TFormCategoria::TFormCategoria(Database &db, QWidget *parent)
+    : RegistryWindow(db, registries::categoriesTable(), u"Cadastro Categorias de Hospedagem"_s, parent),
+      m_db(db)
 {
     setObjectName(u"TFormCategoria"_s);
     setDeleteQuestion(u"Deseja Excluir Esse Registro  ?"_s);
@@ -26,7 +25,7 @@ void TFormCategoria::FormShow()
 {
     registries::PriceCaptions captions;
     try {
-        captions = registries::priceCaptions(m_logon);
+        captions = registries::priceCaptions(m_db);
     } catch (const DbError &e) {
         captions = registries::priceCaptions(0);
         informarFalha(u"Não foi possível ler a forma de cobrança; os valores são mostrados por hora."_s, e,

@@ -9,7 +9,7 @@
 #include "gui/registries/registrywindow.h"
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -18,7 +18,7 @@ class TFormCategoria : public RegistryWindow
 {
     Q_OBJECT
 public:
-    explicit TFormCategoria(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormCategoria(Database &db, QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -26,7 +26,7 @@ protected:
 private:
     void FormShow();
 
-    TLogon &m_logon;
+    Database &m_db;
 };
 
 } // namespace vellamar::gui

@@ -1,7 +1,6 @@
 #include "gui/registries/formcliente.h"
 
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "core/registries/guests.h"
@@ -39,8 +38,6 @@ QBoxLayout *layoutHolding(QLayout *root, QWidget *w)
 }
 
 } // namespace
-
-TFormCliente::TFormCliente(TLogon &logon, QWidget *parent) : TFormCliente(logon.db(), parent) {}
 
 TFormCliente::TFormCliente(Database &db, QWidget *parent)
     : RegistryWindow(db, registries::guestsTable(), u"Cadastro de Hospedes"_s, parent)
@@ -139,7 +136,7 @@ bool TFormCliente::cpfAccepted(const QString &cpf)
     return true;
 }
 
-bool TFormCliente::DBEdit18Exit()
+bool TFormCliente::lookUpCpfOnLeave()
 {
     if (m_inExit)
         return true;
@@ -165,7 +162,7 @@ bool TFormCliente::DBEdit18Exit()
                                                             m_shown.value(u"CNPJ"_s)));
         if (isDirty()) {
             if (perguntar(u"Salvar as alterações do hóspede atual?"_s, this)) {
-                if (!BitBtn1Click()) {
+                if (!saveRecord()) {
                     m_cpf->setText(typedText);
                     m_cpf->setFocus(Qt::OtherFocusReason);
                     return false;
@@ -208,7 +205,7 @@ bool TFormCliente::eventFilter(QObject *watched, QEvent *event)
             || reason == Qt::ShortcutFocusReason) {
             // Kept in the field: the entry keeps its focus and selection, as
             // if it had never been left.
-            if (!DBEdit18Exit() && m_cpf->hasFocus())
+            if (!lookUpCpfOnLeave() && m_cpf->hasFocus())
                 return true;
         }
     }

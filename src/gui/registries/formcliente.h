@@ -16,7 +16,7 @@
 class QLineEdit;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -25,13 +25,12 @@ class TFormCliente : public RegistryWindow
 {
     Q_OBJECT
 public:
-    explicit TFormCliente(TLogon &logon, QWidget *parent = nullptr);
-    TFormCliente(Database &db, QWidget *parent = nullptr);
+    explicit TFormCliente(Database &db, QWidget *parent = nullptr);
 
     // Leaving the CPF field: the look-up and the check of the digits.
     // False when the operator is kept in the field (or the save asked for
     // failed).
-    bool DBEdit18Exit();
+    bool lookUpCpfOnLeave();
 
 protected:
     void validate(registries::Record &values, bool isNew) override;

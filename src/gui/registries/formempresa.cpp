@@ -2,7 +2,6 @@
 
 #include "core/app/database.h"
 #include "core/app/errorlog.h"
-#include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/app/resultset.h"
 #include "core/app/session.h"
@@ -42,8 +41,8 @@ QString hintOf(const QString &column)
 
 } // namespace
 
-TFormEmpresa::TFormEmpresa(TLogon &logon, QWidget *parent)
-    : TitledWindow(u"Cadastro do Hotel"_s, parent), m_logon(logon), m_identity(session().operatorLevel != 1)
+TFormEmpresa::TFormEmpresa(Database &db, QWidget *parent)
+    : TitledWindow(u"Cadastro do Hotel"_s, parent), m_db(db), m_identity(session().operatorLevel != 1)
 {
     setObjectName(u"TFormEmpresa"_s);
     auto *v = new QVBoxLayout(body());
@@ -79,10 +78,10 @@ TFormEmpresa::TFormEmpresa(TLogon &logon, QWidget *parent)
     m_retornar->setMinimumSize(120, 34);
     buttons->addWidget(m_retornar);
     v->addLayout(buttons);
-    connect(m_retornar, &QPushButton::clicked, this, &TFormEmpresa::BitBtn1Click);
+    connect(m_retornar, &QPushButton::clicked, this, &TFormEmpresa::saveAndClose);
 
     try {
-        const Record stored = registries::readCompany(m_logon.db());
+        const Record stored = registries::readCompany(m_db);
         for (int i = 0; i < m_edits.size(); ++i)
             m_edits[i]->setText(variantText(stored.value(registries::companyTable().fields.at(i).column)));
         m_loaded = true;
@@ -116,7 +115,7 @@ bool TFormEmpresa::save()
         return true;
     QString why;
     try {
-        registries::saveCompany(m_logon.db(), values);
+        registries::saveCompany(m_db, values);
     } catch (const Refusal &r) {
         why = r.message();
     } catch (const DbError &e) {
@@ -133,7 +132,7 @@ bool TFormEmpresa::save()
     return true;
 }
 
-void TFormEmpresa::BitBtn1Click()
+void TFormEmpresa::saveAndClose()
 {
     accept();
 }

@@ -15,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -24,11 +24,11 @@ class TFormEmpresa : public TitledWindow
 {
     Q_OBJECT
 public:
-    explicit TFormEmpresa(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormEmpresa(Database &db, QWidget *parent = nullptr);
 
     // Saves and closes ("Retornar"); stays open when the save failed and
     // the operator chose to correct it.
-    void BitBtn1Click();
+    void saveAndClose();
     // Whether the identity fields take typing (the operator's level).
     bool identityEditable() const { return m_identity; }
 
@@ -41,7 +41,7 @@ private:
     registries::Record collect() const;
     bool save();
 
-    TLogon &m_logon;
+    Database &m_db;
     QList<QLineEdit *> m_edits; // in the order of companyTable().fields
     QPushButton *m_retornar = nullptr;
     registries::Record m_shown;

@@ -1,6 +1,6 @@
 #include "gui/registries/formformapaga.h"
 
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/registries/paymentforms.h"
 
 #include <QCheckBox>
@@ -10,8 +10,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormFormaPaga::TFormFormaPaga(TLogon &logon, QWidget *parent)
-    : RegistryWindow(logon.db(), registries::paymentFormsTable(), u"Cadastro Tipos de Pagamento"_s, parent)
+TFormFormaPaga::TFormFormaPaga(Database &db, QWidget *parent)
+    : RegistryWindow(db, registries::paymentFormsTable(), u"Cadastro Tipos de Pagamento"_s, parent)
 {
     setObjectName(u"TFormFormaPaga"_s);
     resize(560, 460);

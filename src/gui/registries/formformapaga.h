@@ -5,7 +5,7 @@
 #include "gui/registries/registrywindow.h"
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -14,7 +14,7 @@ class TFormFormaPaga : public RegistryWindow
 {
     Q_OBJECT
 public:
-    explicit TFormFormaPaga(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormFormaPaga(Database &db, QWidget *parent = nullptr);
 };
 
 } // namespace vellamar::gui

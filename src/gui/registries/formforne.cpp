@@ -1,7 +1,6 @@
 #include "gui/registries/formforne.h"
 
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/registries/suppliers.h"
 #include "gui/app/prompts.h"
 #include "gui/registries/formbuscafor.h"
@@ -14,9 +13,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormForne::TFormForne(TLogon &logon, QWidget *parent)
-    : RegistryWindow(logon.db(), registries::suppliersTable(), u"Cadastro de Fornecedor"_s, parent),
-      m_logon(logon)
+TFormForne::TFormForne(Database &db, QWidget *parent)
+    : RegistryWindow(db, registries::suppliersTable(), u"Cadastro de Fornecedor"_s, parent),
+      m_db(db)
 {
     setObjectName(u"TFormForne"_s);
     registries::keepSupplierCode(store());
@@ -28,7 +27,7 @@ TFormForne::TFormForne(TLogon &logon, QWidget *parent)
         bar->removeWidget(pesquisa);
         bar->insertWidget(1, pesquisa);
     }
-    connect(pesquisa, &QToolButton::clicked, this, &TFormForne::SpeedButton3Click);
+    connect(pesquisa, &QToolButton::clicked, this, &TFormForne::openSupplierLookUp);
 
     // The suppliers are gone through with the navigator and the look-up:
     // the window shows no list of its own.
@@ -37,11 +36,11 @@ TFormForne::TFormForne(TLogon &logon, QWidget *parent)
     load();
 }
 
-void TFormForne::SpeedButton3Click()
+void TFormForne::openSupplierLookUp()
 {
     QString codigo;
     {
-        TFormBuscaFor busca(m_logon, this);
+        TFormBuscaFor busca(m_db, this);
         Prompts::execWindow(&busca);
         codigo = busca.codigo();
     }

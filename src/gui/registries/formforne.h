@@ -7,7 +7,7 @@
 #include "gui/registries/registrywindow.h"
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -16,12 +16,12 @@ class TFormForne : public RegistryWindow
 {
     Q_OBJECT
 public:
-    explicit TFormForne(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormForne(Database &db, QWidget *parent = nullptr);
 
-    void SpeedButton3Click(); // "Pesquisa"
+    void openSupplierLookUp(); // "Pesquisa"
 
 private:
-    TLogon &m_logon;
+    Database &m_db;
 };
 
 } // namespace vellamar::gui

@@ -1,7 +1,6 @@
 #include "gui/registries/formquartos.h"
 
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "core/stays/roomstate.h"
@@ -29,8 +28,8 @@ using vellamar::registries::Record;
 
 namespace vellamar::gui {
 
-TFormQuartos::TFormQuartos(TLogon &logon, QWidget *parent)
-    : TitledWindow(u"Cadastro de Apartamentos"_s, parent), m_logon(logon), m_store(logon.db())
+TFormQuartos::TFormQuartos(Database &db, QWidget *parent)
+    : TitledWindow(u"Cadastro de Apartamentos"_s, parent), m_db(db), m_store(db)
 {
     setObjectName(u"TFormQuartos"_s);
     m_model = std::make_unique<registries::RecordTableModel>(registries::roomGridTable());
@@ -97,15 +96,15 @@ TFormQuartos::TFormQuartos(TLogon &logon, QWidget *parent)
                                  [this](const QString &typed, int n) { return m_store.search(typed, n); },
                                  SearchPanel::kDefaultLimit, body());
 
-    connect(m_novo, &QToolButton::clicked, this, &TFormQuartos::SpeedButton2Click);
-    connect(m_excluir, &QToolButton::clicked, this, &TFormQuartos::SpeedButton5Click);
+    connect(m_novo, &QToolButton::clicked, this, &TFormQuartos::startNewRecord);
+    connect(m_excluir, &QToolButton::clicked, this, &TFormQuartos::deleteRecord);
     connect(m_first, &QToolButton::clicked, this, [this] { moveTo(0); });
     connect(m_prior, &QToolButton::clicked, this, [this] { moveTo(m_row - 1); });
     connect(m_next, &QToolButton::clicked, this, [this] { moveTo(m_row + 1); });
     connect(m_last, &QToolButton::clicked, this, [this] { moveTo(m_model->rowCount() - 1); });
-    connect(m_pesquisa, &QToolButton::clicked, this, &TFormQuartos::SpeedButton8Click);
+    connect(m_pesquisa, &QToolButton::clicked, this, &TFormQuartos::openNameSearch);
     connect(m_retornar, &QToolButton::clicked, this, &QDialog::reject);
-    connect(m_salvar, &QPushButton::clicked, this, &TFormQuartos::BitBtn1Click);
+    connect(m_salvar, &QPushButton::clicked, this, &TFormQuartos::saveRecord);
     // "Confirmar e Salvar" only while the code field holds something.
     connect(m_codigo, &QLineEdit::textChanged, this, [this] {
         m_codeRefused = false;
@@ -234,7 +233,7 @@ QVariant TFormQuartos::category() const
     return m_categoria->currentIndex() < 0 ? QVariant(0) : m_categoria->currentData();
 }
 
-bool TFormQuartos::MaskEdit1Exit()
+bool TFormQuartos::lookUpRoomOnLeave()
 {
     if (m_inExit)
         return false;
@@ -301,7 +300,7 @@ bool TFormQuartos::MaskEdit1Exit()
     return true;
 }
 
-void TFormQuartos::SpeedButton2Click()
+void TFormQuartos::startNewRecord()
 {
     m_search->hide();
     // Only the code is emptied: rooms alike are added one after another.
@@ -314,12 +313,12 @@ void TFormQuartos::SpeedButton2Click()
     m_codigo->setFocus();
 }
 
-void TFormQuartos::BitBtn1Click()
+void TFormQuartos::saveRecord()
 {
     if (trimCtl(m_codigo->text()).isEmpty())
         return;
     // A code typed and not yet left is looked at first, as leaving it would.
-    if (m_codigo->text() != m_checkedCode && !MaskEdit1Exit())
+    if (m_codigo->text() != m_checkedCode && !lookUpRoomOnLeave())
         return;
     if (trimCtl(m_codigo->text()).isEmpty())
         return;
@@ -344,7 +343,7 @@ void TFormQuartos::BitBtn1Click()
         BuscaClick(m_row);
 }
 
-void TFormQuartos::SpeedButton5Click()
+void TFormQuartos::deleteRecord()
 {
     if (m_row < 0 || m_row >= m_model->rowCount())
         return;
@@ -376,7 +375,7 @@ void TFormQuartos::SpeedButton5Click()
     }
 }
 
-void TFormQuartos::SpeedButton8Click()
+void TFormQuartos::openNameSearch()
 {
     openSearchOverlay(m_search, m_novo);
 }
@@ -411,7 +410,7 @@ bool TFormQuartos::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Not when another window (a prompt) takes the focus for a moment.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            MaskEdit1Exit();
+            lookUpRoomOnLeave();
     }
     return TitledWindow::eventFilter(watched, event);
 }

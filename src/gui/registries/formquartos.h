@@ -26,7 +26,7 @@ class QTableView;
 class QToolButton;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -37,7 +37,7 @@ class TFormQuartos : public TitledWindow
 {
     Q_OBJECT
 public:
-    explicit TFormQuartos(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormQuartos(Database &db, QWidget *parent = nullptr);
     ~TFormQuartos() override;
 
     registries::RoomStore &store() { return m_store; }
@@ -45,14 +45,14 @@ public:
     int currentRow() const { return m_row; }
 
     // --- actions ---------------------------------------------------------
-    void SpeedButton2Click(); // "Novo Apto"
-    void BitBtn1Click();      // "Confirmar e Salvar"
-    void SpeedButton5Click(); // "Exluir"
-    void SpeedButton8Click(); // "Pesq. Nome"
+    void startNewRecord(); // "Novo Apto"
+    void saveRecord();     // "Confirmar e Salvar"
+    void deleteRecord();   // "Exluir"
+    void openNameSearch(); // "Pesq. Nome"
     // Leaving the code field: the code in four digits, the room shown or
     // the question to add it. False when the code was refused or the
     // operator answered Não.
-    bool MaskEdit1Exit();
+    bool lookUpRoomOnLeave();
 
     void done(int r) override;
 
@@ -73,7 +73,7 @@ private:
     void moveTo(int row);
     void searchPicked();
 
-    TLogon &m_logon;
+    Database &m_db;
     registries::RoomStore m_store;
     std::unique_ptr<registries::RecordTableModel> m_model;
     int m_row = -1;

@@ -1,6 +1,6 @@
 #include "gui/registries/formtiporeserva.h"
 
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/numberbounds.h"
 #include "core/app/resultset.h"
 #include "core/app/text.h"
@@ -16,8 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormTipoReserva::TFormTipoReserva(TLogon &logon, QWidget *parent)
-    : RegistryWindow(logon.db(), registries::agreementTypesTable(), u"Cadastro Tipos de Convenios"_s, parent)
+TFormTipoReserva::TFormTipoReserva(Database &db, QWidget *parent)
+    : RegistryWindow(db, registries::agreementTypesTable(), u"Cadastro Tipos de Convenios"_s, parent)
 {
     setObjectName(u"TFormTipoReserva"_s);
 

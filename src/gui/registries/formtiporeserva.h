@@ -9,7 +9,7 @@
 class QLineEdit;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -18,7 +18,7 @@ class TFormTipoReserva : public RegistryWindow
 {
     Q_OBJECT
 public:
-    explicit TFormTipoReserva(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormTipoReserva(Database &db, QWidget *parent = nullptr);
 
     QLineEdit *taxa() const { return m_taxa; }
 

@@ -1,14 +1,14 @@
 #include "gui/registries/formtipos.h"
 
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/registries/groups.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormTipos::TFormTipos(TLogon &logon, QWidget *parent)
-    : RegistryWindow(logon.db(), registries::groupsTable(), u"Grupos / Categorias de Produtos"_s, parent)
+TFormTipos::TFormTipos(Database &db, QWidget *parent)
+    : RegistryWindow(db, registries::groupsTable(), u"Grupos / Categorias de Produtos"_s, parent)
 {
     setObjectName(u"TFormTipos"_s);
     resize(560, 460);

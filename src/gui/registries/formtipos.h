@@ -5,7 +5,7 @@
 #include "gui/registries/registrywindow.h"
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -14,7 +14,7 @@ class TFormTipos : public RegistryWindow
 {
     Q_OBJECT
 public:
-    explicit TFormTipos(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormTipos(Database &db, QWidget *parent = nullptr);
 };
 
 } // namespace vellamar::gui

@@ -57,7 +57,7 @@ RegistryWindow::RegistryWindow(Database &db, const registries::TableSpec &tableS
     v->addLayout(m_form);
 
     m_salvar = addSaveButton(v, body());
-    connect(m_salvar, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(m_salvar, &QPushButton::clicked, this, [this] { saveRecord(); });
 
     m_grid = makeRecordGrid(m_model.get(), body());
     v->addWidget(m_grid, 1);
@@ -86,8 +86,8 @@ void RegistryWindow::buildToolbar(QHBoxLayout *bar)
     m_retornar = barButton(u"SpeedButton6"_s, u"Retornar"_s, u"Fechar a janela"_s, body());
     bar->addWidget(m_retornar);
 
-    connect(m_novo, &QToolButton::clicked, this, &RegistryWindow::SpeedButton2Click);
-    connect(m_excluir, &QToolButton::clicked, this, &RegistryWindow::SpeedButton5Click);
+    connect(m_novo, &QToolButton::clicked, this, &RegistryWindow::startNewRecord);
+    connect(m_excluir, &QToolButton::clicked, this, &RegistryWindow::deleteRecord);
     connect(m_first, &QToolButton::clicked, this, &RegistryWindow::goFirst);
     connect(m_prior, &QToolButton::clicked, this, &RegistryWindow::goPrevious);
     connect(m_next, &QToolButton::clicked, this, &RegistryWindow::goNext);
@@ -117,7 +117,7 @@ void RegistryWindow::enableSearch(const QString &buttonCaption, int limit)
         columns, [this](const QString &typed, int n) { return m_store.search(typed, n); }, limit, body());
     connect(m_search, &SearchPanel::picked, this, &RegistryWindow::searchPicked);
     m_pesquisa = addToolButton(u"SpeedButton8"_s, buttonCaption);
-    connect(m_pesquisa, &QToolButton::clicked, this, &RegistryWindow::SpeedButton8Click);
+    connect(m_pesquisa, &QToolButton::clicked, this, &RegistryWindow::openNameSearch);
 }
 
 void RegistryWindow::bindEditor(const QString &column, QWidget *editor, std::function<QVariant()> get,
@@ -252,7 +252,7 @@ bool RegistryWindow::saveIfEdited()
         m_new = false; // an untouched new row is simply dropped
         return true;
     }
-    return BitBtn1Click();
+    return saveRecord();
 }
 
 bool RegistryWindow::navigate(const std::function<bool()> &move)
@@ -301,7 +301,7 @@ void RegistryWindow::onGridRow(int row)
     goToKey(key);
 }
 
-void RegistryWindow::SpeedButton2Click()
+void RegistryWindow::startNewRecord()
 {
     // Changes typed in the row shown are kept: saved before the new one.
     if (!saveIfEdited()) {
@@ -324,7 +324,7 @@ void RegistryWindow::SpeedButton2Click()
     }
 }
 
-bool RegistryWindow::BitBtn1Click()
+bool RegistryWindow::saveRecord()
 {
     if (!m_new && (m_cursor->isEmpty() || !isDirty()))
         return true;
@@ -355,7 +355,7 @@ bool RegistryWindow::BitBtn1Click()
     return true;
 }
 
-void RegistryWindow::SpeedButton5Click()
+void RegistryWindow::deleteRecord()
 {
     if (m_new) {
         // Nothing of a new row is written yet: leaving it is all there is to do.
@@ -387,7 +387,7 @@ void RegistryWindow::SpeedButton5Click()
     showCurrent();
 }
 
-void RegistryWindow::SpeedButton8Click()
+void RegistryWindow::openNameSearch()
 {
     if (!m_search)
         return;
@@ -441,7 +441,7 @@ void RegistryWindow::placeFirstFocus()
     // The operator types at once: in the first entry of the row shown or,
     // when there is no row yet, in a new one.
     if (m_cursor->isEmpty() && !m_new) {
-        SpeedButton2Click();
+        startNewRecord();
         return;
     }
     for (const FieldBinding &b : m_bindings) {

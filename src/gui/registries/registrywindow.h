@@ -76,10 +76,10 @@ public:
     SearchPanel *searchPanel() const { return m_search; }
 
     // --- actions (the buttons call these) ------------------------------
-    void SpeedButton2Click(); // "Novo "
-    bool BitBtn1Click();      // "Confirmar e Salvar": true when stored or nothing to store
-    void SpeedButton5Click(); // "Exluir"
-    void SpeedButton8Click(); // "Pesq. Nome"
+    void startNewRecord(); // "Novo "
+    bool saveRecord();     // "Confirmar e Salvar": true when stored or nothing to store
+    void deleteRecord();   // "Exluir"
+    void openNameSearch(); // "Pesq. Nome"
     // Saves changes typed, then moves; false when the save failed.
     bool goToKey(const QVariant &key);
     bool goFirst();

@@ -2,7 +2,6 @@
 
 #include "core/app/clock.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/app/widths.h"
 #include "core/stays/consumption.h"
@@ -26,8 +25,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &nome, QWidget *parent)
-    : TitledWindow(u"Iniciar Período"_s, parent), m_logon(logon), m_code(code)
+TFormCheckIn::TFormCheckIn(Database &db, const QString &code, const QString &nome, QWidget *parent)
+    : TitledWindow(u"Iniciar Período"_s, parent), m_db(db), m_code(code)
 {
     setObjectName(u"TFormCheckIn"_s);
     auto *v = new QVBoxLayout(body());
@@ -64,7 +63,7 @@ TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &no
     m_convenio->setObjectName(u"ComboConvenio"_s);
     m_convenio->addItem(u"(sem convênio)"_s, 0);
     try {
-        m_agreements = agreements::agreementList(logon.db());
+        m_agreements = agreements::agreementList(db);
     } catch (const DbError &e) {
         informarFalha(u"Não foi possível ler os convênios."_s, e, this);
     }
@@ -76,7 +75,7 @@ TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &no
                                   {u"NOME"_s, u"NOME"_s, SearchPanel::Column::Text},
                                   {u"CNPJ"_s, u"CPF"_s, SearchPanel::Column::Text}},
                                  [this](const QString &typed, int limit) {
-                                     return agreements::guestsMatching(m_logon.db(), typed, limit);
+                                     return agreements::guestsMatching(m_db, typed, limit);
                                  },
                                  body(), u"Hóspede (CPF ou nome)"_s);
     m_hospedes->setObjectName(u"PesquisaHospede"_s);
@@ -97,7 +96,7 @@ TFormCheckIn::TFormCheckIn(TLogon &logon, const QString &code, const QString &no
     buttons->addWidget(confirmar);
     v->addLayout(buttons);
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(confirmar, &QPushButton::clicked, this, &TFormCheckIn::BitBtn3Click);
+    connect(confirmar, &QPushButton::clicked, this, &TFormCheckIn::checkIn);
     confirmar->setDefault(true);
     setTabOrder(confirmar, m_hospedePlaca);
     setTabOrder(m_hospedePlaca, m_convenio);
@@ -165,7 +164,7 @@ std::optional<agreements::AgreementStay> TFormCheckIn::agreementStay() const
 bool TFormCheckIn::settleLeftovers()
 {
     try {
-        const stays::ConsumptionList left = stays::leftoverConsumption(m_logon.db(), m_code);
+        const stays::ConsumptionList left = stays::leftoverConsumption(m_db, m_code);
         if (left.lines.isEmpty())
             return true;
         if (!perguntarAntesDeExcluir(stays::leftoverQuestion(m_code, left), this))
@@ -173,7 +172,7 @@ bool TFormCheckIn::settleLeftovers()
         QList<int> ids;
         for (int r = 0; r < left.lines.rowCount(); ++r)
             ids << left.lines.integer(r, u"ID"_s);
-        stays::removeLeftoverConsumption(m_logon.db(), m_code, ids);
+        stays::removeLeftoverConsumption(m_db, m_code, ids);
         return true;
     } catch (const Refusal &e) {
         informar(e.message(), this);
@@ -184,7 +183,7 @@ bool TFormCheckIn::settleLeftovers()
     return false;
 }
 
-void TFormCheckIn::BitBtn3Click()
+void TFormCheckIn::checkIn()
 {
     if (m_convenio->currentIndex() > 0 && m_cliente == 0) {
         informar(u"Escolha o hóspede do convênio: digite o CPF ou o nome e escolha-o na lista."_s, this);
@@ -196,7 +195,7 @@ void TFormCheckIn::BitBtn3Click()
     }
     try {
         const stays::CheckInResult r =
-            stays::checkIn(m_logon, m_code, m_moment.date(), m_moment.time(), agreementStay(), m_hospedePlaca->text());
+            stays::checkIn(m_db, m_code, m_moment.date(), m_moment.time(), agreementStay(), m_hospedePlaca->text());
         if (r.outcome != stays::CheckInResult::Done) {
             informar(stays::checkInRefusal(r, m_code), this);
             reject();
@@ -211,7 +210,7 @@ void TFormCheckIn::BitBtn3Click()
             return;
         }
         const Settled s = avisarResultadoIncerto(
-            m_logon.db(), stays::checkInInDoubt(m_logon, m_code, m_moment.date(), m_moment.time()), this);
+            m_db, stays::checkInInDoubt(m_db, m_code, m_moment.date(), m_moment.time()), this);
         if (s.recorded)
             accept();
     }

@@ -15,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -26,7 +26,7 @@ class TFormCheckIn : public TitledWindow
 {
     Q_OBJECT
 public:
-    TFormCheckIn(TLogon &logon, const QString &code, const QString &nome, QWidget *parent = nullptr);
+    TFormCheckIn(Database &db, const QString &code, const QString &nome, QWidget *parent = nullptr);
 
     // The moment the confirmation writes (taken when the window is shown).
     QDateTime moment() const { return m_moment; }
@@ -40,14 +40,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void BitBtn3Click();
+    void checkIn();
     // Lines left on the room by no stay: shown, and removed on the
     // operator's word; false when the check-in must not go on.
     bool settleLeftovers();
     void agreementChanged(int index);
     void guestPicked();
 
-    TLogon &m_logon;
+    Database &m_db;
     QString m_code;
     QDateTime m_moment;
     bool m_shown = false;

@@ -1,7 +1,6 @@
 #include "gui/stays/formconfig.h"
 
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/stays/billingconfig.h"
 #include "gui/app/enterastab.h"
@@ -58,8 +57,8 @@ void select(QButtonGroup *g, int index)
 
 } // namespace
 
-TFormConfig::TFormConfig(TLogon &logon, QWidget *parent)
-    : TitledWindow(u"Configuração de Tempo e Cobrança"_s, parent), m_logon(logon)
+TFormConfig::TFormConfig(Database &db, QWidget *parent)
+    : TitledWindow(u"Configuração de Tempo e Cobrança"_s, parent), m_db(db)
 {
     setObjectName(u"TFormConfig"_s);
     auto *v = new QVBoxLayout(body());
@@ -135,7 +134,7 @@ TFormConfig::TFormConfig(TLogon &logon, QWidget *parent)
     v->addLayout(buttons);
 
     connect(m_retornar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_salvar, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(m_salvar, &QPushButton::clicked, this, [this] { saveSettings(); });
 
     resize(460, sizeHint().height());
     EnterAsTab::install(this);
@@ -146,7 +145,7 @@ void TFormConfig::FormCreate()
 {
     BillingConfig c;
     try {
-        c = loadBillingConfig(m_logon);
+        c = loadBillingConfig(m_db);
     } catch (const DbError &e) {
         informarFalha({}, e, this);
     }
@@ -164,7 +163,7 @@ void TFormConfig::FormCreate()
     m_pernoiteFim->setTime(c.pernoiteFim);
 }
 
-void TFormConfig::BitBtn3Click()
+void TFormConfig::saveSettings()
 {
     BillingConfig c;
     c.periodoMinimo = periodoMinimo();
@@ -176,7 +175,7 @@ void TFormConfig::BitBtn3Click()
     c.pernoiteInicio = pernoiteInicio();
     c.pernoiteFim = pernoiteFim();
     try {
-        saveBillingConfig(m_logon, c);
+        saveBillingConfig(m_db, c);
     } catch (const Refusal &e) {
         informar(e.message(), this);
         return;
@@ -196,9 +195,9 @@ bool TFormConfig::pernoite() const { return m_pernoite->isChecked(); }
 QTime TFormConfig::pernoiteInicio() const { return m_pernoiteInicio->time(); }
 QTime TFormConfig::pernoiteFim() const { return m_pernoiteFim->time(); }
 
-void openFormConfig(TLogon &logon, QWidget *parent)
+void openFormConfig(Database &db, QWidget *parent)
 {
-    TFormConfig form(logon, parent);
+    TFormConfig form(db, parent);
     Prompts::execWindow(&form);
 }
 

@@ -14,7 +14,7 @@ class QPushButton;
 class QTimeEdit;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -23,7 +23,7 @@ class TFormConfig : public TitledWindow
 {
     Q_OBJECT
 public:
-    explicit TFormConfig(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormConfig(Database &db, QWidget *parent = nullptr);
 
     // The chosen index of each group (-1: none), as the tests read them.
     int periodoMinimo() const;
@@ -37,9 +37,9 @@ public:
 
 private:
     void FormCreate();
-    void BitBtn3Click(); // "Confirmar e Salvar"
+    void saveSettings(); // "Confirmar e Salvar"
 
-    TLogon &m_logon;
+    Database &m_db;
     QButtonGroup *m_periodo = nullptr;
     QButtonGroup *m_tolerancia = nullptr;
     QButtonGroup *m_opcao = nullptr;
@@ -53,6 +53,6 @@ private:
 };
 
 // Creates the window, shows it modally (through Prompts) and frees it.
-void openFormConfig(TLogon &logon, QWidget *parent);
+void openFormConfig(Database &db, QWidget *parent);
 
 } // namespace vellamar::gui

@@ -1,7 +1,7 @@
 #include "gui/stays/formfecharconta.h"
 
+#include "core/app/companyrow.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
@@ -24,12 +24,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormFecharConta::TFormFecharConta(TLogon &logon, const QString &code, const QString &nome,
+TFormFecharConta::TFormFecharConta(Database &db, const QString &code, const QString &nome,
                                    const QString &stayText, const QString &noteText, double amount,
                                    stays::AccountRecord *record, QWidget *parent,
-                                   std::optional<double> consumptionTotal)
-    : TitledWindow(u"Pagamento da Estadia"_s, parent), m_logon(logon), m_code(code), m_stayText(stayText),
-      m_noteText(noteText), m_amount(amount), m_consumptionTotal(consumptionTotal), m_record(record)
+                                   std::optional<Money> consumptionTotal)
+    : TitledWindow(u"Pagamento da Estadia"_s, parent), m_db(db), m_code(code), m_stayText(stayText),
+      m_noteText(noteText), m_amount(Money::fromReais(amount)), m_consumptionTotal(consumptionTotal), m_record(record)
 {
     setObjectName(u"TFormFecharConta"_s);
     auto *v = new QVBoxLayout(body());
@@ -86,7 +86,7 @@ TFormFecharConta::TFormFecharConta(TLogon &logon, const QString &code, const QSt
     buttons->addWidget(confirmar);
     v->addLayout(buttons);
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(confirmar, &QPushButton::clicked, this, &TFormFecharConta::BitBtn3Click);
+    connect(confirmar, &QPushButton::clicked, this, &TFormFecharConta::closeAccount);
     // Enter in the amount received (or anywhere but a button) confirms.
     confirmar->setDefault(true);
     resize(480, 400);
@@ -140,14 +140,14 @@ void TFormFecharConta::receivedChanged()
         m_troco->clear();
         return;
     }
-    const double change = stays::changeFor(received, m_amount);
-    if (change >= 0) {
+    const Money change = stays::changeFor(Money::fromReais(received), m_amount);
+    if (!change.isNegative()) {
         m_troco->setStyleSheet(QString());
-        m_troco->setText(money(change));
+        m_troco->setText(change.text());
     } else {
         // Not enough yet: what is missing, in red.
         m_troco->setStyleSheet(u"color: #b00020;"_s);
-        m_troco->setText(u"Faltam "_s + money(-change));
+        m_troco->setText(u"Faltam "_s + (-change).text());
     }
 }
 
@@ -155,7 +155,7 @@ void TFormFecharConta::FormShow()
 {
     m_combo->clear();
     try {
-        m_forms = stays::paymentForms(m_logon);
+        m_forms = stays::paymentForms(m_db);
     } catch (const DbError &e) {
         m_forms.clear();
         informarFalha(u"Não foi possível ler as formas de pagamento."_s, e, this);
@@ -166,7 +166,7 @@ void TFormFecharConta::FormShow()
         m_combo->setCurrentIndex(0);
 }
 
-void TFormFecharConta::BitBtn3Click()
+void TFormFecharConta::closeAccount()
 {
     if (m_forms.isEmpty()) {
         informar(u"Nenhuma forma de pagamento cadastrada.\n"
@@ -202,8 +202,8 @@ void TFormFecharConta::BitBtn3Click()
         if (m_record) {
             m_record->cdPagto = cdPagto;
             m_record->pagamento = pagamento;
-            m_record->recebido = received ? std::optional<double>(received->recebido) : std::nullopt;
-            m_record->troco = received ? std::optional<double>(received->troco) : std::nullopt;
+            m_record->recebido = received ? std::optional<Money>(received->recebido) : std::nullopt;
+            m_record->troco = received ? std::optional<Money>(received->troco) : std::nullopt;
         }
         m_closed = true;
         // The guest paid in cash and handed an amount: the coupon with
@@ -213,7 +213,7 @@ void TFormFecharConta::BitBtn3Click()
         accept();
     };
     try {
-        const stays::ClosingResult r = stays::closeAccount(m_logon, in);
+        const stays::ClosingResult r = stays::closeAccount(m_db, in);
         closed(r.cdPagto, r.pagamento, &r.lines);
     } catch (const Refusal &e) {
         informar(e.message(), this);
@@ -223,7 +223,7 @@ void TFormFecharConta::BitBtn3Click()
             informarFalha(u"A conta não foi fechada e nada foi gravado."_s, e, this);
             return;
         }
-        const Settled s = avisarResultadoIncerto(m_logon.db(), stays::closingInDoubt(m_logon, in), this);
+        const Settled s = avisarResultadoIncerto(m_db, stays::closingInDoubt(m_db, in), this);
         if (s.recorded)
             closed(in.form.id, in.form.text, nullptr);
     }
@@ -235,7 +235,7 @@ void TFormFecharConta::printCoupon(const ResultSet &lines)
         return;
     report::OutputSettings settings;
     try {
-        const ResultSet empresa = m_logon.VerEmpresa();
+        const ResultSet empresa = companyRow(m_db);
         settings = report::outputSettings(empresa);
         m_coupon = {report::DataTable::fromResultSet(u"frxDBConta"_s, m_record->toResultSet()),
                     report::DataTable::fromResultSet(u"frxDBConsumo"_s, lines),

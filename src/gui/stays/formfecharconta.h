@@ -1,6 +1,7 @@
 // TFormFecharConta: takes the payment and ends the stay ("Pagamento da Estadia").
 #pragma once
 
+#include "core/app/money.h"
 #include "core/stays/checkout.h"
 #include "core/stays/closing.h"
 #include "gui/app/titledwindow.h"
@@ -13,7 +14,7 @@ class QLabel;
 class QLineEdit;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -23,15 +24,15 @@ class TFormFecharConta : public TitledWindow
     Q_OBJECT
 public:
     // record: the check-out's account record, which receives the payment form.
-    TFormFecharConta(TLogon &logon, const QString &code, const QString &nome, const QString &stayText,
+    TFormFecharConta(Database &db, const QString &code, const QString &nome, const QString &stayText,
                      const QString &noteText, double amount, stays::AccountRecord *record,
-                     QWidget *parent = nullptr, std::optional<double> consumptionTotal = std::nullopt);
+                     QWidget *parent = nullptr, std::optional<Money> consumptionTotal = std::nullopt);
 
     bool closed() const { return m_closed; }
     // The stay being paid: the closing is refused unless the room still
     // holds it.
     void setStay(const stays::StayKey &stay) { m_stay = stay; }
-    void BitBtn3Click(); // "Confirmar"
+    void closeAccount(); // "Confirmar"
 
     // The payment form the box shows now (nullopt when none matches).
     std::optional<stays::PaymentForm> chosenForm() const;
@@ -49,12 +50,12 @@ private:
     void receivedChanged(); // the change, live as the amount is typed
     void printCoupon(const ResultSet &lines);
 
-    TLogon &m_logon;
+    Database &m_db;
     QString m_code;
     QString m_stayText;
     QString m_noteText;
-    double m_amount = 0.0;
-    std::optional<double> m_consumptionTotal;
+    Money m_amount;
+    std::optional<Money> m_consumptionTotal;
     std::optional<stays::StayKey> m_stay;
     stays::AccountRecord *m_record = nullptr;
     QList<stays::PaymentForm> m_forms;

@@ -1,7 +1,6 @@
 #include "gui/stays/forminsitens2.h"
 
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
@@ -25,8 +24,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormInsItens2::TFormInsItens2(TLogon &logon, const stays::StayKey &stay, QWidget *parent)
-    : TitledWindow(u"Incluir Consumo"_s, parent), m_logon(logon), m_stay(stay)
+TFormInsItens2::TFormInsItens2(Database &db, const stays::StayKey &stay, QWidget *parent)
+    : TitledWindow(u"Incluir Consumo"_s, parent), m_db(db), m_stay(stay)
 {
     setObjectName(u"TFormInsItens2"_s);
     auto *v = new QVBoxLayout(body());
@@ -73,8 +72,8 @@ TFormInsItens2::TFormInsItens2(TLogon &logon, const stays::StayKey &stay, QWidge
     setTabOrder(m_quant, confirmar);
     setTabOrder(confirmar, retornar);
 
-    connect(f2, &QPushButton::clicked, this, &TFormInsItens2::SpeedButton1Click);
-    connect(confirmar, &QPushButton::clicked, this, &TFormInsItens2::BitBtn1Click);
+    connect(f2, &QPushButton::clicked, this, &TFormInsItens2::openProductLookUp);
+    connect(confirmar, &QPushButton::clicked, this, &TFormInsItens2::chargeProduct);
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
     m_code->installEventFilter(this);
     EnterAsTab::install(this);
@@ -89,7 +88,7 @@ bool TFormInsItens2::eventFilter(QObject *watched, QEvent *event)
         // the operator leaving the field.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Edit1Exit();
+            lookUpProductOnLeave();
     }
     return TitledWindow::eventFilter(watched, event);
 }
@@ -101,7 +100,7 @@ void TFormInsItens2::showProduct(const stays::Product &p)
     m_valor->setText(money(p.valor));
 }
 
-void TFormInsItens2::Edit1Exit()
+void TFormInsItens2::lookUpProductOnLeave()
 {
     const QString code = trimCtl(m_code->text());
     if (code.isEmpty())
@@ -111,7 +110,7 @@ void TFormInsItens2::Edit1Exit()
     try {
         // The code typed, or a barcode the scanner typed: the field then
         // shows the product's own code.
-        if (auto p = stays::findProduct(m_logon.db(), code)) {
+        if (auto p = stays::findProduct(m_db, code)) {
             showProduct(*p);
             m_code->setText(QString::number(p->codigo));
             m_quant->setFocus();
@@ -127,18 +126,18 @@ void TFormInsItens2::Edit1Exit()
     m_code->setFocus();
 }
 
-void TFormInsItens2::SpeedButton1Click()
+void TFormInsItens2::openProductLookUp()
 {
     QString code;
     {
-        TFormLcPro lookup(m_logon, this);
+        TFormLcPro lookup(m_db, this);
         Prompts::execWindow(&lookup);
         code = lookup.resultCode();
     }
     m_product.reset();
     m_code->setText(code);
     try {
-        if (auto p = stays::findProduct(m_logon.db(), code)) {
+        if (auto p = stays::findProduct(m_db, code)) {
             showProduct(*p);
         } else {
             m_nome->clear();
@@ -150,9 +149,9 @@ void TFormInsItens2::SpeedButton1Click()
     m_code->setFocus();
 }
 
-void TFormInsItens2::BitBtn1Click()
+void TFormInsItens2::chargeProduct()
 {
-    Edit1Exit();
+    lookUpProductOnLeave();
     // A quantity over the bound is told as such, and the operator corrects
     // it where it was typed.
     bool read = false;
@@ -171,7 +170,7 @@ void TFormInsItens2::BitBtn1Click()
         return;
     }
     try {
-        stays::addConsumption(m_logon.db(), m_stay, m_nome->text(), *entry);
+        stays::addConsumption(m_db, m_stay, m_nome->text(), *entry);
         accept();
     } catch (const stays::StayGone &r) {
         // Nothing can be charged to this stay here any more; the check-out

@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -22,16 +22,16 @@ class TFormInsItens2 : public TitledWindow
 public:
     // stay: the stay the check-out window shows; the line is charged to it
     // only while its room still holds it.
-    TFormInsItens2(TLogon &logon, const stays::StayKey &stay, QWidget *parent = nullptr);
+    TFormInsItens2(Database &db, const stays::StayKey &stay, QWidget *parent = nullptr);
 
     // After a refusal because the stay left its room (closed, transferred
     // or released on another workstation): the opener shows the room as
     // it is now.
     bool stayGone() const { return m_stayGone; }
 
-    void Edit1Exit();         // leaving the code: look the product up
-    void SpeedButton1Click(); // "F2": the look-up window
-    void BitBtn1Click();      // "Confirmar"
+    void lookUpProductOnLeave(); // leaving the code: look the product up
+    void openProductLookUp();    // "F2": the look-up window
+    void chargeProduct();        // "Confirmar"
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -39,7 +39,7 @@ protected:
 private:
     void showProduct(const stays::Product &p);
 
-    TLogon &m_logon;
+    Database &m_db;
     stays::StayKey m_stay;
     bool m_stayGone = false;
     QLineEdit *m_code = nullptr;

@@ -1,6 +1,6 @@
 #include "gui/stays/formlcpro.h"
 
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/stays/consumption.h"
 #include "gui/registries/searchpanel.h"
 
@@ -12,8 +12,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormLcPro::TFormLcPro(TLogon &logon, QWidget *parent)
-    : TitledWindow(u"Pesquisa Produtos"_s, parent), m_logon(logon)
+TFormLcPro::TFormLcPro(Database &db, QWidget *parent)
+    : TitledWindow(u"Pesquisa Produtos"_s, parent), m_db(db)
 {
     setObjectName(u"TFormLcPro"_s);
     auto *v = new QVBoxLayout(body());
@@ -23,7 +23,7 @@ TFormLcPro::TFormLcPro(TLogon &logon, QWidget *parent)
         {{u"CODIGO"_s, u"CODIGO"_s, SearchPanel::Column::Number},
          {u"NOME"_s, u"NOME"_s, SearchPanel::Column::Text},
          {u"VALOR"_s, u"VALOR"_s, SearchPanel::Column::Money}},
-        [this](const QString &typed, int) { return stays::searchProducts(m_logon.db(), typed); }, body(),
+        [this](const QString &typed, int) { return stays::searchProducts(m_db, typed); }, body(),
         u"Digite"_s);
     m_search->setLimit(25);
     v->addWidget(m_search, 1);

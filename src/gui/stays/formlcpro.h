@@ -5,7 +5,7 @@
 #include "gui/app/titledwindow.h"
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -16,7 +16,7 @@ class TFormLcPro : public TitledWindow
 {
     Q_OBJECT
 public:
-    explicit TFormLcPro(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormLcPro(Database &db, QWidget *parent = nullptr);
 
     // The chosen product's code; empty when the list was empty.
     QString resultCode() const { return m_result; }
@@ -27,7 +27,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TLogon &m_logon;
+    Database &m_db;
     SearchPanel *m_search = nullptr;
     QString m_result;
 };

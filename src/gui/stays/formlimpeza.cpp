@@ -15,8 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormLimpeza::TFormLimpeza(TLogon &logon, const QString &code, const QString &nome, QWidget *parent)
-    : TitledWindow(u"Limpeza Efetuada"_s, parent), m_logon(logon), m_code(code)
+TFormLimpeza::TFormLimpeza(Database &db, const QString &code, const QString &nome, QWidget *parent)
+    : TitledWindow(u"Limpeza Efetuada"_s, parent), m_db(db), m_code(code)
 {
     setObjectName(u"TFormLimpeza"_s);
     auto *v = new QVBoxLayout(body());
@@ -36,16 +36,16 @@ TFormLimpeza::TFormLimpeza(TLogon &logon, const QString &code, const QString &no
     buttons->addWidget(liberar);
     v->addLayout(buttons);
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(liberar, &QPushButton::clicked, this, &TFormLimpeza::BitBtn3Click);
+    connect(liberar, &QPushButton::clicked, this, &TFormLimpeza::releaseRoom);
     liberar->setDefault(true);
     liberar->setFocus();
     resize(400, 200);
 }
 
-void TFormLimpeza::BitBtn3Click()
+void TFormLimpeza::releaseRoom()
 {
     try {
-        if (!stays::releaseRoom(m_logon, m_code)) {
+        if (!stays::releaseRoom(m_db, m_code)) {
             informar(u"Apartamento %1 não encontrado no cadastro de quartos."_s.arg(m_code), this);
             reject();
             return;

@@ -4,7 +4,7 @@
 #include "gui/app/titledwindow.h"
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -13,12 +13,12 @@ class TFormLimpeza : public TitledWindow
 {
     Q_OBJECT
 public:
-    TFormLimpeza(TLogon &logon, const QString &code, const QString &nome, QWidget *parent = nullptr);
+    TFormLimpeza(Database &db, const QString &code, const QString &nome, QWidget *parent = nullptr);
 
 private:
-    void BitBtn3Click();
+    void releaseRoom();
 
-    TLogon &m_logon;
+    Database &m_db;
     QString m_code;
 };
 

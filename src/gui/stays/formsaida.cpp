@@ -1,7 +1,7 @@
 #include "gui/stays/formsaida.h"
 
+#include "core/app/companyrow.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/text.h"
 #include "gui/app/prompts.h"
 #include "gui/stays/formfecharconta.h"
@@ -69,8 +69,8 @@ QLabel *rightLabel(const QString &name, QWidget *parent, int px = 16)
 
 } // namespace
 
-TFormSaida::TFormSaida(TLogon &logon, const QString &code, const QString &nome, QWidget *parent)
-    : TitledWindow(u"Finalizar / Conferir Quarto"_s, parent), m_logon(logon), m_code(code), m_nome(nome)
+TFormSaida::TFormSaida(Database &db, const QString &code, const QString &nome, QWidget *parent)
+    : TitledWindow(u"Finalizar / Conferir Quarto"_s, parent), m_db(db), m_code(code), m_nome(nome)
 {
     setObjectName(u"TFormSaida"_s);
     auto *v = new QVBoxLayout(body());
@@ -182,19 +182,19 @@ TFormSaida::TFormSaida(TLogon &logon, const QString &code, const QString &nome, 
     setTabOrder(imprimir, trocar);
     setTabOrder(trocar, retornar);
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(imprimir, &QPushButton::clicked, this, &TFormSaida::BitBtn1Click);
-    connect(checkout, &QPushButton::clicked, this, &TFormSaida::BitBtn3Click);
-    connect(refresh, &QPushButton::clicked, this, &TFormSaida::BitBtn2Click);
-    connect(incluir, &QPushButton::clicked, this, &TFormSaida::SpeedButton9Click);
+    connect(imprimir, &QPushButton::clicked, this, &TFormSaida::printCoupon);
+    connect(checkout, &QPushButton::clicked, this, &TFormSaida::checkOut);
+    connect(refresh, &QPushButton::clicked, this, &TFormSaida::refreshConsumption);
+    connect(incluir, &QPushButton::clicked, this, &TFormSaida::addProduct);
     connect(trocar, &QPushButton::clicked, this, &TFormSaida::btnTrocarAptoClick);
-    connect(m_grid, &QTableWidget::cellClicked, this, &TFormSaida::DBGrid1CellClick);
+    connect(m_grid, &QTableWidget::cellClicked, this, &TFormSaida::deleteLineOnActionCell);
     resize(700, 720);
 }
 
 bool TFormSaida::load(const QDateTime &now)
 {
     try {
-        m_view = stays::loadCheckOut(m_logon, m_code, m_nome, now);
+        m_view = stays::loadCheckOut(m_db, m_code, m_nome, now);
     } catch (const Refusal &e) {
         informar(e.message(), this);
         return false;
@@ -215,7 +215,7 @@ bool TFormSaida::load(const QDateTime &now)
     m_cobrar->setText(c.additionalText);
     m_estadia->setText(c.stayLine);
     m_excedente->setText(c.excessLine);
-    BitBtn2Click();
+    refreshConsumption();
     return true;
 }
 
@@ -226,13 +226,13 @@ stays::StayKey TFormSaida::stayKey() const
 
 double TFormSaida::total() const
 {
-    return stays::grandTotal(m_view.charge.stayTotal, m_consumption.total);
+    return stays::grandTotal(m_view.charge.stayTotal, m_consumption.total.reais());
 }
 
-void TFormSaida::BitBtn2Click()
+void TFormSaida::refreshConsumption()
 {
     try {
-        m_consumption = stays::loadConsumption(m_logon.db(), m_code);
+        m_consumption = stays::loadConsumption(m_db, m_code);
     } catch (const DbError &e) {
         informarFalha(u"Não foi possível ler o consumo."_s, e, this);
         return;
@@ -251,11 +251,11 @@ void TFormSaida::BitBtn2Click()
         m_grid->setItem(r, 2, valor);
         m_grid->setItem(r, ActionColumn, new QTableWidgetItem());
     }
-    m_totalConsumo->setText(money(m_consumption.total));
+    m_totalConsumo->setText(m_consumption.total.text());
     m_totalGeral->setText(money(total()));
 }
 
-void TFormSaida::DBGrid1CellClick(int row, int column)
+void TFormSaida::deleteLineOnActionCell(int row, int column)
 {
     if (column != ActionColumn)
         return;
@@ -283,7 +283,7 @@ void TFormSaida::excluirLinha(int row)
     if (!perguntarAntesDeExcluir(u"Deseja excluir este registro?"_s, this))
         return;
     try {
-        stays::deleteConsumptionLine(m_logon.db(), stayKey(), item->data(Qt::UserRole).toInt());
+        stays::deleteConsumptionLine(m_db, stayKey(), item->data(Qt::UserRole).toInt());
     } catch (const stays::StayGone &e) {
         // The stay left this room on another workstation: this account is
         // not the room's any more; the board shows the room as it is.
@@ -293,29 +293,29 @@ void TFormSaida::excluirLinha(int row)
     } catch (const DbError &e) {
         informarFalha(u"O item não foi excluído."_s, e, this);
     }
-    BitBtn2Click();
+    refreshConsumption();
     // The line that took its place is the current one: Delete again goes on.
     if (m_grid->rowCount() > 0)
         m_grid->setCurrentCell(qMin(row, m_grid->rowCount() - 1), 0);
 }
 
-void TFormSaida::SpeedButton9Click()
+void TFormSaida::addProduct()
 {
     {
-        TFormInsItens2 entry(m_logon, stayKey(), this);
+        TFormInsItens2 entry(m_db, stayKey(), this);
         Prompts::execWindow(&entry);
         if (entry.stayGone()) {
             reject();
             return;
         }
     }
-    BitBtn2Click();
+    refreshConsumption();
 }
 
 bool TFormSaida::settleNote()
 {
     try {
-        m_nota = stays::settleNote(m_logon, m_code, m_nota);
+        m_nota = stays::settleNote(m_db, m_code, m_nota);
     } catch (const Refusal &e) {
         informar(e.message(), this);
         return false;
@@ -335,14 +335,14 @@ report::DataSources TFormSaida::couponData(const ResultSet &empresa) const
             report::DataTable::fromResultSet(u"frxDBEmpresa"_s, empresa)};
 }
 
-void TFormSaida::BitBtn1Click()
+void TFormSaida::printCoupon()
 {
     if (!settleNote())
         return;
     report::DataSources data;
     report::OutputSettings settings;
     try {
-        const ResultSet empresa = m_logon.VerEmpresa();
+        const ResultSet empresa = companyRow(m_db);
         settings = report::outputSettings(empresa);
         data = couponData(empresa);
     } catch (const DbError &e) {
@@ -355,13 +355,13 @@ void TFormSaida::BitBtn1Click()
         informar(error, this);
 }
 
-void TFormSaida::BitBtn3Click()
+void TFormSaida::checkOut()
 {
     if (!settleNote())
         return;
     const QString stay = stays::stayText(m_view.entryTime, m_view.exitTime);
     {
-        TFormFecharConta pay(m_logon, m_code, m_nome, stay, stays::noteText(m_nota), total(), &m_view.record,
+        TFormFecharConta pay(m_db, m_code, m_nome, stay, stays::noteText(m_nota), total(), &m_view.record,
                              this, m_consumption.total);
         pay.setStay(stayKey());
         Prompts::execWindow(&pay);
@@ -373,7 +373,7 @@ void TFormSaida::btnTrocarAptoClick()
 {
     bool moved = false;
     {
-        TFormTrocaApto troca(m_logon, m_code, this);
+        TFormTrocaApto troca(m_db, m_code, this);
         if (!troca.load())
             return;
         moved = Prompts::execWindow(&troca) == QDialog::Accepted;

@@ -13,7 +13,7 @@ class QLabel;
 class QTableWidget;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -22,7 +22,7 @@ class TFormSaida : public TitledWindow
 {
     Q_OBJECT
 public:
-    TFormSaida(TLogon &logon, const QString &code, const QString &nome, QWidget *parent = nullptr);
+    TFormSaida(Database &db, const QString &code, const QString &nome, QWidget *parent = nullptr);
 
     // FormShow's work: prices the stay up to now. False (after telling the
     // operator why) when the room cannot be checked out.
@@ -30,7 +30,7 @@ public:
 
     const stays::CheckOutView &view() const { return m_view; }
     const stays::AccountRecord &record() const { return m_view.record; }
-    double consumptionTotal() const { return m_consumption.total; }
+    Money consumptionTotal() const { return m_consumption.total; }
     double total() const;
     int nota() const { return m_nota; }
     // The stay this window shows: its lines are written only while the
@@ -41,12 +41,12 @@ public:
     // the company row.
     report::DataSources couponData(const ResultSet &empresa) const;
 
-    void BitBtn2Click();                   // refresh the consumption
-    void DBGrid1CellClick(int row, int column);
-    void SpeedButton9Click();              // "F3-Incluir Produto"
-    void BitBtn1Click();                   // "Imprimir Cupom"
-    void BitBtn3Click();                   // "Check-out / Pagamento"
-    void btnTrocarAptoClick();             // "F6-Trocar Apartamento"
+    void refreshConsumption(); // refresh the consumption
+    void deleteLineOnActionCell(int row, int column);
+    void addProduct();         // "F3-Incluir Produto"
+    void printCoupon();        // "Imprimir Cupom"
+    void checkOut();           // "Check-out / Pagamento"
+    void btnTrocarAptoClick(); // "F6-Trocar Apartamento"
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,7 +56,7 @@ private:
     // Asks "Deseja excluir este registro?" and removes the grid's line row.
     void excluirLinha(int row);
 
-    TLogon &m_logon;
+    Database &m_db;
     QString m_code;
     QString m_nome;
     stays::CheckOutView m_view;

@@ -2,7 +2,6 @@
 
 #include "core/app/clock.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "gui/app/indoubtnotice.h"
@@ -38,8 +37,8 @@ QString significant(const QString &code)
 
 } // namespace
 
-TFormTrocaApto::TFormTrocaApto(TLogon &logon, const QString &code, QWidget *parent)
-    : TitledWindow(u"Trocar Apartamento"_s, parent), m_logon(logon), m_code(code)
+TFormTrocaApto::TFormTrocaApto(Database &db, const QString &code, QWidget *parent)
+    : TitledWindow(u"Trocar Apartamento"_s, parent), m_db(db), m_code(code)
 {
     setObjectName(u"TFormTrocaApto"_s);
     auto *v = new QVBoxLayout(body());
@@ -97,7 +96,7 @@ bool TFormTrocaApto::load(const QDateTime &now)
 bool TFormTrocaApto::fillRooms(const QString &keep)
 {
     try {
-        m_rooms = stays::freeRooms(m_logon);
+        m_rooms = stays::freeRooms(m_db);
     } catch (const DbError &e) {
         informarFalha(u"Não foi possível ler os apartamentos livres."_s, e, this);
         return false;
@@ -137,7 +136,7 @@ void TFormTrocaApto::compare()
         return;
     }
     try {
-        m_preview = stays::previewTransfer(m_logon, m_code, to, m_now);
+        m_preview = stays::previewTransfer(m_db, m_code, to, m_now);
     } catch (const Refusal &e) {
         m_comparacao->setText(e.message());
         return;
@@ -225,7 +224,7 @@ void TFormTrocaApto::btnConfirmarClick()
     const stays::TransferPreview shown = *m_preview;
     const QDateTime entry(shown.entryDate, shown.entryTime);
     try {
-        const stays::TransferResult r = stays::transferStay(m_logon, m_code, to, clock::now(), entry);
+        const stays::TransferResult r = stays::transferStay(m_db, m_code, to, clock::now(), entry);
         if (r.outcome != stays::TransferResult::Done) {
             informar(stays::transferRefusal(r, m_code, to), this);
             if (!fillRooms(to))
@@ -241,8 +240,8 @@ void TFormTrocaApto::btnConfirmarClick()
             return;
         }
         const Settled s = avisarResultadoIncerto(
-            m_logon.db(),
-            stays::transferInDoubt(m_logon, m_code, to, shown.entryDate, shown.entryTime, shown.nota), this);
+            m_db,
+            stays::transferInDoubt(m_db, m_code, to, shown.entryDate, shown.entryTime, shown.nota), this);
         if (s.recorded) {
             m_movedTo = to;
             accept();

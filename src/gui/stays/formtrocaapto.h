@@ -19,7 +19,7 @@ class QListWidget;
 class QPushButton;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -28,7 +28,7 @@ class TFormTrocaApto : public TitledWindow
 {
     Q_OBJECT
 public:
-    TFormTrocaApto(TLogon &logon, const QString &code, QWidget *parent = nullptr);
+    TFormTrocaApto(Database &db, const QString &code, QWidget *parent = nullptr);
 
     // Reads the free rooms and compares the first one. False (after telling
     // the operator) when no room is free or they cannot be read: the window
@@ -56,7 +56,7 @@ private:
     // false when none does.
     bool seekTyped();
 
-    TLogon &m_logon;
+    Database &m_db;
     QString m_code;
     QDateTime m_now;
     QList<stays::FreeRoom> m_rooms;

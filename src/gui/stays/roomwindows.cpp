@@ -7,23 +7,23 @@
 
 namespace vellamar::gui {
 
-void openCheckIn(TLogon &logon, const QString &code, const QString &nome, QWidget *parent)
+void openCheckIn(Database &db, const QString &code, const QString &nome, QWidget *parent)
 {
-    TFormCheckIn w(logon, code, nome, parent);
+    TFormCheckIn w(db, code, nome, parent);
     Prompts::execWindow(&w);
 }
 
-void openCheckOut(TLogon &logon, const QString &code, const QString &nome, QWidget *parent)
+void openCheckOut(Database &db, const QString &code, const QString &nome, QWidget *parent)
 {
-    TFormSaida w(logon, code, nome, parent);
+    TFormSaida w(db, code, nome, parent);
     if (!w.load())
         return;
     Prompts::execWindow(&w);
 }
 
-void openCleaning(TLogon &logon, const QString &code, const QString &nome, QWidget *parent)
+void openCleaning(Database &db, const QString &code, const QString &nome, QWidget *parent)
 {
-    TFormLimpeza w(logon, code, nome, parent);
+    TFormLimpeza w(db, code, nome, parent);
     Prompts::execWindow(&w);
 }
 

@@ -9,13 +9,13 @@
 class QWidget;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
 
-void openCheckIn(TLogon &logon, const QString &code, const QString &nome, QWidget *parent);
-void openCheckOut(TLogon &logon, const QString &code, const QString &nome, QWidget *parent);
-void openCleaning(TLogon &logon, const QString &code, const QString &nome, QWidget *parent);
+void openCheckIn(Database &db, const QString &code, const QString &nome, QWidget *parent);
+void openCheckOut(Database &db, const QString &code, const QString &nome, QWidget *parent);
+void openCleaning(Database &db, const QString &code, const QString &nome, QWidget *parent);
 
 } // namespace vellamar::gui

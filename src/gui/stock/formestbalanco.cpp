@@ -1,7 +1,7 @@
 #include "gui/stock/formestbalanco.h"
 
+#include "core/app/companyrow.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "gui/app/prompts.h"
 #include "gui/stays/staywidgets.h"
 #include "report/output.h"
@@ -17,8 +17,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TformEstBalanco::TformEstBalanco(TLogon &logon, QWidget *parent)
-    : TitledWindow(u"Posição atual do Estoque"_s, parent), m_logon(logon)
+TformEstBalanco::TformEstBalanco(Database &db, QWidget *parent)
+    : TitledWindow(u"Posição atual do Estoque"_s, parent), m_db(db)
 {
     setObjectName(u"TformEstBalanco"_s);
     auto *v = new QVBoxLayout(body());
@@ -51,7 +51,7 @@ TformEstBalanco::TformEstBalanco(TLogon &logon, QWidget *parent)
     setTabOrder(imprimir, retornar);
     imprimir->setDefault(true);
 
-    connect(imprimir, &QPushButton::clicked, this, &TformEstBalanco::BitBtn1Click);
+    connect(imprimir, &QPushButton::clicked, this, &TformEstBalanco::printReport);
     m_filtro->button(0)->setFocus();
     resize(460, 200);
 }
@@ -61,12 +61,12 @@ stock::BalanceFilter TformEstBalanco::filter() const
     return m_filtro->checkedId() == 1 ? stock::BalanceFilter::AllProducts : stock::BalanceFilter::WithStock;
 }
 
-void TformEstBalanco::BitBtn1Click()
+void TformEstBalanco::printReport()
 {
     report::DataSources data;
     try {
-        const ResultSet rows = stock::stockBalance(m_logon.db(), filter());
-        const ResultSet empresa = m_logon.VerEmpresa();
+        const ResultSet rows = stock::stockBalance(m_db, filter());
+        const ResultSet empresa = companyRow(m_db);
         data = {report::DataTable::fromResultSet(stock::ProductSource, rows),
                 report::DataTable::fromResultSet(stock::CompanySource, empresa)};
     } catch (const DbError &e) {

@@ -8,7 +8,7 @@
 class QButtonGroup;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -17,15 +17,15 @@ class TformEstBalanco : public TitledWindow
 {
     Q_OBJECT
 public:
-    explicit TformEstBalanco(TLogon &logon, QWidget *parent = nullptr);
+    explicit TformEstBalanco(Database &db, QWidget *parent = nullptr);
 
     // The choice "Filtro do Estoque".
     stock::BalanceFilter filter() const;
 
-    void BitBtn1Click(); // "Imprimir": reads the rows and shows the preview
+    void printReport(); // "Imprimir": reads the rows and shows the preview
 
 private:
-    TLogon &m_logon;
+    Database &m_db;
     QButtonGroup *m_filtro = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #include "gui/stock/formestficha.h"
 
+#include "core/app/companyrow.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/text.h"
 #include "core/stock/productsearch.h"
 #include "core/stock/stockreports.h"
@@ -29,8 +29,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TformEstFicha::TformEstFicha(TLogon &logon, QWidget *parent, const QDate &today)
-    : TitledWindow(u"Ficha de movimento do produto"_s, parent), m_logon(logon)
+TformEstFicha::TformEstFicha(Database &db, QWidget *parent, const QDate &today)
+    : TitledWindow(u"Ficha de movimento do produto"_s, parent), m_db(db)
 {
     setObjectName(u"TformEstFicha"_s);
     auto *v = new QVBoxLayout(body());
@@ -98,8 +98,8 @@ TformEstFicha::TformEstFicha(TLogon &logon, QWidget *parent, const QDate &today)
     setTabOrder(m_last, imprimir);
     setTabOrder(imprimir, retornar);
 
-    connect(lupa, &QPushButton::clicked, this, &TformEstFicha::SpeedButton2Click);
-    connect(imprimir, &QPushButton::clicked, this, &TformEstFicha::BitBtn1Click);
+    connect(lupa, &QPushButton::clicked, this, &TformEstFicha::openProductLookUp);
+    connect(imprimir, &QPushButton::clicked, this, &TformEstFicha::printReport);
     m_code->installEventFilter(this);
     m_code->setFocus();
     resize(560, 250);
@@ -117,7 +117,7 @@ bool TformEstFicha::eventFilter(QObject *watched, QEvent *event)
             QWidget *next = QApplication::focusWidget();
             const bool leavingWindow = next && (next == m_retornar || titlePanel()->isAncestorOf(next));
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !leavingWindow)
-                Edit1Exit();
+                lookUpProductOnLeave();
         } else if (event->type() == QEvent::KeyPress) {
             // Enter in the code (a scanner ends with it) looks the product
             // up and goes on to the period, as Tab does; it never prints.
@@ -131,7 +131,7 @@ bool TformEstFicha::eventFilter(QObject *watched, QEvent *event)
     return TitledWindow::eventFilter(watched, event);
 }
 
-void TformEstFicha::Edit1Exit()
+void TformEstFicha::lookUpProductOnLeave()
 {
     const QString typed = trimCtl(m_code->text());
     if (typed.isEmpty()) {
@@ -139,7 +139,7 @@ void TformEstFicha::Edit1Exit()
         return;
     }
     try {
-        Database &db = m_logon.db();
+        Database &db = m_db;
         if (const std::optional<int> codigo = stock::resolveProductCode(db, typed)) {
             const ResultSet product = stock::cardProduct(db, *codigo);
             if (!product.isEmpty()) {
@@ -159,11 +159,11 @@ void TformEstFicha::Edit1Exit()
     m_code->setFocus();
 }
 
-void TformEstFicha::SpeedButton2Click()
+void TformEstFicha::openProductLookUp()
 {
     QString code;
     {
-        TFormLcPro lookup(m_logon, this);
+        TFormLcPro lookup(m_db, this);
         Prompts::execWindow(&lookup);
         code = lookup.resultCode();
     }
@@ -175,7 +175,7 @@ void TformEstFicha::SpeedButton2Click()
     m_code->setFocus();
 }
 
-void TformEstFicha::BitBtn1Click()
+void TformEstFicha::printReport()
 {
     const QString typed = trimCtl(m_code->text());
     if (typed.isEmpty()) {
@@ -192,8 +192,8 @@ void TformEstFicha::BitBtn1Click()
     }
     report::DataSources data;
     try {
-        const stock::StockCard card = stock::stockCard(m_logon.db(), typed, first, last);
-        const ResultSet empresa = m_logon.VerEmpresa();
+        const stock::StockCard card = stock::stockCard(m_db, typed, first, last);
+        const ResultSet empresa = companyRow(m_db);
         m_nome->setText(card.found() ? card.product.text(0, u"NOME"_s) : QString());
         data = {report::DataTable::fromResultSet(stock::ProductSource, card.product),
                 report::DataTable::fromResultSet(stock::CardLinesSource, card.lines),

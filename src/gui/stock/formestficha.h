@@ -15,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -25,17 +25,17 @@ class TformEstFicha : public TitledWindow
     Q_OBJECT
 public:
     // The period starts 30 days before today and ends today.
-    explicit TformEstFicha(TLogon &logon, QWidget *parent = nullptr, const QDate &today = clock::today());
+    explicit TformEstFicha(Database &db, QWidget *parent = nullptr, const QDate &today = clock::today());
 
-    void Edit1Exit();         // leaving the code: the product's name, or "Produto Nao Localizado"
-    void SpeedButton2Click(); // the product look-up
-    void BitBtn1Click();      // "Imprimir"
+    void lookUpProductOnLeave(); // leaving the code: the product's name, or "Produto Nao Localizado"
+    void openProductLookUp();    // the product look-up
+    void printReport();          // "Imprimir"
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TLogon &m_logon;
+    Database &m_db;
     QLineEdit *m_code = nullptr;
     QLabel *m_nome = nullptr;
     QDateEdit *m_first = nullptr;

@@ -64,7 +64,7 @@ TFormEstIni::TFormEstIni(Database &db, int code, const QString &name, QWidget *p
     // at the key.
     quantityEntry(m_count);
     m_count->installEventFilter(this);
-    connect(m_confirmar, &QPushButton::clicked, this, &TFormEstIni::BitBtn3Click);
+    connect(m_confirmar, &QPushButton::clicked, this, &TFormEstIni::saveAndClose);
     m_count->setFocus();
     m_count->selectAll();
     resize(340, 200);
@@ -83,7 +83,7 @@ bool TFormEstIni::eventFilter(QObject *watched, QEvent *event)
     return TitledWindow::eventFilter(watched, event);
 }
 
-void TFormEstIni::BitBtn3Click()
+void TFormEstIni::saveAndClose()
 {
     accept();
 }

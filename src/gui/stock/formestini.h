@@ -22,7 +22,7 @@ public:
     // code: the product the count is for; name: shown under the heading.
     TFormEstIni(Database &db, int code, const QString &name, QWidget *parent = nullptr);
 
-    void BitBtn3Click(); // "Confirmar "
+    void saveAndClose(); // "Confirmar "
     // True once the count was written (false after a failure, or before closing).
     bool recorded() const { return m_recorded; }
 

@@ -2,7 +2,6 @@
 
 #include "core/app/clock.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
@@ -45,8 +44,8 @@ QLineEdit *entry(const QString &objectName, const QString &hint, QWidget *parent
 
 } // namespace
 
-TFormMovEst::TFormMovEst(TLogon &logon, QWidget *parent)
-    : TitledWindow(u"Movimenta Estoque"_s, parent), m_logon(logon)
+TFormMovEst::TFormMovEst(Database &db, QWidget *parent)
+    : TitledWindow(u"Movimenta Estoque"_s, parent), m_db(db)
 {
     setObjectName(u"TFormMovEst"_s);
     if (auto *close = findChild<QToolButton *>(u"BtnFechar"_s))
@@ -147,8 +146,8 @@ TFormMovEst::TFormMovEst(TLogon &logon, QWidget *parent)
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    connect(lookup, &QToolButton::clicked, this, &TFormMovEst::SpeedButton1Click);
-    connect(m_confirm, &QPushButton::clicked, this, &TFormMovEst::BitBtn1Click);
+    connect(lookup, &QToolButton::clicked, this, &TFormMovEst::openProductLookUp);
+    connect(m_confirm, &QPushButton::clicked, this, &TFormMovEst::postMovement);
     connect(m_return, &QPushButton::clicked, this, &QDialog::reject);
     m_code->installEventFilter(this);
     m_kind->installEventFilter(this);
@@ -163,18 +162,18 @@ TFormMovEst::TFormMovEst(TLogon &logon, QWidget *parent)
 bool TFormMovEst::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && watched == m_code)
-        Edit1Enter();
+        prepareFieldsOnFocus();
     if (event->type() == QEvent::FocusOut && (watched == m_code || watched == m_kind)) {
         // Focus lost to a window that opens (a message, the look-up) is not
         // the operator leaving the field.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             if (watched == m_code) {
-                Edit1Exit();
+                lookUpProductOnLeave();
             } else if (reason == Qt::TabFocusReason) {
                 // Moving on (Tab or Enter) asks for a kind; going back or
                 // clicking elsewhere does not.
-                MaskEdit2Exit();
+                checkKindOnLeave();
             } else {
                 showKind();
             }
@@ -183,7 +182,7 @@ bool TFormMovEst::eventFilter(QObject *watched, QEvent *event)
     return TitledWindow::eventFilter(watched, event);
 }
 
-void TFormMovEst::Edit1Enter()
+void TFormMovEst::prepareFieldsOnFocus()
 {
     if (m_stock->text().isEmpty())
         m_stock->setText(u"0,0"_s);
@@ -208,7 +207,7 @@ void TFormMovEst::resetForm()
     showKind();
 }
 
-void TFormMovEst::Edit1Exit()
+void TFormMovEst::lookUpProductOnLeave()
 {
     // Leaving the code always starts the posting again, so a posting
     // never mixes two products.
@@ -232,9 +231,9 @@ bool TFormMovEst::loadProduct()
     // zeros); the field then shows the product's code.
     const QString typed = trimCtl(m_code->text());
     try {
-        const auto code = stock::resolveProductCode(m_logon.db(), typed);
+        const auto code = stock::resolveProductCode(m_db, typed);
         if (code)
-            m_product = stock::loadPostingFigures(m_logon.db(), *code);
+            m_product = stock::loadPostingFigures(m_db, *code);
     } catch (const DbError &e) {
         informarFalha(u"O produto não pôde ser lido."_s, e, this);
         return false;
@@ -257,11 +256,11 @@ bool TFormMovEst::loadProduct()
     return true;
 }
 
-void TFormMovEst::SpeedButton1Click()
+void TFormMovEst::openProductLookUp()
 {
     QString code;
     {
-        TFormLcPro lookup(m_logon, this);
+        TFormLcPro lookup(m_db, this);
         Prompts::execWindow(&lookup);
         code = lookup.resultCode();
     }
@@ -288,7 +287,7 @@ void TFormMovEst::showKind()
         w->setVisible(entrada);
 }
 
-void TFormMovEst::MaskEdit2Exit()
+void TFormMovEst::checkKindOnLeave()
 {
     showKind();
     const QString kind = trimCtl(m_kind->text());
@@ -337,7 +336,7 @@ bool TFormMovEst::numbersInBounds()
     return true;
 }
 
-void TFormMovEst::BitBtn1Click()
+void TFormMovEst::postMovement()
 {
     if (trimCtl(m_code->text()).isEmpty())
         return;
@@ -349,7 +348,7 @@ void TFormMovEst::BitBtn1Click()
             return;
         }
         // A code typed and never left (Confirme reached without leaving it).
-        Edit1Exit();
+        lookUpProductOnLeave();
         if (!m_product)
             return;
     }
@@ -371,7 +370,7 @@ void TFormMovEst::BitBtn1Click()
     int lineId = 0;
     std::optional<stock::PostingResult> posted;
     try {
-        posted = stock::postMovement(m_logon.db(), posting, &lineId);
+        posted = stock::postMovement(m_db, posting, &lineId);
     } catch (const Refusal &r) {
         informar(r.message(), this);
         return;
@@ -380,7 +379,7 @@ void TFormMovEst::BitBtn1Click()
             informarFalha(u"A movimentação não foi gravada e nada foi alterado."_s, e, this);
             return;
         }
-        const Settled s = avisarResultadoIncerto(m_logon.db(), stock::postingInDoubt(m_logon.db(), posting, lineId), this);
+        const Settled s = avisarResultadoIncerto(m_db, stock::postingInDoubt(m_db, posting, lineId), this);
         if (!s.recorded)
             return;
     }

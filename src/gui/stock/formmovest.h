@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -21,13 +21,13 @@ class TFormMovEst : public TitledWindow
 {
     Q_OBJECT
 public:
-    explicit TFormMovEst(TLogon &logon, QWidget *parent = nullptr);
+    explicit TFormMovEst(Database &db, QWidget *parent = nullptr);
 
-    void Edit1Enter();         // entering the code: the stock label waits
-    void Edit1Exit();          // leaving the code: reset, then load the product
-    void SpeedButton1Click();  // the magnifier: the product look-up
-    void MaskEdit2Exit();      // leaving the kind: entry or exit
-    void BitBtn1Click();       // "&Confirme": post
+    void prepareFieldsOnFocus(); // entering the code: the stock label waits
+    void lookUpProductOnLeave(); // leaving the code: reset, then load the product
+    void openProductLookUp();    // the magnifier: the product look-up
+    void checkKindOnLeave();     // leaving the kind: entry or exit
+    void postMovement();         // "&Confirme": post
 
     // The product the code field last loaded.
     const std::optional<stock::PostingFigures> &loaded() const { return m_product; }
@@ -46,7 +46,7 @@ private:
     // focus.
     bool numbersInBounds();
 
-    TLogon &m_logon;
+    Database &m_db;
     QLineEdit *m_code = nullptr;     // Edit1
     QLabel *m_nome = nullptr;        // Label2
     QLineEdit *m_date = nullptr;     // MaskEdit1

@@ -1,7 +1,6 @@
 #include "gui/stock/formprod.h"
 
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "core/stock/products.h"
@@ -91,8 +90,6 @@ QLabel *captionLabel(const QString &objectName, const QString &text, QWidget *pa
 
 } // namespace
 
-TFormProd::TFormProd(TLogon &logon, QWidget *parent) : TFormProd(logon.db(), parent) {}
-
 TFormProd::TFormProd(Database &db, QWidget *parent)
     : RegistryWindow(db, stock::productsTable(), u"Cadastro de Produtos"_s, parent), m_db(db)
 {
@@ -125,10 +122,10 @@ void TFormProd::arrange()
 
     QToolButton *pesquisa = addToolButton(u"SpeedButton6"_s, u"Pesq. Nome"_s);
     pesquisa->setToolTip(u"Pesquisar pelo nome (F2)"_s);
-    connect(pesquisa, &QToolButton::clicked, this, &TFormProd::SpeedButton6Click);
+    connect(pesquisa, &QToolButton::clicked, this, &TFormProd::openNameSearch);
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     f2->setContext(Qt::WindowShortcut);
-    connect(f2, &QShortcut::activated, this, &TFormProd::SpeedButton6Click);
+    connect(f2, &QShortcut::activated, this, &TFormProd::openNameSearch);
 
     // Every name search of products goes through the one product search.
     m_busca = makeSearchOverlay({{u"CODIGO"_s, u"CODIGO"_s, SearchPanel::Column::Number},
@@ -148,7 +145,7 @@ void TFormProd::arrange()
     // "Confirmar e Salvar" also opens the initial count of a new product.
     auto *salvar = findChild<QPushButton *>(u"BitBtn1"_s);
     disconnect(salvar, &QPushButton::clicked, this, nullptr);
-    connect(salvar, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(salvar, &QPushButton::clicked, this, [this] { saveRecord(); });
     connect(excluir, &QToolButton::clicked, this, &TFormProd::refreshCount);
 
     auto *nome = qobject_cast<QLineEdit *>(editor(u"NOME"_s));
@@ -334,9 +331,9 @@ void TFormProd::recordShown(const Record &values)
     m_medio->setText(medio.isValid() && !medio.isNull() ? money(variantDouble(medio)) : QString());
 }
 
-bool TFormProd::BitBtn1Click()
+bool TFormProd::saveRecord()
 {
-    if (!RegistryWindow::BitBtn1Click())
+    if (!RegistryWindow::saveRecord())
         return false;
     if (!isNew() && !cursor().isEmpty()) {
         const Record row = cursor().current();
@@ -370,7 +367,7 @@ void TFormProd::openInitialCount(int code, const QString &name)
     goToKey(key);
 }
 
-void TFormProd::SpeedButton6Click()
+void TFormProd::openNameSearch()
 {
     openSearchOverlay(m_busca, m_novo);
 }

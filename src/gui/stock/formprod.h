@@ -15,7 +15,7 @@ class QLabel;
 class QLineEdit;
 
 namespace vellamar {
-class TLogon;
+class Database;
 }
 
 namespace vellamar::gui {
@@ -24,13 +24,12 @@ class TFormProd : public RegistryWindow
 {
     Q_OBJECT
 public:
-    explicit TFormProd(TLogon &logon, QWidget *parent = nullptr);
     explicit TFormProd(Database &db, QWidget *parent = nullptr);
 
     // "Confirmar e Salvar": saves and, for a product without a stock-card
     // line, opens the initial count. False when nothing was saved.
-    bool BitBtn1Click();
-    void SpeedButton6Click(); // "Pesq. Nome" and F2
+    bool saveRecord();
+    void openNameSearch(); // "Pesq. Nome" and F2
     // Refreshes "Total Itens : 00000".
     void refreshCount();
 

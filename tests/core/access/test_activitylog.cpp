@@ -7,7 +7,6 @@
 #include "core/access/activitylog.h"
 #include "core/access/login.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "support/modedatabases.h"
 #include "support/testdb.h"
 
@@ -185,7 +184,7 @@ private slots:
         Database &db = *m_dbs.get(server);
         db.setOperator(QString());
         db.exec(u"insert into QUILLON (ID, NOME, SENHA, MASTER, SISTEMA) values (710, 'Maria', 'abc', 'S', 2)"_s);
-        TLogon logon(db);
+        Database &logon = db;
         LoginGate gate;
         LoginMatch match;
         QCOMPARE(gate.confirm(logon, u"maria"_s, u"abc"_s, &match), LoginGate::Success);

@@ -4,7 +4,7 @@
 #include "core/access/login.h"
 #include "core/access/setup.h"
 #include "core/app/home.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/text.h"
 #include "support/headlessprogram.h"
 #include "support/testdb.h"
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(u.integer(0, u"SISTEMA"_s), 0);
         QVERIFY(!u.isNull(0, u"SISTEMA"_s));
         // What the login will receive typed (upper-cased) opens it.
-        TLogon logon(*db);
+        Database &logon = *db;
         LoginGate gate;
         LoginMatch m;
         QCOMPARE(gate.confirm(logon, u"JOÃO"_s, u"SEÇ1"_s, &m), LoginGate::Success);

@@ -1,6 +1,6 @@
 // The login rule on a table of users, and on a real users table.
 #include "core/access/login.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "support/dbfixture.h"
 
 #include <QTest>
@@ -78,7 +78,7 @@ private slots:
     {
         LogonFixture fx;
         Database *db = fx.db.get();
-        TLogon &logon = fx.logon;
+        Database &logon = fx.logon;
         QVERIFY(!hasUsers(*db));
 
         // An empty users table: every confirmation fails, the fourth ends it.
@@ -108,7 +108,6 @@ private slots:
         QCOMPARE(gate.failures(), 2);
         QCOMPARE(gate.confirm(logon, u"GERENTE"_s, u"DOIS"_s, &m), LoginGate::Success);
         QCOMPARE(m.level, 0); // null reads as 0
-        QVERIFY(!logon.query(u"Pesquisa"_s).isOpen());
     }
 };
 

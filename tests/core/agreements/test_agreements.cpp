@@ -2,9 +2,11 @@
 // days, fee, consumption, payments, every stay of the period in one
 // statement), the guests found by CPF or name, and a stay entered at
 // check-in and completed by the closing in one transaction.
+#include "core/app/money.h"
+#include "core/app/companyrow.h"
 #include "core/agreements/agreementreport.h"
 #include "core/agreements/agreementstays.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
@@ -35,7 +37,7 @@ class TestAgreements : public QObject
 
     std::unique_ptr<LogonFixture> m_fx;
     Database *m_db = nullptr;
-    TLogon *m_logon = nullptr;
+    Database *m_logon = nullptr;
 
     int count(const QString &sql) { return variantInt(m_db->scalar(sql)); }
 
@@ -243,7 +245,7 @@ private slots:
         // Laid out, the last stay and the whole period's total are there.
         const report::DataSources data{report::DataTable::fromResultSet(u"Relatorio"_s, r.rowsTable()),
                                        report::DataTable::fromResultSet(u"CheckIn"_s, r.titleTable()),
-                                       report::DataTable::fromResultSet(u"frxDBEmpresa"_s, m_logon->VerEmpresa())};
+                                       report::DataTable::fromResultSet(u"frxDBEmpresa"_s, companyRow(*m_logon))};
         QString error;
         const report::Document doc = report::prepareReport(u"RelatorioConvenio.fr3"_s, data, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -305,7 +307,7 @@ private slots:
         c.code = u"0005"_s;
         c.stayText = u"Permanencia : 14:05 a 16:20"_s;
         c.noteText = fourDigits(in.nota);
-        c.amount = 113.0;
+        c.amount = 113.0_reais;
         c.form = stays::PaymentForm{1, u"DINHEIRO"_s, u"01 DINHEIRO"_s};
         c.operatorName = u"MARIA"_s;
         stays::closeAccount(*m_logon, c);
@@ -337,7 +339,7 @@ private slots:
         stays::ClosingInput c;
         c.code = u"0005"_s;
         c.noteText = fourDigits(in.nota);
-        c.amount = 50.0;
+        c.amount = 50.0_reais;
         c.form = stays::PaymentForm{1, u"DINHEIRO"_s, u"01 DINHEIRO"_s};
         c.operatorName = u"MARIA"_s;
         stays::closeAccount(*m_logon, c);
@@ -390,7 +392,7 @@ private slots:
         stays::ClosingInput c;
         c.code = u"0005"_s;
         c.noteText = fourDigits(in.nota);
-        c.amount = 80.0;
+        c.amount = 80.0_reais;
         c.form = stays::PaymentForm{1, u"DINHEIRO"_s, u"01 DINHEIRO"_s};
         c.operatorName = u"MARIA"_s;
         m_db->setTestHook([](Database::Step step) {

@@ -3,11 +3,13 @@
 // restored by `vellamar --restore` into a new home, gives the same board
 // and the same cash reports; a broken backup or another workstation still
 // connected leaves the database in use untouched.
+#include "core/app/money.h"
+#include "core/app/companyrow.h"
 #include "core/access/firstrun.h"
 #include "core/app/backup.h"
 #include "core/app/backupcommand.h"
 #include "core/app/home.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/text.h"
 #include "core/cash/cash.h"
 #include "core/cash/cashreport.h"
@@ -51,7 +53,7 @@ void fillHouse(Database &db)
 {
     FirstRunData data{u"Pousada Teste"_s, u"Rua A, 1"_s, u"Paraty"_s, u"RJ"_s, u"ana"_s, u"123"_s, u"123"_s, true};
     writeFirstRun(db, data);
-    TLogon logon(db);
+    Database &logon = db;
     const ResultSet rooms = db.select(u"select first 3 codigo from quartos order by codigo"_s);
     const ResultSet product = db.select(u"select first 1 codigo, nome, valor from produtos order by id"_s);
     QVERIFY(rooms.rowCount() == 3 && product.rowCount() == 1);
@@ -66,7 +68,7 @@ void fillHouse(Database &db)
     close.code = a;
     close.stayText = u"Permanencia : 10:05 a 12:20"_s;
     close.noteText = fourDigits(in.nota);
-    close.amount = 60.0;
+    close.amount = 60.0_reais;
     close.form = stays::paymentForms(logon).value(0);
     close.operatorName = u"ANA"_s;
     stays::closeAccount(logon, close);
@@ -91,11 +93,11 @@ QString rowsText(const ResultSet &rs)
 // What the board and the cash reports show of a database.
 QStringList snapshot(Database &db)
 {
-    TLogon logon(db);
+    Database &logon = db;
     QStringList out;
     for (const BoardRoom &r : readBoardRooms(logon))
         out << u"quarto %1 %2 %3 %4"_s.arg(r.codigo, variantText(r.bloqueado), r.categoria).arg(r.reservedToday);
-    const int open = logon.VerEmpresa().integer(0, u"CAIXA"_s);
+    const int open = companyRow(logon).integer(0, u"CAIXA"_s);
     const ResultSet movements = db.select(u"select ID from CAIXA order by ID"_s);
     for (int i = 0; i < movements.rowCount(); ++i) {
         const int id = movements.integer(i, u"ID"_s);

@@ -1,7 +1,8 @@
 // The program's clock: what the writes stamp is the moment the clock says,
 // so a test sets the moment instead of waiting for it.
+#include "core/app/money.h"
 #include "core/app/clock.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/cash/cash.h"
 #include "core/stays/closing.h"
 #include "support/dbfixture.h"
@@ -56,7 +57,7 @@ private slots:
         in.code = u"0005"_s;
         in.stayText = u"Permanencia : 22:00 a 00:00"_s;
         in.noteText = u"0012"_s;
-        in.amount = 52.5;
+        in.amount = 52.5_reais;
         in.form = stays::PaymentForm{1, u"DINHEIRO"_s, u"01 DINHEIRO"_s};
         in.operatorName = u"MARIA"_s;
         stays::closeAccount(fx->logon, in);

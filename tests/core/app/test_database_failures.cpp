@@ -3,9 +3,9 @@
 // fails is always a DbError, never a row count that reads as "nothing to
 // change"; a commit cut off is an outcome-unknown DbError, and reading back
 // on a reopened connection tells what the database holds.
+#include "core/app/money.h"
 #include "core/app/database.h"
 #include "core/app/indoubt.h"
-#include "core/app/logon.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/cash/cash.h"
@@ -44,7 +44,7 @@ class TestDatabaseFailures : public QObject
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Database> m_other;
-    std::unique_ptr<TLogon> m_logon;
+    Database *m_logon = nullptr;
 
     int count(const QString &sql) { return variantInt(m_other->scalar(sql)); }
 
@@ -59,14 +59,14 @@ class TestDatabaseFailures : public QObject
         m_home = std::make_unique<TempHome>();
         m_db = freshDatabase(*m_home, server ? testServer() : QString());
         m_other = secondConnection(*m_db);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_logon = m_db.get();
         session().operatorName = u"MARIA"_s;
         m_db->exec(u"insert into categoria (id, nome, valor, adcional) values (1, 'SUITE', 50, 12.5)"_s);
         m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0005', 'CINCO', 1, 0)"_s);
         m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado, nota) values ('0007', 'SETE', 1, 1, 31)"_s);
         m_db->exec(u"insert into formapaga (id, nome) values (1, 'DINHEIRO')"_s);
         chargeLine(*m_db, u"0007"_s, u"AGUA"_s, 8, 2.5, 2);
-        QCOMPARE(m_logon->AbrirCaixa(100, u"MARIA"_s), u"OK"_s);
+        QVERIFY(openCash(*m_logon, 100, u"MARIA"_s) > 0);
     }
 
     ClosingInput closingOf7()
@@ -75,7 +75,7 @@ class TestDatabaseFailures : public QObject
         in.code = u"0007"_s;
         in.stayText = u"Permanencia : 14:05 a 16:20"_s;
         in.noteText = u"0031"_s;
-        in.amount = 55;
+        in.amount = 55_reais;
         in.form = paymentForms(*m_logon).value(0);
         in.operatorName = u"MARIA"_s;
         return in;
@@ -84,7 +84,7 @@ class TestDatabaseFailures : public QObject
 private slots:
     void cleanup()
     {
-        m_logon.reset();
+        m_logon = nullptr;
         m_db.reset();
         m_other.reset();
         m_home.reset();
@@ -136,9 +136,15 @@ private slots:
             QVERIFY2(e.isConnectionLost(), qPrintable(e.engineText()));
         }
         QVERIFY_THROWS_EXCEPTION(DbError, checkIn(*m_logon, u"0005"_s, QDate::currentDate(), QTime(10, 0)));
-        const QString opened = m_logon->AbrirCaixa(10, u"MARIA"_s);
-        QVERIFY2(opened.startsWith(u"ERRO: A conexão com o banco de dados foi perdida."_s), qPrintable(opened));
-        QVERIFY(!opened.contains(u"outro terminal"_s));
+        try {
+            openCash(*m_logon, 10, u"MARIA"_s);
+            QFAIL("a cash opening on a cut connection went through");
+        } catch (const Refusal &r) {
+            QFAIL(qPrintable(u"told as a refusal: "_s + r.message()));
+        } catch (const DbError &e) {
+            QVERIFY2(e.userMessage().startsWith(u"A conexão com o banco de dados foi perdida."_s),
+                     qPrintable(e.userMessage()));
+        }
 
         // Nothing was written, and the connection comes back.
         QCOMPARE(count(u"select count(*) from FINANCEIRO"_s), 0);
@@ -304,7 +310,7 @@ private slots:
         // The database cannot be reached: said, with the write's advice.
         m_home = std::make_unique<TempHome>();
         m_db = freshDatabase(*m_home);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_logon = m_db.get();
         m_db->close();
         QVERIFY(QFile::rename(m_home->databaseFile(), m_home->databaseFile() + u".fora"_s));
         const Settled s = settleInDoubt(*m_db, checkInInDoubt(*m_logon, u"0005"_s, QDate::currentDate(), QTime(9, 0)), 2000);

@@ -2,7 +2,7 @@
 // themselves, the numbers as they are read and shown, and every routine that
 // writes one refusing a number just over its bound (nothing written) while
 // taking one at the bound, embedded and through the server.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/numberbounds.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
@@ -212,7 +212,7 @@ private slots:
             VELLAMAR_REQUIRE_SERVER();
         m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
         Database &db = *m_fx->db;
-        TLogon &logon = m_fx->logon;
+        Database &logon = m_fx->logon;
         session().operatorName = u"MARIA"_s;
         db.exec(u"insert into PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO, MEDIO, ESTGERAL) "
                 "values (12, 12, 'SUCO LARANJA', 6, 3.5, 3.5, 10)"_s);

@@ -1,6 +1,6 @@
 // The cash movement: amount entry rules, opening and closing on a real
 // database, and two workstations at once.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
@@ -22,7 +22,7 @@ class TestCash : public QObject
 
     std::unique_ptr<LogonFixture> m_fx;
     Database *m_db = nullptr;
-    TLogon *m_logon = nullptr;
+    Database *m_logon = nullptr;
 
     int count(const QString &table) { return m_db->scalar(u"select count(*) from "_s + table).toInt(); }
 
@@ -137,7 +137,7 @@ private slots:
     void otherWorkstationGotThereFirst()
     {
         auto other = secondConnection(*m_db);
-        TLogon otherLogon(*other);
+        Database &otherLogon = *other;
 
         // Opening: the window here still shows "closed", the other opened.
         QVERIFY(openCash(otherLogon, 10, session().operatorName) > 0);
@@ -172,10 +172,17 @@ private slots:
                 threads << QThread::create([&, i] {
                     Database db;
                     db.open(location);
-                    TLogon logon(db);
+                    Database &logon = db;
                     ready.release();
                     go.acquire();
-                    answers[i] = logon.AbrirCaixa(10 + i, session().operatorName);
+                    try {
+                        openCash(logon, 10 + i, session().operatorName);
+                        answers[i] = u"OK"_s;
+                    } catch (const Refusal &r) {
+                        answers[i] = r.message();
+                    } catch (const DbError &e) {
+                        answers[i] = e.userMessage();
+                    }
                 });
                 threads.last()->start();
             }

@@ -44,7 +44,7 @@ class TestCashClose : public QObject
         session().operatorName = u"MARIA"_s;
     }
     Database &db() { return *m_fx->db; }
-    TLogon &logon() { return m_fx->logon; }
+    Database &logon() { return m_fx->logon; }
 
 private slots:
     void cleanup()
@@ -128,7 +128,7 @@ private slots:
             const QStringList p = pay.split(u'|');
             const double valor = parseAmount(p[1]);
             if (p[0].isEmpty())
-                logon().GravarFinanceiro(u"AJUSTE"_s, QString::number(nota), u"MARIA"_s, QString(), valor, n);
+                writeFinancial(logon(), {u"AJUSTE"_s, nota, u"MARIA"_s, QString(), Money::fromReais(valor), n});
             else
                 m_data->pay(n, nota, p[0], valor);
             ++nota;
@@ -180,7 +180,7 @@ private slots:
         const CashFigures shown = cashFigures(db(), n, n);
         // A payment lands on another workstation after the figures were shown.
         auto other = secondConnection(db());
-        TLogon otherLogon(*other);
+        Database &otherLogon = *other;
         CashData{otherLogon}.pay(n, 3, u"01 DINHEIRO"_s, 20);
         const QString why = refusalOf([&] { closeCash(logon(), n, CashCount{50.0, u"MARIA"_s, shown.esperado}); });
         QVERIFY2(why.contains(u"70,00"_s) && why.contains(u"Nada foi alterado"_s), qPrintable(why));
@@ -201,7 +201,7 @@ private slots:
         m_data->form(1, u"DINHEIRO"_s);
         const int n = m_data->open(5);
         m_data->pay(n, 1, u"01 DINHEIRO"_s, 10);
-        logon().FecharCaixa(); // as an older version closed: nothing kept on CAIXA
+        closeCashAsBefore(logon()); // as an older version closed: nothing kept on CAIXA
         const CashReportData d = cashReport(db(), n, 0);
         QCOMPARE(linesOf(d.fechamento),
                  QStringList({u"ABERTURA=5,00"_s, u"01 DINHEIRO=10,00"_s, u"ESPERADO EM DINHEIRO=15,00"_s,
@@ -228,7 +228,7 @@ private slots:
                 threads << QThread::create([&, i] {
                     Database dbi;
                     dbi.open(location);
-                    TLogon li(dbi);
+                    Database &li = dbi;
                     const double esperado = cashFigures(dbi, n, n).esperado;
                     ready.release();
                     go.acquire();

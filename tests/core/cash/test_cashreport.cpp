@@ -1,6 +1,7 @@
 // The cash report as data: the movements offered, the rows of each note in
 // note-number order, amounts as stored, a fixed number of statements, and
 // the closing figures at the end; embedded and through the server.
+#include "core/app/companyrow.h"
 #include "support/cashdata.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
@@ -55,7 +56,7 @@ class TestCashReport : public QObject
         session().operatorName = u"MARIA"_s;
     }
     Database &db() { return *m_fx->db; }
-    int openNumber() { return m_fx->logon.VerEmpresa().integer(0, u"CAIXA"_s); }
+    int openNumber() { return companyRow(m_fx->logon).integer(0, u"CAIXA"_s); }
 
 private slots:
     void cleanup()

@@ -1,7 +1,8 @@
 // The financial movement by date on a real database: the range with both
 // ends, the order, the day and period totals from VALOR as stored, an empty
 // and a reversed range, and the roll templates laying the rows out.
-#include "core/app/logon.h"
+#include "core/app/companyrow.h"
+#include "core/app/database.h"
 #include "core/cash/financialreport.h"
 #include "report/output.h"
 #include "support/dbfixture.h"
@@ -141,7 +142,7 @@ private slots:
         june();
         const cash::FinancialMovement m = cash::financialMovement(*m_db, QDate(2026, 6, 1), QDate(2026, 6, 30));
         const report::DataSources data{report::DataTable::fromResultSet(u"frxDBFinanceiro"_s, m.records),
-                                       report::DataTable::fromResultSet(u"frxDBEmpresa"_s, m_fx->logon.VerEmpresa())};
+                                       report::DataTable::fromResultSet(u"frxDBEmpresa"_s, companyRow(m_fx->logon))};
         QString error;
         const report::Document doc = report::prepareReport(file, data, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -161,7 +162,7 @@ private slots:
         const report::Document empty = report::prepareReport(
             file,
             {report::DataTable::fromResultSet(u"frxDBFinanceiro"_s, none.records),
-             report::DataTable::fromResultSet(u"frxDBEmpresa"_s, m_fx->logon.VerEmpresa())},
+             report::DataTable::fromResultSet(u"frxDBEmpresa"_s, companyRow(m_fx->logon))},
             &error);
         const QStringList emptyTexts = empty.texts();
         QVERIFY(emptyTexts.contains(u"RELATÓRIO FINANCEIRA"_s));

@@ -1,6 +1,6 @@
 // The room board as numbers: pictures, codes, tile and heading positions,
 // the click decision, and the board's reads on a real database.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/main/board.h"
 #include "support/dbfixture.h"
@@ -210,7 +210,7 @@ private slots:
     {
         LogonFixture fx;
         Database *db = fx.db.get();
-        TLogon &logon = fx.logon;
+        Database &logon = fx.logon;
         db->exec(u"insert into categoria (id, nome) values (1, 'SUITE')"_s);
         db->exec(u"insert into categoria (id, nome) values (2, 'LUXO')"_s);
         db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0003', 'TRES', 2, 1)"_s);

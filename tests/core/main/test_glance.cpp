@@ -2,7 +2,6 @@
 // moments, from the board's one read and a fixed clock, and the occupancy
 // rule (rooms in maintenance are not for letting).
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/main/board.h"
 #include "core/main/glance.h"
 #include "core/main/tilestatus.h"
@@ -43,7 +42,7 @@ private slots:
             r.bloqueado = s;
             rooms << r;
         }
-        const HouseGlance g = houseGlance(rooms, BillingSettings{}, QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+        const HouseGlance g = houseGlance(rooms, stays::BillingRules{}, QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
         QCOMPARE(g.occupancyPercent, percent);
         QCOMPARE(g.rooms, int(states.size()));
         QCOMPARE(g.free + g.occupied + g.cleaning + g.maintenance, g.rooms);
@@ -87,7 +86,7 @@ private slots:
                 "values (7, 'ANA', current_date, current_date, 'CANCELLED')"_s);
 
         const qint64 before = db.statementCount();
-        BillingSettings billing;
+        stays::BillingRules billing;
         const QVector<BoardRoom> rooms = readBoardRooms(fx.logon, &billing);
         const QDateTime now(QDate(2026, 3, 10), QTime(12, 16, 0));
         const HouseGlance g = houseGlance(rooms, billing, now);

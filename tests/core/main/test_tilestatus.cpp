@@ -1,7 +1,7 @@
 // What a live tile says: the time since entry and the amount due so far for
 // an occupied room, the wait of a room in cleaning, all from a fixed clock;
 // and the one board read that brings what those texts need.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/main/board.h"
 #include "core/main/tilestatus.h"
 #include "core/stays/staycharge.h"
@@ -112,7 +112,7 @@ private slots:
         room.hospede = u"ABC1D23 "_s;
         room.valor = 40.0;
         room.adicional = 10.0;
-        const BillingSettings billing = billingSettings(tipotaxa, toleranca);
+        const stays::BillingRules billing = stays::billingRules(tipotaxa, toleranca);
         const TileTexts t = tileTexts(room, billing, now);
 
         QCOMPARE(t.time, time);
@@ -123,8 +123,7 @@ private slots:
             stays::StayChargeInput in;
             in.entry = QDateTime(entry.date(), entry.time(), Qt::UTC);
             in.exit = qMax(in.entry, QDateTime(now.date(), now.time(), Qt::UTC));
-            in.period = billing.period;
-            in.toleranceMinutes = billing.toleranceMinutes;
+            in.rules = billing;
             in.valor = 40.0;
             in.adicional = 10.0;
             QCOMPARE(t.amountDue, stays::computeStayCharge(in).stayTotal);
@@ -150,7 +149,7 @@ private slots:
         room.bloqueado = 1;
         room.entryDate = QDate(2026, 3, 10);
         room.entryTime = QTime(10, 0);
-        const TileTexts t = tileTexts(room, BillingSettings{}, at(u"2026-03-10 10:30:00"_s));
+        const TileTexts t = tileTexts(room, stays::BillingRules{}, at(u"2026-03-10 10:30:00"_s));
         QCOMPARE(t.time, u"00:30"_s);
         QVERIFY(!t.toolTip.contains(u"Nota"_s));
         QVERIFY(!t.toolTip.contains(u"Hóspede"_s));
@@ -161,22 +160,22 @@ private slots:
     {
         QTest::addColumn<QVariant>("tipotaxa");
         QTest::addColumn<QVariant>("toleranca");
-        QTest::addColumn<QString>("period");
+        QTest::addColumn<int>("period");
         QTest::addColumn<int>("tolerance");
-        QTest::newRow("nulls") << QVariant() << QVariant() << u"01"_s << 0;
-        QTest::newRow("2h, 15") << QVariant(1) << QVariant(1) << u"02"_s << 15;
-        QTest::newRow("6h, 30") << QVariant(4) << QVariant(2) << u"06"_s << 30;
-        QTest::newRow("daily") << QVariant(5) << QVariant(0) << u"24"_s << 0;
-        QTest::newRow("other") << QVariant(9) << QVariant(7) << u"01"_s << 0;
+        QTest::newRow("nulls") << QVariant() << QVariant() << 1 << 0;
+        QTest::newRow("2h, 15") << QVariant(1) << QVariant(1) << 2 << 15;
+        QTest::newRow("6h, 30") << QVariant(4) << QVariant(2) << 6 << 30;
+        QTest::newRow("daily") << QVariant(5) << QVariant(0) << 24 << 0;
+        QTest::newRow("other") << QVariant(9) << QVariant(7) << 1 << 0;
     }
     void billing()
     {
         QFETCH(QVariant, tipotaxa);
         QFETCH(QVariant, toleranca);
-        QFETCH(QString, period);
+        QFETCH(int, period);
         QFETCH(int, tolerance);
-        const BillingSettings b = billingSettings(tipotaxa, toleranca);
-        QCOMPARE(b.period, period);
+        const stays::BillingRules b = stays::billingRules(tipotaxa, toleranca);
+        QCOMPARE(b.periodHours, period);
         QCOMPARE(b.toleranceMinutes, tolerance);
     }
 
@@ -204,10 +203,10 @@ private slots:
         db.exec(u"insert into quartos (id, codigo, nome, categoria, bloqueado) values (3, '0003', 'TRES', 9, 0)"_s);
 
         const qint64 before = db.statementCount();
-        BillingSettings billing;
+        stays::BillingRules billing;
         const QVector<BoardRoom> rooms = readBoardRooms(fx.logon, &billing);
         QCOMPARE(db.statementCount() - before, qint64(1));
-        QCOMPARE(billing.period, u"02"_s);
+        QCOMPARE(billing.periodHours, 2);
         QCOMPARE(billing.toleranceMinutes, 15);
         QCOMPARE(rooms.size(), 3);
         const BoardRoom &occupied = rooms[0];
@@ -238,7 +237,7 @@ private slots:
         // Without a company row the defaults hold: minimum 1 hour, no tolerance.
         db.exec(u"delete from empresa"_s);
         readBoardRooms(fx.logon, &billing);
-        QCOMPARE(billing.period, u"01"_s);
+        QCOMPARE(billing.periodHours, 1);
         QCOMPARE(billing.toleranceMinutes, 0);
     }
     // With the overnight rate on, the tile's amount is the check-out's
@@ -268,7 +267,7 @@ private slots:
                 "values (2, '0002', 'DOIS', 2, 1, '2026-03-10', '21:00:00')"_s);
 
         const qint64 before = db.statementCount();
-        BillingSettings billing;
+        stays::BillingRules billing;
         QVector<BoardRoom> rooms = readBoardRooms(fx.logon, &billing);
         QCOMPARE(db.statementCount() - before, qint64(1));
         QVERIFY(billing.overnight.on);

@@ -1,5 +1,5 @@
 // Reading and saving the billing and printing settings of the company row.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/stays/billingconfig.h"
 #include "support/dbfixture.h"
 
@@ -17,7 +17,7 @@ class TestBillingConfig : public QObject
 
     std::unique_ptr<test::LogonFixture> fx;
     Database *db = nullptr;
-    TLogon *logon = nullptr;
+    Database *logon = nullptr;
 
     QVariantList stored(int row = 0)
     {

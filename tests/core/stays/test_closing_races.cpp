@@ -1,12 +1,14 @@
 // Closings raced against each other and against the cash being closed,
 // each workstation a thread with its own connection (embedded, and through
 // the server where processes would meet on a real network).
-#include "core/app/logon.h"
+#include "core/app/money.h"
+#include "core/app/database.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "core/cash/cash.h"
 #include "core/stays/checkout.h"
 #include "core/stays/closing.h"
+#include "support/cashdata.h"
 #include "support/modedatabases.h"
 #include "support/staydata.h"
 #include "support/testdb.h"
@@ -29,7 +31,7 @@ struct Told
     QString message;
 };
 
-Told closeOn(TLogon &logon, const ClosingInput &in)
+Told closeOn(Database &logon, const ClosingInput &in)
 {
     Told t;
     try {
@@ -51,7 +53,7 @@ class TestClosingRaces : public QObject
 
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<Database> m_db;
-    std::unique_ptr<TLogon> m_logon;
+    Database *m_logon = nullptr;
     PaymentForm m_form;
 
     int count(const QString &sql, const Params &p = {}) { return variantInt(m_db->scalar(sql, p)); }
@@ -63,7 +65,7 @@ class TestClosingRaces : public QObject
             VELLAMAR_REQUIRE_SERVER();
         m_home = std::make_unique<TempHome>();
         m_db = freshDatabase(*m_home, server ? testServer() : QString());
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_logon = m_db.get();
         m_db->exec(u"insert into categoria (id, nome, valor, adcional) values (1, 'SUITE', 50, 12.5)"_s);
         m_db->exec(u"insert into formapaga (id, nome) values (1, 'DINHEIRO')"_s);
         for (int i = 1; i <= 8; ++i)
@@ -87,7 +89,7 @@ class TestClosingRaces : public QObject
         in.code = fourDigits(i);
         in.stayText = u"Permanencia : 14:05 a 16:20"_s;
         in.noteText = fourDigits(100 + i);
-        in.amount = 59;
+        in.amount = 59_reais;
         in.form = m_form;
         in.operatorName = u"MARIA"_s;
         return in;
@@ -95,7 +97,7 @@ class TestClosingRaces : public QObject
 
     // Runs each job on its own thread with its own connection; all start
     // together.
-    QList<Told> together(const QList<std::function<Told(TLogon &)>> &jobs)
+    QList<Told> together(const QList<std::function<Told(Database &)>> &jobs)
     {
         const QString location = m_db->location();
         QSemaphore ready, go;
@@ -105,7 +107,7 @@ class TestClosingRaces : public QObject
             threads << QThread::create([&, i] {
                 Database db;
                 db.open(location);
-                TLogon logon(db);
+                Database &logon = db;
                 ready.release();
                 go.acquire();
                 told[i] = jobs[i](logon);
@@ -125,7 +127,7 @@ class TestClosingRaces : public QObject
 private slots:
     void cleanup()
     {
-        m_logon.reset();
+        m_logon = nullptr;
         m_db.reset();
         m_home.reset();
     }
@@ -137,9 +139,9 @@ private slots:
         // it before the payment was confirmed.
         prepare();
         occupy(5);
-        const int numero = m_logon->AbrirNovoCaixa(10, u"MARIA"_s);
+        const int numero = openCash(*m_logon, 10, u"MARIA"_s);
         auto other = secondConnection(*m_db);
-        TLogon otherLogon(*other);
+        Database &otherLogon = *other;
         closeCash(otherLogon, numero);
 
         const Told t = closeOn(*m_logon, closingOf(5));
@@ -157,12 +159,12 @@ private slots:
         // is then refused, never stamped with the movement just closed.
         prepare();
         occupy(5);
-        const int numero = m_logon->AbrirNovoCaixa(10, u"MARIA"_s);
+        const int numero = openCash(*m_logon, 10, u"MARIA"_s);
         auto other = secondConnection(*m_db);
-        TLogon otherLogon(*other);
+        Database &otherLogon = *other;
         auto closing = std::make_unique<Transaction>(*other);
         QCOMPARE(other->select(u"select CAIXA from EMPRESA with lock"_s).integer(0, u"CAIXA"_s), numero);
-        otherLogon.FecharCaixa();
+        closeCashAsBefore(otherLogon);
 
         const ClosingInput in = closingOf(5);
         const QString location = m_db->location();
@@ -170,7 +172,7 @@ private slots:
         QThread *payer = QThread::create([&] {
             Database db;
             db.open(location);
-            TLogon logon(db);
+            Database &logon = db;
             told = closeOn(logon, in);
         });
         payer->start();
@@ -195,7 +197,7 @@ private slots:
         // movement closes.
         prepare();
         occupy(5);
-        const int numero = m_logon->AbrirNovoCaixa(10, u"MARIA"_s);
+        const int numero = openCash(*m_logon, 10, u"MARIA"_s);
         const QString location = m_db->location();
         QString closeFailure = u"not run"_s;
         QThread *closer = nullptr;
@@ -206,7 +208,7 @@ private slots:
             closer = QThread::create([&] {
                 Database db;
                 db.open(location);
-                TLogon logon(db);
+                Database &logon = db;
                 try {
                     closeCash(logon, numero);
                     closeFailure.clear();
@@ -242,11 +244,11 @@ private slots:
         prepare();
         for (int round = 1; round <= 8; ++round) {
             occupy(round);
-            const int numero = m_logon->AbrirNovoCaixa(10, u"MARIA"_s);
+            const int numero = openCash(*m_logon, 10, u"MARIA"_s);
             const ClosingInput in = closingOf(round);
             const QList<Told> told = together({
-                [in](TLogon &logon) { return closeOn(logon, in); },
-                [numero](TLogon &logon) {
+                [in](Database &logon) { return closeOn(logon, in); },
+                [numero](Database &logon) {
                     Told t;
                     try {
                         closeCash(logon, numero);
@@ -282,11 +284,11 @@ private slots:
     {
         prepare();
         occupy(5);
-        const int numero = m_logon->AbrirNovoCaixa(10, u"MARIA"_s);
+        const int numero = openCash(*m_logon, 10, u"MARIA"_s);
         const ClosingInput in = closingOf(5);
-        QList<std::function<Told(TLogon &)>> jobs;
+        QList<std::function<Told(Database &)>> jobs;
         for (int i = 0; i < 8; ++i)
-            jobs << [in](TLogon &logon) { return closeOn(logon, in); };
+            jobs << [in](Database &logon) { return closeOn(logon, in); };
         const QList<Told> told = together(jobs);
         int closed = 0;
         for (const Told &t : told) {
@@ -311,9 +313,9 @@ private slots:
         prepare();
         m_db->exec(u"update quartos set bloqueado = 1, nota = 0 where codigo = '0005'"_s);
         QList<int> numbers(8);
-        QList<std::function<Told(TLogon &)>> jobs;
+        QList<std::function<Told(Database &)>> jobs;
         for (int i = 0; i < 8; ++i) {
-            jobs << [&numbers, i](TLogon &logon) {
+            jobs << [&numbers, i](Database &logon) {
                 Told t;
                 try {
                     numbers[i] = settleNote(logon, u"0005"_s, 0);
@@ -342,10 +344,10 @@ private slots:
         prepare();
         for (int i = 1; i <= 8; ++i)
             occupy(i);
-        const int numero = m_logon->AbrirNovoCaixa(10, u"MARIA"_s);
-        QList<std::function<Told(TLogon &)>> jobs;
+        const int numero = openCash(*m_logon, 10, u"MARIA"_s);
+        QList<std::function<Told(Database &)>> jobs;
         for (int i = 1; i <= 8; ++i)
-            jobs << [in = closingOf(i)](TLogon &logon) { return closeOn(logon, in); };
+            jobs << [in = closingOf(i)](Database &logon) { return closeOn(logon, in); };
         for (const Told &t : together(jobs))
             QVERIFY2(t.closed, qPrintable(t.message));
         QCOMPARE(count(u"select count(*) from financeiro where caixa = :n"_s, {{"n", numero}}), 8);

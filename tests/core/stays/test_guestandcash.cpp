@@ -1,7 +1,9 @@
 // The guest's name or plate a stay carries from check-in to the coupon, the
 // moment a room starts waiting for cleaning, and the cash received with its
 // change, on a real database (embedded and through the server).
-#include "core/app/logon.h"
+#include "core/app/money.h"
+#include "core/cash/cash.h"
+#include "core/app/database.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/stays/checkout.h"
@@ -24,7 +26,7 @@ class TestGuestAndCash : public QObject
 
     std::unique_ptr<LogonFixture> m_fx;
     Database *m_db = nullptr;
-    TLogon *m_logon = nullptr;
+    Database *m_logon = nullptr;
 
     ResultSet room(const QString &code)
     {
@@ -38,7 +40,7 @@ class TestGuestAndCash : public QObject
         in.code = code;
         in.stayText = u"Permanencia : 14:05 a 16:20"_s;
         in.noteText = noteText(nota);
-        in.amount = 64.5;
+        in.amount = 64.5_reais;
         in.form = paymentForms(*m_logon).value(0);
         in.operatorName = u"MARIA"_s;
         in.at = at;
@@ -99,7 +101,7 @@ private slots:
         QVERIFY(conta.isNull(0, u"Troco"_s));
 
         // The closing: to cleaning since its moment, the guest gone from the room.
-        QCOMPARE(m_logon->AbrirCaixa(10, session().operatorName), u"OK"_s);
+        QVERIFY(openCash(*m_logon, 10, session().operatorName) > 0);
         const QDateTime at(QDate(2026, 12, 10), QTime(16, 21, 7, 450));
         const ClosingResult closed = closeAccount(*m_logon, closingOf(u"0005"_s, in.nota, at));
         QCOMPARE(closed.lines.rowCount(), 1); // what was charged, for the coupon
@@ -135,7 +137,7 @@ private slots:
     {
         QCOMPARE(checkIn(*m_logon, u"0005"_s, QDate::currentDate(), QTime(0, 0), std::nullopt, u"ABC"_s).outcome,
                  CheckInResult::Done);
-        QCOMPARE(m_logon->AbrirCaixa(10, session().operatorName), u"OK"_s);
+        QVERIFY(openCash(*m_logon, 10, session().operatorName) > 0);
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         closeAccount(*m_logon, closingOf(u"0005"_s, 1, QDateTime()));
         const QDateTime since = room(u"0005"_s).value(0, u"LIMPEZADESDE"_s).toDateTime();
@@ -193,12 +195,12 @@ private slots:
         QFETCH(double, troco);
         QFETCH(QString, refusal);
         try {
-            const std::optional<CashReceived> r = cashReceived(typed, due);
+            const std::optional<CashReceived> r = cashReceived(typed, Money::fromReais(due));
             QVERIFY2(refusal.isEmpty(), "accepted what should be refused");
             QCOMPARE(r.has_value(), given);
             if (r) {
-                QCOMPARE(r->recebido, recebido);
-                QCOMPARE(r->troco, troco);
+                QCOMPARE(r->recebido, Money::fromReais(recebido));
+                QCOMPARE(r->troco, Money::fromReais(troco));
             }
         } catch (const Refusal &e) {
             QVERIFY2(!refusal.isEmpty() && e.message().contains(refusal), qPrintable(e.message()));

@@ -6,7 +6,8 @@
 // while B waits, or B is run once A has committed. Every row ends with
 // every line on exactly one bill (still open on an occupied room, or sold
 // by the closing), or refused, and nothing pointing at a row that is gone.
-#include "core/app/logon.h"
+#include "core/app/money.h"
+#include "core/app/database.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "core/cash/cash.h"
@@ -55,7 +56,7 @@ Told attempt(const std::function<void()> &work)
 }
 
 // A piece of work of either workstation, on the connection it is given.
-using Work = std::function<void(Database &db, TLogon &logon)>;
+using Work = std::function<void(Database &db, Database &logon)>;
 
 enum class When { DuringA, AfterA };
 
@@ -67,7 +68,7 @@ class TestOneBill : public QObject
 
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<Database> m_db;
-    std::unique_ptr<TLogon> m_logon;
+    Database *m_logon = nullptr;
     StayKey m_stay; // the stay of room 0005 as the check-out window read it
 
     int count(const QString &sql, const Params &p = {}) { return variantInt(m_db->scalar(sql, p)); }
@@ -76,7 +77,7 @@ class TestOneBill : public QObject
     {
         m_home = std::make_unique<TempHome>();
         m_db = freshDatabase(*m_home, server ? testServer() : QString());
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_logon = m_db.get();
         m_db->exec(u"insert into CATEGORIA (ID, NOME, VALOR, ADCIONAL) values (1, 'SUITE', 50, 12.5)"_s);
         m_db->exec(u"insert into CATEGORIA (ID, NOME, VALOR, ADCIONAL) values (2, 'LUXO', 80, 20)"_s);
         m_db->exec(u"insert into FORMAPAGA (ID, NOME) values (1, 'DINHEIRO')"_s);
@@ -104,7 +105,7 @@ class TestOneBill : public QObject
             other = QThread::create([&] {
                 Database db;
                 db.open(location);
-                TLogon logon(db);
+                Database &logon = db;
                 toldB = attempt([&] { b(db, logon); });
             });
             other->start();
@@ -154,13 +155,13 @@ class TestOneBill : public QObject
                  row);
     }
 
-    ClosingInput closingOf5(std::optional<double> shownConsumption = std::nullopt)
+    ClosingInput closingOf5(std::optional<Money> shownConsumption = std::nullopt)
     {
         ClosingInput in;
         in.code = u"0005"_s;
         in.stayText = u"Permanencia : 14:05 a 16:20"_s;
         in.noteText = u"0012"_s;
-        in.amount = 63;
+        in.amount = 63_reais;
         in.form = PaymentForm{1, u"DINHEIRO"_s, u"01 DINHEIRO"_s};
         in.operatorName = u"MARIA"_s;
         in.consumptionTotal = shownConsumption;
@@ -173,7 +174,7 @@ private slots:
     {
         if (m_db)
             m_db->setTestHook({});
-        m_logon.reset();
+        m_logon = nullptr;
         m_db.reset();
         m_home.reset();
     }
@@ -210,39 +211,39 @@ private slots:
             VELLAMAR_REQUIRE_SERVER();
         prepare(server);
         const StayKey stay = m_stay;
-        const Work chargeChocolate = [stay](Database &db, TLogon &) {
+        const Work chargeChocolate = [stay](Database &db, Database &) {
             addConsumption(db, stay, u"CHOCOLATE"_s, ConsumptionEntry{4, 1, 5});
         };
-        const Work close = [this](Database &, TLogon &logon) { closeAccount(logon, closingOf5()); };
-        const Work transfer = [](Database &, TLogon &logon) {
+        const Work close = [this](Database &, Database &logon) { closeAccount(logon, closingOf5()); };
+        const Work transfer = [](Database &, Database &logon) {
             const TransferResult r = transferStay(logon, u"0005"_s, u"0007"_s);
             if (r.outcome != TransferResult::Done)
                 throw Refusal(transferRefusal(r, u"0005"_s, u"0007"_s));
         };
-        const Work deleteChocolate = [](Database &db, TLogon &) {
+        const Work deleteChocolate = [](Database &db, Database &) {
             registries::RecordStore store(db, stock::productsTable());
             stock::keepProductRules(store);
             const QVariant id = store.keyWhere(u"CODIGO"_s, 4);
             if (!store.remove(id))
                 throw Refusal(u"already gone"_s);
         };
-        const Work saveRoom9AsLuxo = [](Database &db, TLogon &) {
+        const Work saveRoom9AsLuxo = [](Database &db, Database &) {
             registries::RoomStore store(db);
             store.save(registries::RoomEntry{u"9"_s, u"NOVE"_s, 2, false, false});
         };
-        const Work deleteLuxo = [](Database &db, TLogon &) {
+        const Work deleteLuxo = [](Database &db, Database &) {
             registries::RecordStore store(db, registries::categoriesTable());
             if (!store.remove(2))
                 throw Refusal(u"already gone"_s);
         };
 
         m_db->exec(u"insert into TIPOS (ID, NOME) values (3, 'DOCES')"_s);
-        const Work moveChocolateToDoces = [](Database &db, TLogon &) {
+        const Work moveChocolateToDoces = [](Database &db, Database &) {
             registries::RecordStore store(db, stock::productsTable());
             stock::keepProductRules(store);
             store.update(store.keyWhere(u"CODIGO"_s, 4), registries::Record{{u"CLASSE"_s, 3}});
         };
-        const Work deleteDoces = [](Database &db, TLogon &) {
+        const Work deleteDoces = [](Database &db, Database &) {
             registries::RecordStore store(db, registries::groupsTable());
             if (!store.remove(3))
                 throw Refusal(u"already gone"_s);
@@ -266,8 +267,8 @@ private slots:
             // it: charged with the rest, or refused when the operator was
             // shown a total without it.
             const bool shown = kase.contains(u"shown"_s);
-            const Work closeShown = [this, shown](Database &, TLogon &logon) {
-                closeAccount(logon, closingOf5(shown ? std::optional<double>(13.0) : std::nullopt));
+            const Work closeShown = [this, shown](Database &, Database &logon) {
+                closeAccount(logon, closingOf5(shown ? std::optional<Money>(13_reais) : std::nullopt));
             };
             const auto [a, b] = race(chargeChocolate, closeShown, When::DuringA, &waited);
             QVERIFY2(a.done, qPrintable(a.message));
@@ -410,7 +411,7 @@ private slots:
                        "values (GEN_ID(CONSUMO, 1), '0009', '7', 2, 6.5, 'CERVEJA')"_s);
         const ConsumptionList left = leftoverConsumption(*m_db, u"0009"_s);
         QCOMPARE(left.lines.rowCount(), 2);
-        QCOMPARE(left.total, 26.0);
+        QCOMPARE(left.total, 26_reais);
         QVERIFY(leftoverConsumption(*m_db, u"0005"_s).lines.isEmpty()); // an occupied room's lines are its stay's
         const QString asked = leftoverQuestion(u"0009"_s, left);
         QVERIFY2(asked.contains(u"2 x CERVEJA = 13,00"_s) && asked.contains(u"Total: R$ 26,00"_s), qPrintable(asked));

@@ -111,8 +111,8 @@ private slots:
         StayChargeInput in;
         in.entry = entry;
         in.exit = exit;
-        in.period = period;
-        in.toleranceMinutes = tolerance;
+        in.rules.periodHours = period.toInt();
+        in.rules.toleranceMinutes = tolerance;
         in.valor = 50.0;
         in.adicional = 12.5;
         const StayCharge c = computeStayCharge(in);
@@ -255,11 +255,11 @@ private slots:
         StayChargeInput in;
         in.entry = entry;
         in.exit = exit;
-        in.period = period;
-        in.toleranceMinutes = tolerance;
+        in.rules.periodHours = period.toInt();
+        in.rules.toleranceMinutes = tolerance;
         in.valor = 50.0;
         in.adicional = 12.5;
-        in.overnight = OvernightRule{on, start, end};
+        in.rules.overnight = OvernightRule{on, start, end};
         in.pernoite = price;
         const StayCharge c = computeStayCharge(in);
 
@@ -279,7 +279,7 @@ private slots:
         // night is only ever the cheaper charge, and never changes the
         // duration or the record's moments.
         StayChargeInput plain = in;
-        plain.overnight.on = false;
+        plain.rules.overnight.on = false;
         const StayCharge today = computeStayCharge(plain);
         QCOMPARE(c.duration, today.duration);
         QCOMPARE(c.chargedText, today.chargedText);

@@ -1,5 +1,8 @@
 // Check-in, consumption, check-out and closing on a real database.
-#include "core/app/logon.h"
+#include "core/app/money.h"
+#include "core/app/companyrow.h"
+#include "core/cash/cash.h"
+#include "core/app/database.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
@@ -23,7 +26,7 @@ class TestStays : public QObject
 
     std::unique_ptr<LogonFixture> m_fx;
     Database *m_db = nullptr;
-    TLogon *m_logon = nullptr;
+    Database *m_logon = nullptr;
 
     int count(const QString &sql) { return variantInt(m_db->scalar(sql)); }
     qlonglong notesDrawn() { return m_db->scalar(u"select gen_id(RESERVA, 0) from rdb$database"_s).toLongLong(); }
@@ -44,7 +47,7 @@ class TestStays : public QObject
         in.code = u"0005"_s;
         in.stayText = u"Permanencia : 14:05 a 16:20"_s;
         in.noteText = u"0012"_s;
-        in.amount = 99.75;
+        in.amount = 99.75_reais;
         in.form = form;
         in.operatorName = u"MARIA"_s;
         return in;
@@ -72,7 +75,7 @@ private slots:
     void checkInTakesAFreeRoomOnce()
     {
         auto other = secondConnection(*m_db);
-        TLogon otherLogon(*other);
+        Database &otherLogon = *other;
 
         const CheckInResult first = checkIn(*m_logon, u"0005"_s, QDate(2026, 5, 31), QTime(14, 5, 7, 500));
         QCOMPARE(first.outcome, CheckInResult::Done);
@@ -96,7 +99,7 @@ private slots:
     void checkInRaceAgainstAnOlderSnapshot()
     {
         auto other = secondConnection(*m_db);
-        TLogon otherLogon(*other);
+        Database &otherLogon = *other;
         {
             // The other workstation's work began before this one committed.
             Transaction slow(*other);
@@ -129,7 +132,7 @@ private slots:
     void closingFailureWritesNothing()
     {
         occupyRoom5();
-        QCOMPARE(m_logon->AbrirCaixa(10, session().operatorName), u"OK"_s);
+        QVERIFY(openCash(*m_logon, 10, session().operatorName) > 0);
         m_db->exec(u"create exception FALHA_FINANCEIRO 'financeiro indisponivel'"_s);
         m_db->exec(u"create trigger FALHA_FIN for financeiro before insert as begin exception FALHA_FINANCEIRO; end"_s);
         const PaymentForm dinheiro = paymentForms(*m_logon).value(0);
@@ -164,13 +167,13 @@ private slots:
         // The operator saw 6,50 x 2 + 12,50 x 1,5 = 31,75; another
         // workstation adds a line before the payment is confirmed.
         occupyRoom5();
-        QCOMPARE(m_logon->AbrirCaixa(10, session().operatorName), u"OK"_s);
+        QVERIFY(openCash(*m_logon, 10, session().operatorName) > 0);
         const PaymentForm dinheiro = paymentForms(*m_logon).value(0);
         ClosingInput in = closingOf5(dinheiro);
-        in.consumptionTotal = 31.75;
+        in.consumptionTotal = 31.75_reais;
         auto otherDb = secondConnection(*m_db);
-        TLogon other(*otherDb);
-        chargeLine(other.db(), u"0005"_s, u"REFRI"_s, 9, 5, 1);
+        Database &other = *otherDb;
+        chargeLine(other, u"0005"_s, u"REFRI"_s, 9, 5, 1);
 
         QVERIFY_THROWS_EXCEPTION(Refusal, closeAccount(*m_logon, in));
         QCOMPARE(count(u"select count(*) from estfic"_s), 0);
@@ -178,15 +181,15 @@ private slots:
         QCOMPARE(count(u"select count(*) from consumo where quarto = '0005'"_s), 3);
         QCOMPARE(count(u"select bloqueado from quartos where codigo = '0005'"_s), 1);
 
-        in.consumptionTotal = 36.75; // after looking again
+        in.consumptionTotal = 36.75_reais; // after looking again
         QCOMPARE(closeAccount(*m_logon, in).stockExits, 3);
     }
 
     void closingWritesExitsAndPayment()
     {
         occupyRoom5();
-        QCOMPARE(m_logon->AbrirCaixa(10, session().operatorName), u"OK"_s);
-        const int caixa = m_logon->VerEmpresa().integer(0, u"CAIXA"_s);
+        QVERIFY(openCash(*m_logon, 10, session().operatorName) > 0);
+        const int caixa = companyRow(*m_logon).integer(0, u"CAIXA"_s);
         m_db->exec(u"insert into formapaga (id, nome) values (120, 'CARTAO DE CREDITO PARCELADO EM 3 VEZES')"_s);
         const QList<PaymentForm> forms = paymentForms(*m_logon);
         QCOMPARE(forms.size(), 2);
@@ -233,7 +236,7 @@ private slots:
         chargeLine(*m_db, u"0005"_s, u"CERVEJA LATA"_s, 7, 6.5, 1);
         m_db->exec(u"update produtos set estgeral = 10, medio = 2.5 where codigo = 7"_s);
         m_db->exec(u"insert into produtos (id, codigo, nome, valor, estgeral) values (3, 9, 'REFRI', 5, 4)"_s);
-        QCOMPARE(m_logon->AbrirCaixa(10, session().operatorName), u"OK"_s);
+        QVERIFY(openCash(*m_logon, 10, session().operatorName) > 0);
         closeAccount(*m_logon, closingOf5(paymentForms(*m_logon).value(0)));
 
         const ResultSet p = m_db->select(u"select codigo, estgeral, medio from produtos order by codigo"_s);
@@ -275,11 +278,11 @@ private slots:
         QCOMPARE(list.lines.number(0, u"VALOR"_s), 3.46);
         QCOMPARE(list.lines.number(0, u"QUANT"_s), 1.5);
         QCOMPARE(list.lines.text(0, u"NOME"_s).size(), 35);
-        QCOMPARE(list.total, 10.38); // 2 x 1,5 x 3,46
+        QCOMPARE(list.total, 10.38_reais); // 2 x 1,5 x 3,46
 
         QVERIFY(deleteConsumptionLine(*m_db, stay, list.lines.integer(0, u"ID"_s)));
         QVERIFY(!deleteConsumptionLine(*m_db, stay, list.lines.integer(0, u"ID"_s))); // already gone
-        QCOMPARE(loadConsumption(*m_db, u"0005"_s).total, 5.19);
+        QCOMPARE(loadConsumption(*m_db, u"0005"_s).total, 5.19_reais);
 
         QCOMPARE(searchProducts(*m_db, u"cerv"_s).rowCount(), 1);
         QCOMPARE(searchProducts(*m_db, QString()).rowCount(), 2);

@@ -3,7 +3,7 @@
 // write nothing (a target taken by another workstation, before or while
 // the transfer runs), the log line, the two prices shown before confirming
 // and the read-back after a connection lost while committing.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
@@ -40,7 +40,7 @@ class TestTransfer : public QObject
     std::unique_ptr<LogonFixture> m_fx;
     Database *m_db = nullptr;
     bool m_server = false;
-    TLogon *m_logon = nullptr;
+    Database *m_logon = nullptr;
 
     int count(const QString &sql) { return variantInt(m_db->scalar(sql)); }
 
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(shown.toCategoria, u"LUXO"_s);
 
         auto other = secondConnection(*m_db);
-        TLogon otherLogon(*other);
+        Database &otherLogon = *other;
         const CheckInResult taken = checkIn(otherLogon, u"0007"_s, QDate(2026, 12, 12), QTime(17, 0));
         QCOMPARE(taken.outcome, CheckInResult::Done);
         const QString before = everything();
@@ -230,7 +230,7 @@ private slots:
         std::thread transfer([&] {
             Database db(u"transfer_thread"_s);
             db.open(location);
-            TLogon logon(db);
+            Database &logon = db;
             try {
                 result = transferStay(logon, u"0003"_s, u"0007"_s, {}, entry());
             } catch (const DbError &e) {

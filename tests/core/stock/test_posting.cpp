@@ -1,7 +1,9 @@
 // Stock postings on a real database, embedded and through the server: the
 // worked examples, the fall-backs and refusals, one transaction for the line
 // and the product, and postings from two workstations to one product.
-#include "core/app/logon.h"
+#include "core/app/money.h"
+#include "core/cash/cash.h"
+#include "core/app/database.h"
 #include "core/app/refusal.h"
 #include "core/app/text.h"
 #include "core/stays/closing.h"
@@ -429,17 +431,17 @@ private slots:
     void closingWaitsForAPostingInFlight()
     {
         prepare(10.0, 4.0);
-        TLogon logon(*m_db);
+        Database &logon = *m_db;
         m_db->exec(u"insert into categoria (id, nome, valor, adcional) values (1, 'SUITE', 50, 12.5)"_s);
         m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado, nota) values ('0005', 'CINCO', 1, 1, 12)"_s);
         m_db->exec(u"insert into formapaga (id, nome) values (1, 'DINHEIRO')"_s);
-        QCOMPARE(logon.AbrirCaixa(10, u"MARIA"_s), u"OK"_s);
+        QVERIFY(openCash(logon, 10, u"MARIA"_s) > 0);
         chargeLine(*m_db, u"0005"_s, u"SUCO LARANJA"_s, 12, 6, 2);
         stays::ClosingInput in;
         in.code = u"0005"_s;
         in.stayText = u"Permanencia : 14:05 a 16:20"_s;
         in.noteText = u"0012"_s;
-        in.amount = 62;
+        in.amount = 62_reais;
         in.form = stays::paymentForms(logon).value(0);
         in.operatorName = u"MARIA"_s;
 
@@ -452,7 +454,7 @@ private slots:
             try {
                 Database db;
                 db.open(location);
-                TLogon l(db);
+                Database &l = db;
                 stays::closeAccount(l, in);
                 failure.clear();
             } catch (const Refusal &r) {

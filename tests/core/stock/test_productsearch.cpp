@@ -1,7 +1,7 @@
 // The product name search from memory against the statement it stands for,
 // its freshness after changes made by another workstation, and what a
 // product code field resolves (code typed by hand, scanned barcode).
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/text.h"
 #include "core/stays/consumption.h"
 #include "core/stock/catalogue.h"
@@ -468,7 +468,6 @@ private slots:
     {
         TempHome home;
         auto db = freshDatabase(home);
-        TLogon logon(*db);
         db->exec(u"insert into PRODUTOS (ID, CODIGO, NOME, VALOR, CODBARRA) values (1, 7, 'CERVEJA LATA', 3.456, '7891000100103')"_s);
         const auto p = stays::findProduct(*db, u"7891000100103"_s);
         QVERIFY(p);

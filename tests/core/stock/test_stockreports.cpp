@@ -1,8 +1,8 @@
 // The stock balance and the stock card from data on a real database
 // (embedded and through the server), and the pages the templates make of
 // those rows.
+#include "core/app/companyrow.h"
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/stock/stockreports.h"
 #include "report/output.h"
 #include "support/dbfixture.h"
@@ -108,7 +108,7 @@ class TestStockReports : public QObject
         return render(stock::CardTemplate,
                       {report::DataTable::fromResultSet(stock::ProductSource, card.product),
                        report::DataTable::fromResultSet(stock::CardLinesSource, card.lines),
-                       report::DataTable::fromResultSet(stock::CompanySource, m_fx->logon.VerEmpresa())});
+                       report::DataTable::fromResultSet(stock::CompanySource, companyRow(m_fx->logon))});
     }
 
 private slots:
@@ -195,7 +195,7 @@ private slots:
         const report::Document doc =
             render(stock::BalanceTemplate, {report::DataTable::fromResultSet(stock::ProductSource, rows),
                                             report::DataTable::fromResultSet(stock::CompanySource,
-                                                                             m_fx->logon.VerEmpresa())});
+                                                                             companyRow(m_fx->logon))});
         QVERIFY2(doc.warnings.isEmpty(), qPrintable(doc.warnings.join(u"; "_s)));
         QVERIFY(textsOf(doc, u"pageHeader"_s).contains(u"POUSADA MAR AZUL"_s));
         // One group per group name, the nameless one first.
@@ -226,7 +226,7 @@ private slots:
         const report::Document doc =
             render(stock::BalanceTemplate, {report::DataTable::fromResultSet(stock::ProductSource, rows),
                                             report::DataTable::fromResultSet(stock::CompanySource,
-                                                                             m_fx->logon.VerEmpresa())});
+                                                                             companyRow(m_fx->logon))});
         QCOMPARE(doc.bandCount(u"masterData"_s), 0);
         QCOMPARE(textsOf(doc, u"summary"_s), QStringList({u"TOTAL GERAL"_s, u"0,00"_s}));
     }

@@ -3,7 +3,6 @@
 // the first focus is (Enter applies it), the range of days, clearing the
 // filter, an empty log, and the ribbon command that opens it.
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/session.h"
 #include "gui/access/formhistorico.h"
 #include "gui/main/formprincipal.h"

@@ -4,7 +4,7 @@
 // names refused when taken, the user logged in and the last user with full
 // access kept, and the ribbon command.
 #include "core/access/login.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "gui/access/formmansen.h"
 #include "gui/main/formprincipal.h"

@@ -1,6 +1,6 @@
 // The login window driven by keys and clicks, and the first-run window
 // that comes instead of it while nobody can log in.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "gui/access/formprimeirouso.h"
 #include "gui/access/formprotecao.h"
@@ -26,7 +26,7 @@ class TestFormProtecao : public QObject
 
     std::unique_ptr<LogonFixture> m_fx;
     Database *m_db = nullptr;
-    TLogon *m_logon = nullptr;
+    Database *m_logon = nullptr;
     std::unique_ptr<PromptAnswers> m_prompts;
 
     void showAndFocus(QWidget &w)

@@ -1,7 +1,7 @@
 // The check-in window's agreement choice, driven by object name on a real
 // database: without an agreement it confirms as before; with one, the
 // guest is found by CPF or name and the stay's RESERVA row is written.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "gui/registries/searchpanel.h"
 #include "gui/stays/formcheckin.h"

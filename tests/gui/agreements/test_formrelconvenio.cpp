@@ -1,7 +1,7 @@
 // TFormRelConvenio driven by object name on a real database: the agreement
 // list, the default period and filter, the report shown in the preview
 // (answered through the prompt seam), and the ribbon command.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "gui/agreements/formrelconvenio.h"
 #include "gui/main/formprincipal.h"

@@ -3,7 +3,7 @@
 // a number over its bound is told with the focus kept in its field and
 // nothing written; upper-case fields and the product look-up raise the
 // whole text, so "água" shows "ÁGUA" and finds the products stored so.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/cash/cash.h"

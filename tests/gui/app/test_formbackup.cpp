@@ -4,7 +4,7 @@
 // kept), its failures (the connection taken back, the database as it was),
 // the level rule, and the day's automatic backup.
 #include "core/app/backup.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "gui/app/formbackup.h"

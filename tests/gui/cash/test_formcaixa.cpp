@@ -1,7 +1,8 @@
 // The cash window: its two modes, the amount entry typed key by key, and
 // what it tells the operator when another workstation got there first.
+#include "core/app/money.h"
 #include "core/app/errorlog.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/cash/cash.h"
@@ -29,7 +30,7 @@ class TestFormCaixa : public QObject
 
     std::unique_ptr<LogonFixture> m_fx;
     Database *m_db = nullptr;
-    TLogon *m_logon = nullptr;
+    Database *m_logon = nullptr;
     std::unique_ptr<PromptAnswers> m_prompts;
 
 private slots:
@@ -221,14 +222,14 @@ private slots:
             VELLAMAR_REQUIRE_SERVER();
             fx = std::make_unique<LogonFixture>(testServer());
         }
-        TLogon &logon = fx ? fx->logon : *m_logon;
-        Database &db = logon.db();
+        Database &logon = fx ? fx->logon : *m_logon;
+        Database &db = logon;
         db.exec(u"insert into FORMAPAGA (ID, NOME) values (1, 'DINHEIRO')"_s);
         db.exec(u"insert into FORMAPAGA (ID, NOME) values (2, 'CARTAO')"_s);
         const int n = openCash(logon, 50, u"MARIA"_s);
-        logon.GravarFinanceiro(u"N:0010 APTO:0001 01 DINHEIRO"_s, u"0010"_s, u"MARIA"_s, QString(), 100, n);
-        logon.GravarFinanceiro(u"N:0011 APTO:0002 02 CARTAO"_s, u"0011"_s, u"MARIA"_s, QString(), 80, n);
-        logon.GravarFinanceiro(u"N:0012 APTO:0003 01 DINHEIRO"_s, u"0012"_s, u"MARIA"_s, QString(), 20.5, n);
+        writeFinancial(logon, {u"N:0010 APTO:0001 01 DINHEIRO"_s, 10, u"MARIA"_s, QString(), 100_reais, n});
+        writeFinancial(logon, {u"N:0011 APTO:0002 02 CARTAO"_s, 11, u"MARIA"_s, QString(), 80_reais, n});
+        writeFinancial(logon, {u"N:0012 APTO:0003 01 DINHEIRO"_s, 12, u"MARIA"_s, QString(), 20.5_reais, n});
 
         TFormCaixa w(logon);
         WindowDriver d(&w);
@@ -274,8 +275,8 @@ private slots:
         QTest::keyClicks(d.find<QLineEdit>(u"EditContado"_s), u"10"_s);
         // A payment lands on another workstation meanwhile.
         auto other = secondConnection(*m_db);
-        TLogon otherLogon(*other);
-        otherLogon.GravarFinanceiro(u"N:0010 APTO:0001 01 DINHEIRO"_s, u"0010"_s, u"ANA"_s, QString(), 15, n);
+        Database &otherLogon = *other;
+        writeFinancial(otherLogon, {u"N:0010 APTO:0001 01 DINHEIRO"_s, 10, u"ANA"_s, QString(), 15_reais, n});
         d.click(u"BitBtn3"_s);
         QCOMPARE(m_prompts->messages().size(), 1);
         QVERIFY2(m_prompts->messages().first().contains(u"25,00"_s), qPrintable(m_prompts->messages().first()));
@@ -302,7 +303,7 @@ private slots:
     void anotherWorkstationFirst()
     {
         auto other = secondConnection(*m_db);
-        TLogon otherLogon(*other);
+        Database &otherLogon = *other;
         {
             // Shown closed here; the other workstation opens meanwhile.
             TFormCaixa w(*m_logon);

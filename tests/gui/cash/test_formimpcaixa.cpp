@@ -3,7 +3,7 @@
 // preview answered through the prompt seam), the closing figures at the
 // end, and the ribbon command that opens it.
 #include "support/cashdata.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/cash/cashreport.h"
 #include "gui/app/prompts.h"

@@ -2,7 +2,7 @@
 // month by default, the report through the output rule (preview answered
 // through the prompt seam), another range in the same window, and the
 // ribbon command that opens it.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "gui/cash/formmovfinanceiro.h"
 #include "gui/main/formprincipal.h"

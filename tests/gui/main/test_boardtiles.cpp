@@ -3,7 +3,7 @@
 // the board at a narrow width, and the status band's line giving way to
 // the logo and the bell.
 #include "core/app/clock.h"
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/cash/cash.h"
@@ -156,7 +156,7 @@ private slots:
 
         // Building the board is one statement for every tile's texts.
         const qint64 beforeBuild = m_db->statementCount();
-        w->dxBarLargeButton29Click();
+        w->rebuildRoomBoard();
         QCOMPARE(m_db->statementCount() - beforeBuild, qint64(1));
         QCOMPARE(d.find<RoomTile>(u"Quarto0001"_s)->timeText(), u"02:17"_s);
 

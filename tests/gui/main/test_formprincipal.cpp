@@ -1,7 +1,7 @@
 // The main window: ribbon, access levels, status band and bar, the board
 // built from the database, tile clicks, and the board following another
 // workstation.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/cash/cash.h"
 #include "core/main/board.h"
@@ -43,7 +43,7 @@ class TestFormPrincipal : public QObject
 
     std::unique_ptr<LogonFixture> m_fx;
     Database *m_db = nullptr;
-    TLogon *m_logon = nullptr;
+    Database *m_logon = nullptr;
     std::unique_ptr<PromptAnswers> m_prompts;
 
     std::unique_ptr<TFormPrincipal> shownWindow()
@@ -229,7 +229,7 @@ private slots:
 
         // "Mapa de Ocupação" builds it again from the database.
         m_db->exec(u"insert into quartos (codigo, categoria) values ('0020', 2)"_s);
-        w->dxBarLargeButton29Click();
+        w->rebuildRoomBoard();
         QVERIFY(picture(*w, u"IMG0020"_s));
     }
 
@@ -326,7 +326,7 @@ private slots:
         auto w = shownWindow();
         QVERIFY(w->liveBoard());
         auto other = secondConnection(*m_db);
-        TLogon otherLogon(*other);
+        Database &otherLogon = *other;
 
         other->exec(u"update quartos set bloqueado = 1 where codigo = '0001'"_s);
         QTRY_COMPARE_WITH_TIMEOUT(picture(*w, u"IMG0001"_s)->property("picture").toInt(), int(PicOcupado), 2000);

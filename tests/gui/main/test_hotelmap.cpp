@@ -2,7 +2,7 @@
 // today, moving by fifteen days, selecting, reserving one day or a range,
 // the reserved-cell message, cancelling, the refusals, and a reservation
 // made elsewhere meanwhile.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/main/reservations.h"
 #include "gui/app/prompts.h"

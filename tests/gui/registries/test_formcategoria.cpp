@@ -3,7 +3,7 @@
 // (digits and one comma), saving and the failed save told, deletion refused
 // while rooms use the category, and the board following a renamed category
 // when the window closes.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "gui/main/formprincipal.h"

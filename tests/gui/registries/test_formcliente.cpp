@@ -3,7 +3,7 @@
 // without them, unsaved changes saved or dropped as answered), the warning
 // on wrong check digits (kept or corrected), "Novo " left unsaved, the
 // name search, deletion, a failed save told, and the ribbon command.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "gui/main/formprincipal.h"
 #include "gui/registries/formcliente.h"
@@ -249,7 +249,7 @@ private slots:
         const WindowDriver d(&w);
         d.find<QLineEdit>(u"DBEdit18"_s)->setText(u"11111111111"_s);
         m_prompts->no();
-        QVERIFY(!w.BitBtn1Click());
+        QVERIFY(!w.saveRecord());
         QCOMPARE(m_prompts->messages().size(), 2);
         QVERIFY(m_prompts->messages().at(1).contains(u"Nada foi gravado"_s));
         QCOMPARE(stored(), QStringList{u"1 ANA "_s});

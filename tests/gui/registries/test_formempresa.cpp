@@ -2,7 +2,7 @@
 // "Retornar" and by the title band's close button, Enter field by field,
 // the identity fields open to a full-access operator only, and a save the
 // database refuses told with the window kept open.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "gui/registries/formempresa.h"
 #include "support/dbfixture.h"

@@ -2,7 +2,7 @@
 // window by object name on a real database: adding, editing, moving,
 // refusals told to the operator, deletion asked both ways, the name search
 // of the base, and the ribbon command that opens the window.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
@@ -377,7 +377,7 @@ private slots:
         // Payment forms have no name search; the base's search panel is
         // tried on the same table with the panel switched on.
         insertForms({"DINHEIRO", "PAGAMENTO D'AGUA", "PIX", "CHEQUE"});
-        RegistryWindow w(m_fx->logon.db(), registries::paymentFormsTable(), u"Pesquisa de teste"_s);
+        RegistryWindow w(m_fx->logon, registries::paymentFormsTable(), u"Pesquisa de teste"_s);
         w.enableSearch();
         w.load();
         w.show();

@@ -3,7 +3,7 @@
 // list, a double click, its close button, no match), the window moving to
 // the supplier picked, Enter between the entries, and a new supplier
 // written only when saved.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "gui/registries/formbuscafor.h"
 #include "gui/registries/formforne.h"
 #include "gui/registries/searchpanel.h"

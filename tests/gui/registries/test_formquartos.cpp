@@ -3,7 +3,7 @@
 // Cadastra?" answered both ways, a bad code told), the maintenance rules,
 // a new room added by typing its code, deletion refused for a room in use,
 // the name search, and the board rebuilt when the window closes.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "gui/main/formprincipal.h"

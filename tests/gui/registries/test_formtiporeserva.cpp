@@ -1,7 +1,7 @@
 // The agreement types window on a real database, driven by object name:
 // its fields, the fee ("Taxa") that takes only digits and one comma with
 // two decimals, and the name search "Pesq. Nome".
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "gui/registries/formtiporeserva.h"
 #include "gui/registries/searchpanel.h"
 #include "support/dbfixture.h"

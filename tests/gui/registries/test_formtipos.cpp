@@ -2,7 +2,7 @@
 // shape, a group that products use refused with their count, and the
 // ribbon commands of the small registries (groups, agreement types,
 // suppliers, company) opening their windows for a full-access operator.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "gui/main/formprincipal.h"
 #include "gui/main/ribbon.h"

@@ -1,5 +1,6 @@
 // TFormConfig driven by object name over a real database.
-#include "core/app/logon.h"
+#include "core/app/companyrow.h"
+#include "core/app/database.h"
 #include "gui/app/prompts.h"
 #include "gui/stays/formconfig.h"
 #include "report/output.h"
@@ -28,7 +29,7 @@ class TestFormConfig : public QObject
 
     std::unique_ptr<test::LogonFixture> fx;
     Database *db = nullptr;
-    TLogon *logon = nullptr;
+    Database *logon = nullptr;
     std::unique_ptr<test::PromptAnswers> prompts;
 
     QVariantList stored()
@@ -191,7 +192,7 @@ private slots:
         choose(w, u"RadioGroup4Item1"_s); // 80 mm
         d.find<QComboBox>(u"ComboBox1"_s)->setCurrentText(u"Visualizar"_s);
         d.find<QPushButton>(u"BitBtn3"_s)->click();
-        const ResultSet e = logon->VerEmpresa();
+        const ResultSet e = companyRow(*logon);
         const report::OutputSettings s{e.text(0, u"IMPRESSORA"_s), e.integer(0, u"OPCAO"_s), e.integer(0, u"TIPO"_s)};
         double width = 0;
         Prompts::setHandler([&](const PromptRequest &r) -> std::optional<QString> {

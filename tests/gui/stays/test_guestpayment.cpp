@@ -1,7 +1,10 @@
 // The guest's name or plate at check-in and in the check-out window, and the
 // payment window's cash received with its live change ("TROCO"), driven by
 // object name on a real database (embedded and through the server).
-#include "core/app/logon.h"
+#include "core/app/money.h"
+#include "core/app/companyrow.h"
+#include "core/cash/cash.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/stays/checkout.h"
 #include "gui/app/style.h"
@@ -33,7 +36,7 @@ class TestGuestPayment : public QObject
 
     std::unique_ptr<LogonFixture> m_fx;
     Database *m_db = nullptr;
-    TLogon *m_logon = nullptr;
+    Database *m_logon = nullptr;
     std::unique_ptr<PromptAnswers> m_prompts;
     stays::AccountRecord m_record;
 
@@ -55,7 +58,7 @@ class TestGuestPayment : public QObject
         if (m_record.total != 64.5)
             qWarning("unexpected amount due %f", m_record.total);
         return shownWindow<TFormFecharConta>(*m_logon, u"0005"_s, u"CINCO"_s, u"Permanencia : 14:05 a 16:21"_s,
-                                             u"0012"_s, m_record.total, &m_record, nullptr, 2.0);
+                                             u"0012"_s, m_record.total, &m_record, nullptr, 2_reais);
     }
 
 private slots:
@@ -71,7 +74,7 @@ private slots:
         m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0005', 'CINCO', 1, 0)"_s);
         m_db->exec(u"insert into formapaga (id, nome) values (1, 'DINHEIRO')"_s);
         m_db->exec(u"insert into formapaga (id, nome) values (2, 'CARTAO')"_s);
-        QCOMPARE(m_logon->AbrirCaixa(50, session().operatorName), u"OK"_s);
+        QVERIFY(openCash(*m_logon, 50, session().operatorName) > 0);
         m_prompts = std::make_unique<PromptAnswers>();
         m_record = {};
     }
@@ -105,7 +108,7 @@ private slots:
         // and the coupon printed from there carries it
         QString why;
         const report::Document coupon = report::prepareReport(u"CheckOutCupom_receipt_80mm.fr3"_s,
-                                                              saida.couponData(m_logon->VerEmpresa()), &why);
+                                                              saida.couponData(companyRow(*m_logon)), &why);
         QVERIFY2(coupon.texts().contains(u"HÓSPEDE/PLACA: ABC1D23"_s), qPrintable(coupon.texts().join(u" | "_s)));
     }
 
@@ -161,8 +164,8 @@ private slots:
         QVERIFY(pay->closed());
         QVERIFY(!pay->isVisible());
         QCOMPARE(m_record.cdPagto, 1);
-        QCOMPARE(m_record.recebido, std::optional<double>(100.0));
-        QCOMPARE(m_record.troco, std::optional<double>(35.5));
+        QCOMPARE(m_record.recebido, std::optional<Money>(100_reais));
+        QCOMPARE(m_record.troco, std::optional<Money>(35.5_reais));
         // The closing itself is as it was: the amount due, not the amount received.
         const ResultSet fin = m_db->select(u"select valor, historico from financeiro"_s);
         QCOMPARE(fin.rowCount(), 1);
@@ -235,7 +238,7 @@ private slots:
         QCOMPARE(d.label(u"LabelTroco"_s), u"35,50"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(pay->closed());
-        QCOMPARE(m_record.troco, std::optional<double>(35.5));
+        QCOMPARE(m_record.troco, std::optional<Money>(35.5_reais));
 
         auto card = paymentOf5();
         const WindowDriver d2(card.get());

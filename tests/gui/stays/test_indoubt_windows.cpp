@@ -4,7 +4,6 @@
 // outcome is unknown, reconnect, and then tell what the database holds,
 // instead of "nada foi gravado" for work the server kept.
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/cash/cash.h"
@@ -31,7 +30,7 @@ class TestInDoubtWindows : public QObject
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Database> m_other;
-    std::unique_ptr<TLogon> m_logon;
+    Database *m_logon = nullptr;
     QStringList m_messages;
 
     int count(const QString &sql) { return variantInt(m_other->scalar(sql)); }
@@ -72,7 +71,7 @@ class TestInDoubtWindows : public QObject
         m_home = std::make_unique<TempHome>();
         m_db = freshDatabase(*m_home, server ? testServer() : QString());
         m_other = secondConnection(*m_db);
-        m_logon = std::make_unique<TLogon>(*m_db);
+        m_logon = m_db.get();
         session().operatorName = u"MARIA"_s;
         m_db->exec(u"insert into categoria (id, nome, valor, adcional) values (1, 'SUITE', 50, 12.5)"_s);
         m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0005', 'CINCO', 1, 0)"_s);
@@ -98,7 +97,7 @@ private slots:
     void cleanup()
     {
         Prompts::clearHandler();
-        m_logon.reset();
+        m_logon = nullptr;
         m_db.reset();
         m_other.reset();
         m_home.reset();
@@ -158,7 +157,7 @@ private slots:
     {
         QFETCH(bool, afterCommit);
         prepare();
-        QCOMPARE(m_logon->AbrirCaixa(10, u"MARIA"_s), u"OK"_s);
+        QVERIFY(openCash(*m_logon, 10, u"MARIA"_s) > 0);
         stays::AccountRecord record;
         TFormFecharConta w(*m_logon, u"0007"_s, u"SETE"_s, u"Permanencia : 14:05 a 16:20"_s, u"0031"_s, 50.0,
                            &record);

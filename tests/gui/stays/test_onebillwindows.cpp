@@ -1,7 +1,7 @@
 // The stay windows when the stay left its room on another workstation, and
 // check-in of a room that keeps lines of no stay, on a real database
 // (embedded and server rows).
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/stays/transfer.h"
@@ -54,7 +54,7 @@ class TestOneBillWindows : public QObject
     void transferElsewhere()
     {
         auto other = secondConnection(*m_db);
-        TLogon logon(*other);
+        Database &logon = *other;
         QCOMPARE(stays::transferStay(logon, u"0005"_s, u"0007"_s).outcome, stays::TransferResult::Done);
     }
 
@@ -93,7 +93,7 @@ private slots:
             QTest::keyClick(code, Qt::Key_Return);
             w.click(u"BitBtn1"_s);
         });
-        saida.SpeedButton9Click();
+        saida.addProduct();
         QCOMPARE(m_prompts->messages().size(), 1);
         QVERIFY2(m_prompts->messages().value(0).contains(u"não está mais com esta estadia"_s),
                  qPrintable(m_prompts->messages().value(0)));

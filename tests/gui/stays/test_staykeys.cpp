@@ -4,7 +4,7 @@
 // line after the question, the window under the stay windows has the
 // keyboard back when they close, and messages and lists open over (or
 // under) what they belong to.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "gui/app/prompts.h"

@@ -1,5 +1,7 @@
 // A whole stay from the board, through the real windows, on a real database.
-#include "core/app/logon.h"
+#include "core/app/companyrow.h"
+#include "core/cash/cash.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/main/board.h"
@@ -36,7 +38,7 @@ class TestStayRoad : public QObject
 
     std::unique_ptr<LogonFixture> m_fx;
     Database *m_db = nullptr;
-    TLogon *m_logon = nullptr;
+    Database *m_logon = nullptr;
     std::unique_ptr<PromptAnswers> m_prompts;
 
     int state() { return variantInt(m_db->scalar(u"select bloqueado from quartos where codigo = '0005'"_s)); }
@@ -68,8 +70,8 @@ private slots:
 
     void wholeStayFromTheBoard()
     {
-        QCOMPARE(m_logon->AbrirCaixa(50, session().operatorName), u"OK"_s);
-        const int caixa = m_logon->VerEmpresa().integer(0, u"CAIXA"_s);
+        QVERIFY(openCash(*m_logon, 50, session().operatorName) > 0);
+        const int caixa = companyRow(*m_logon).integer(0, u"CAIXA"_s);
         TFormPrincipal principal(*m_logon);
         principal.MostraCaixa();
         principal.MontaQuartos();
@@ -182,7 +184,7 @@ private slots:
             // What the coupon carries.
             QString why;
             const report::Document coupon = report::prepareReport(
-                u"CheckOutCupom_receipt_58mm.fr3"_s, saida->couponData(m_logon->VerEmpresa()), &why);
+                u"CheckOutCupom_receipt_58mm.fr3"_s, saida->couponData(companyRow(*m_logon)), &why);
             QVERIFY2(why.isEmpty(), qPrintable(why));
             QVERIFY2(coupon.warnings.isEmpty(), qPrintable(coupon.warnings.join(u"; "_s)));
             const QString texts = coupon.texts().join(u'\n');
@@ -273,7 +275,7 @@ private slots:
         for (const QString &file : {u"CheckOutCupom_receipt_80mm.fr3"_s, u"CheckOutCupom_receipt_58mm.fr3"_s}) {
             QString why;
             const report::Document coupon =
-                report::prepareReport(file, saida.couponData(m_logon->VerEmpresa()), &why);
+                report::prepareReport(file, saida.couponData(companyRow(*m_logon)), &why);
             QVERIFY2(why.isEmpty(), qPrintable(why));
             const QString texts = coupon.texts().join(u'\n');
             for (const QString &expected : {u"PERNOITE (20:00 ÀS 12:00)"_s, u"80,00"_s, u"EXCEDENTE (00H )"_s})
@@ -289,7 +291,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Another workstation takes the room while this window is open.
         auto other = secondConnection(*m_db);
-        TLogon otherLogon(*other);
+        Database &otherLogon = *other;
         QCOMPARE(stays::checkIn(otherLogon, u"0005"_s, QDate(2026, 5, 31), QTime(9, 30)).outcome,
                  stays::CheckInResult::Done);
         const int theirs = nota();
@@ -344,14 +346,14 @@ private slots:
         // An unknown code is emptied, and nothing can be confirmed with it.
         auto *code = d.find<QLineEdit>(u"Edit1"_s);
         code->setText(u"99"_s);
-        entry.Edit1Exit();
+        entry.lookUpProductOnLeave();
         QCOMPARE(code->text(), QString());
         QCOMPARE(variantInt(m_db->scalar(u"select count(*) from consumo"_s)), 0);
     }
 
     void checkOutOfARoomWithoutEntryTime()
     {
-        QCOMPARE(m_logon->AbrirCaixa(50, session().operatorName), u"OK"_s);
+        QVERIFY(openCash(*m_logon, 50, session().operatorName) > 0);
         m_db->exec(u"update quartos set bloqueado = 1, nota = 3, iniciadata = current_date, iniciahora = null where codigo = '0005'"_s);
         TFormPrincipal principal(*m_logon);
         principal.MostraCaixa();

@@ -5,7 +5,7 @@
 // the stay and closes the check-out; a room taken on another workstation
 // before confirming is refused with nothing written; with no free room the
 // operator is told instead of getting an empty list.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/stays/roomstate.h"
@@ -219,7 +219,7 @@ private slots:
             auto *list = t.find<QListWidget>(u"lstQuartos"_s);
             list->setCurrentRow(int(codes(list).indexOf(u"0007"_s)));
             auto other = secondConnection(*m_db);
-            TLogon otherLogon(*other);
+            Database &otherLogon = *other;
             QCOMPARE(stays::checkIn(otherLogon, u"0007"_s, QDate::currentDate(), QTime(9, 0)).outcome,
                      stays::CheckInResult::Done);
             t.press(u"btnConfirmar"_s);

@@ -2,7 +2,7 @@
 // embedded and through the server: loading a product, choosing the kind,
 // posting an entry and an exit with Enter alone, refusals, the reset on
 // leaving the code, the look-up and the ribbon command.
-#include "core/app/logon.h"
+#include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "gui/app/prompts.h"
@@ -207,7 +207,7 @@ private slots:
         d.click(u"BitBtn1"_s);
         QCOMPARE(m_prompts->messages(), (QStringList{NotFound, NotFound}));
         QCOMPARE(focused(), u"Edit1"_s);
-        w->BitBtn1Click(); // the button pressed without leaving the code
+        w->postMovement(); // the button pressed without leaving the code
         QCOMPARE(m_prompts->messages().size(), 2);
         QCOMPARE(count(u"select count(*) from estfic"_s), 0);
 
@@ -215,7 +215,7 @@ private slots:
         m_prompts->clearMessages();
         loadCode(d, QString());
         QCOMPARE(focused(), u"BitBtn2"_s);
-        w->BitBtn1Click();
+        w->postMovement();
         QCOMPARE(m_prompts->messages(), QStringList());
     }
 

@@ -293,7 +293,7 @@ private slots:
             WindowDriver d(&w);
             d.retype(u"Edit2"_s, u"3"_s);
             db.exec(u"DELETE FROM PRODUTOS"_s);
-            w.BitBtn3Click();
+            w.saveAndClose();
             QVERIFY(!w.recorded());
         }
         QCOMPARE(m_prompts->messages().size(), 1);
@@ -308,7 +308,7 @@ private slots:
                 if (step == Database::Step::BeforeCommit)
                     throw DbError(u"Sem conexão com o banco de dados."_s, u"simulated"_s, u"-902"_s);
             });
-            w.BitBtn3Click();
+            w.saveAndClose();
             db.setTestHook({});
         }
         QCOMPARE(m_prompts->messages().size(), 1);

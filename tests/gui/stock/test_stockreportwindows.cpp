@@ -3,7 +3,6 @@
 // order, the card's messages, the preview reached through the prompt seam
 // with the page the engine made of the rows, and the ribbon commands.
 #include "core/app/database.h"
-#include "core/app/logon.h"
 #include "core/app/session.h"
 #include "gui/main/formprincipal.h"
 #include "gui/stock/formestbalanco.h"
