@@ -32,7 +32,8 @@ public:
     double reais() const { return double(m_cents) / 100.0; }
     // For binding to a NUMERIC(15,2) column.
     QVariant toVariant() const { return QVariant(reais()); }
-    // "1.234,56", "-0,50": pt_BR digits whatever the locale.
+    // "1234,56", "-0,50": a decimal comma whatever the locale, as money()
+    // writes amounts on screens and coupons.
     QString text() const;
 
     constexpr bool isZero() const { return m_cents == 0; }
