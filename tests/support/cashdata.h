@@ -39,13 +39,18 @@ struct CashData
         return openCash(logon, amount, operador);
     }
     // A closed account: its payment in movement caixa with the form's
-    // text ("01 DINHEIRO") in the history, as the closing writes it.
+    // text ("01 DINHEIRO") in the history, as the closing writes it. The
+    // amount is stored as given, fractions of a cent included, as older
+    // versions and other programs may have left it: the reports sum what
+    // is stored.
     void pay(int caixa, int nota, const QString &formText, double valor,
              const QString &stay = QStringLiteral("Permanencia : 14:05 a 16:20"))
     {
         const QString note = fourDigits(nota);
         writeFinancial(logon, {stays::financialHistory(note, QStringLiteral("0005"), formText), nota,
-                               QStringLiteral("MARIA"), stay, Money::fromReais(valor), caixa});
+                               QStringLiteral("MARIA"), stay, Money(), caixa});
+        db().exec(QStringLiteral("update FINANCEIRO set VALOR = :valor where ID = (select max(ID) from FINANCEIRO)"),
+                  {{"valor", valor}});
     }
     // A product that left stock on note nota.
     void sold(int caixa, int nota, int codigo, double saida)
