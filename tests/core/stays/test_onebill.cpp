@@ -250,6 +250,14 @@ private slots:
         };
 
         bool waited = false;
+        // The first workstation goes through; the second waits for its
+        // lock and is then refused in the words given.
+        const auto secondWaitsAndIsRefused = [&](const Work &first, const Work &second, const QString &words) {
+            const auto [a, b] = race(first, second, When::DuringA, &waited);
+            QVERIFY2(a.done, qPrintable(a.message));
+            QVERIFY(waited);
+            QVERIFY2(!b.done && b.message.contains(words), qPrintable(b.message));
+        };
         const char *row = QTest::currentDataTag();
         const int soldBefore = count(u"select count(*) from ESTFIC"_s);
         QCOMPARE(soldBefore, 0);
@@ -301,42 +309,36 @@ private slots:
             QCOMPARE(count(u"select count(*) from CONSUMO where QUARTO = '0005'"_s), 0);
             QCOMPARE(count(u"select count(*) from CONSUMO where QUARTO = '0007'"_s), 2);
         } else if (kase == u"product deleted during the line"_s) {
-            const auto [a, b] = race(chargeChocolate, deleteChocolate, When::DuringA, &waited);
-            QVERIFY2(a.done, qPrintable(a.message));
-            QVERIFY(waited);
-            QVERIFY2(!b.done && b.message.contains(u"lançado no consumo"_s), qPrintable(b.message));
+            secondWaitsAndIsRefused(chargeChocolate, deleteChocolate, u"lançado no consumo"_s);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(count(u"select count(*) from PRODUTOS where CODIGO = 4"_s), 1);
             QCOMPARE(count(u"select count(*) from CONSUMO where CODIGO = '4'"_s), 1);
         } else if (kase == u"line during the product's deletion"_s) {
-            const auto [a, b] = race(deleteChocolate, chargeChocolate, When::DuringA, &waited);
-            QVERIFY2(a.done, qPrintable(a.message));
-            QVERIFY(waited);
-            QVERIFY2(!b.done && b.message.contains(u"não está mais cadastrado"_s), qPrintable(b.message));
+            secondWaitsAndIsRefused(deleteChocolate, chargeChocolate, u"não está mais cadastrado"_s);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(count(u"select count(*) from PRODUTOS where CODIGO = 4"_s), 0);
             QCOMPARE(count(u"select count(*) from CONSUMO"_s), 1); // the beer alone
         } else if (kase == u"category deleted during the room's save"_s) {
-            const auto [a, b] = race(saveRoom9AsLuxo, deleteLuxo, When::DuringA, &waited);
-            QVERIFY2(a.done, qPrintable(a.message));
-            QVERIFY(waited);
-            QVERIFY2(!b.done && b.message.contains(u"usado por 1 apartamento"_s), qPrintable(b.message));
+            secondWaitsAndIsRefused(saveRoom9AsLuxo, deleteLuxo, u"usado por 1 apartamento"_s);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(count(u"select CATEGORIA from QUARTOS where CODIGO = '0009'"_s), 2);
         } else if (kase == u"room saved during the category's deletion"_s) {
-            const auto [a, b] = race(deleteLuxo, saveRoom9AsLuxo, When::DuringA, &waited);
-            QVERIFY2(a.done, qPrintable(a.message));
-            QVERIFY(waited);
-            QVERIFY2(!b.done && b.message.contains(u"categoria escolhida não existe mais"_s), qPrintable(b.message));
+            secondWaitsAndIsRefused(deleteLuxo, saveRoom9AsLuxo, u"categoria escolhida não existe mais"_s);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(count(u"select CATEGORIA from QUARTOS where CODIGO = '0009'"_s), 1);
         } else if (kase == u"group deleted during the product's save"_s) {
-            const auto [a, b] = race(moveChocolateToDoces, deleteDoces, When::DuringA, &waited);
-            QVERIFY2(a.done, qPrintable(a.message));
-            QVERIFY(waited);
-            QVERIFY2(!b.done && b.message.contains(u"usado por 1 produto"_s), qPrintable(b.message));
+            secondWaitsAndIsRefused(moveChocolateToDoces, deleteDoces, u"usado por 1 produto"_s);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(count(u"select CLASSE from PRODUTOS where CODIGO = 4"_s), 3);
         } else if (kase == u"product saved during the group's deletion"_s) {
-            const auto [a, b] = race(deleteDoces, moveChocolateToDoces, When::DuringA, &waited);
-            QVERIFY2(a.done, qPrintable(a.message));
-            QVERIFY(waited);
-            QVERIFY2(!b.done && b.message.contains(u"O grupo escolhido não existe mais"_s), qPrintable(b.message));
+            secondWaitsAndIsRefused(deleteDoces, moveChocolateToDoces, u"O grupo escolhido não existe mais"_s);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(count(u"select count(*) from PRODUTOS where CODIGO = 4 and CLASSE is null"_s), 1);
         } else {
             QFAIL("unknown case");
