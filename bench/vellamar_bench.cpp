@@ -145,7 +145,7 @@ void prepare()
     db.exec(u"insert into formapaga (id, nome) values (1, 'DINHEIRO')"_s);
     QString error;
     try {
-        openCash(*env->db, 100, session().operatorName);
+        openCash(*env->db, 100_reais, session().operatorName);
     } catch (const std::exception &) {
         std::fprintf(stderr, "cash did not open\n");
     }
@@ -192,7 +192,7 @@ void BM_CheckOut(benchmark::State &state)
         const stays::CheckOutView v = stays::loadCheckOut(*env->db, CheckOutRoom, u"QUARTO 1"_s,
                                                            QDateTime::currentDateTime());
         const stays::ConsumptionList c = stays::loadConsumption(*env->db, CheckOutRoom);
-        benchmark::DoNotOptimize(stays::grandTotal(v.charge.stayTotal, c.total.reais()));
+        benchmark::DoNotOptimize(stays::grandTotal(v.charge.stayTotal, c.total));
     }
 }
 
@@ -744,7 +744,7 @@ void BM_LiveBoardGlance(benchmark::State &state)
         board->setRooms(rooms, billing);
     }
     state.counters["occupied"] = strip->glance().occupied;
-    if (strip->glance().occupied != board->tileCount() || strip->glance().balance <= 0)
+    if (strip->glance().occupied != board->tileCount() || strip->glance().balance <= Money())
         state.SkipWithError("the strip does not show the board");
 }
 

@@ -1,5 +1,5 @@
 #include "core/access/setup.h"
-#include "core/app/backupcommand.h"
+#include "core/backup/backupcommand.h"
 #include "core/app/text.h"
 #include "gui/app/startup.h"
 

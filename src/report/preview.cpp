@@ -30,7 +30,7 @@ namespace vellamar::report {
 class PageView : public QWidget
 {
 public:
-    explicit PageView(QWidget *parent) : QWidget(parent) { setObjectName(u"PaginaVisualizada"_s); }
+    explicit PageView(QWidget *parent) : QWidget(parent) { setObjectName(PreviewWindow::Names::pageView); }
 
     void show(const Page *page, double pxPerMm, const QString &mark)
     {
@@ -74,7 +74,7 @@ private:
 PreviewWindow::PreviewWindow(const Document &doc, QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(u"TFormPreview"_s);
+    setObjectName(Names::window);
     setModal(true);
 
     auto *outer = new QVBoxLayout(this);
@@ -82,34 +82,34 @@ PreviewWindow::PreviewWindow(const Document &doc, QWidget *parent)
     outer->setSpacing(0);
 
     auto *bar = new QToolBar(this);
-    bar->setObjectName(u"BarraVisualizacao"_s);
+    bar->setObjectName(Names::toolbar);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto add = [&](const char *name, const QString &text, const QString &tip, auto slot) {
+    auto add = [&](QLatin1StringView name, const QString &text, const QString &tip, auto slot) {
         QAction *a = bar->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
+        a->setObjectName(name);
         a->setToolTip(tip);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add("BtnImprimir", u"Imprimir"_s, u"Imprimir o relatório"_s, [this] { printReport(); });
-    add("BtnAbrir", u"Abrir"_s, u"Abrir um relatório salvo"_s, [this] { openAsk(); });
-    add("BtnSalvar", u"Salvar"_s, u"Salvar o relatório"_s, [this] { saveAsk(); });
-    add("BtnExportar", u"Exportar PDF"_s, u"Exportar para PDF"_s, [this] { exportPdfAsk(); });
+    add(Names::print, u"Imprimir"_s, u"Imprimir o relatório"_s, [this] { printReport(); });
+    add(Names::openFile, u"Abrir"_s, u"Abrir um relatório salvo"_s, [this] { openAsk(); });
+    add(Names::saveFile, u"Salvar"_s, u"Salvar o relatório"_s, [this] { saveAsk(); });
+    add(Names::exportPdf, u"Exportar PDF"_s, u"Exportar para PDF"_s, [this] { exportPdfAsk(); });
     bar->addSeparator();
-    add("BtnZoomMenos", u"−"_s, u"Diminuir"_s, [this] { setZoom(m_zoom / 1.25); });
+    add(Names::zoomOut, u"−"_s, u"Diminuir"_s, [this] { setZoom(m_zoom / 1.25); });
     m_zoomLabel = new QLabel(bar);
-    m_zoomLabel->setObjectName(u"LabelZoom"_s);
+    m_zoomLabel->setObjectName(Names::zoomShown);
     m_zoomLabel->setMinimumWidth(48);
     m_zoomLabel->setAlignment(Qt::AlignCenter);
     bar->addWidget(m_zoomLabel);
-    add("BtnZoomMais", u"+"_s, u"Aumentar"_s, [this] { setZoom(m_zoom * 1.25); });
-    add("BtnLarguraPagina", u"Largura"_s, u"Largura da página"_s, [this] {
+    add(Names::zoomIn, u"+"_s, u"Aumentar"_s, [this] { setZoom(m_zoom * 1.25); });
+    add(Names::fitWidth, u"Largura"_s, u"Largura da página"_s, [this] {
         if (m_page < m_doc.pages.size()) {
             const double avail = m_scroll->viewport()->width() - 40;
             setZoom(avail / (m_doc.pages.at(m_page).size.width() * 96 / 25.4));
         }
     });
-    add("BtnPaginaInteira", u"Página inteira"_s, u"Página inteira"_s, [this] {
+    add(Names::fitPage, u"Página inteira"_s, u"Página inteira"_s, [this] {
         if (m_page < m_doc.pages.size()) {
             const QSizeF mm = m_doc.pages.at(m_page).size;
             const double zw = (m_scroll->viewport()->width() - 40) / (mm.width() * 96 / 25.4);
@@ -119,27 +119,27 @@ PreviewWindow::PreviewWindow(const Document &doc, QWidget *parent)
     });
     bar->addSeparator();
     m_find = new QLineEdit(bar);
-    m_find->setObjectName(u"EditLocalizar"_s);
+    m_find->setObjectName(Names::findText);
     m_find->setPlaceholderText(u"Localizar"_s);
     m_find->setMinimumWidth(130);
     m_find->setMaximumWidth(200);
     bar->addWidget(m_find);
-    add("BtnLocalizar", u"Localizar"_s, u"Localizar o texto"_s, [this] { findNext(m_find->text()); });
+    add(Names::find, u"Localizar"_s, u"Localizar o texto"_s, [this] { findNext(m_find->text()); });
     connect(m_find, &QLineEdit::returnPressed, this, [this] { findNext(m_find->text()); });
     bar->addSeparator();
-    add("BtnConfigPagina", u"Configurar página"_s, u"Configurar a página"_s, [this] { pageSetup(); });
+    add(Names::pageSetup, u"Configurar página"_s, u"Configurar a página"_s, [this] { pageSetup(); });
     bar->addSeparator();
-    add("BtnPrimeira", u"|<"_s, u"Primeira página"_s, [this] { setPage(0); });
-    add("BtnAnterior", u"<"_s, u"Página anterior"_s, [this] { setPage(m_page - 1); });
+    add(Names::firstPage, u"|<"_s, u"Primeira página"_s, [this] { setPage(0); });
+    add(Names::previousPage, u"<"_s, u"Página anterior"_s, [this] { setPage(m_page - 1); });
     m_pageLabel = new QLabel(bar);
-    m_pageLabel->setObjectName(u"LabelPagina"_s);
+    m_pageLabel->setObjectName(Names::pageShown);
     m_pageLabel->setMinimumWidth(110);
     m_pageLabel->setAlignment(Qt::AlignCenter);
     bar->addWidget(m_pageLabel);
-    add("BtnProxima", u">"_s, u"Próxima página"_s, [this] { setPage(m_page + 1); });
-    add("BtnUltima", u">|"_s, u"Última página"_s, [this] { setPage(int(m_doc.pages.size()) - 1); });
+    add(Names::nextPage, u">"_s, u"Próxima página"_s, [this] { setPage(m_page + 1); });
+    add(Names::lastPage, u">|"_s, u"Última página"_s, [this] { setPage(int(m_doc.pages.size()) - 1); });
     bar->addSeparator();
-    add("BtnFechar", u"Fechar"_s, u"Fechar a visualização"_s, [this] { accept(); });
+    add(Names::close, u"Fechar"_s, u"Fechar a visualização"_s, [this] { accept(); });
     outer->addWidget(bar);
     // Wide enough for the whole toolbar (no "more" arrow), yet inside the screen.
     int width = qMax(900, bar->sizeHint().width() + 8);
@@ -149,14 +149,14 @@ PreviewWindow::PreviewWindow(const Document &doc, QWidget *parent)
 
     auto *split = new QSplitter(this);
     m_pages = new QListWidget(split);
-    m_pages->setObjectName(u"ListaPaginas"_s);
+    m_pages->setObjectName(Names::pageList);
     m_pages->setMaximumWidth(160);
     connect(m_pages, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row != m_page)
             setPage(row);
     });
     m_scroll = new QScrollArea(split);
-    m_scroll->setObjectName(u"AreaPagina"_s);
+    m_scroll->setObjectName(Names::pageArea);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new PageView(m_scroll);
@@ -167,7 +167,7 @@ PreviewWindow::PreviewWindow(const Document &doc, QWidget *parent)
     outer->addWidget(split, 1);
 
     m_status = new QLabel(this);
-    m_status->setObjectName(u"LabelStatus"_s);
+    m_status->setObjectName(Names::status);
     m_status->setContentsMargins(6, 2, 6, 2);
     outer->addWidget(m_status);
 
@@ -292,7 +292,7 @@ bool PreviewWindow::findNext(const QString &text)
 QString PreviewWindow::askFile(bool save, const QString &filter, const QString &suffix)
 {
     QFileDialog dlg(this, save ? u"Salvar"_s : u"Abrir"_s, QString(), filter);
-    dlg.setObjectName(u"DialogoArquivo"_s);
+    dlg.setObjectName(Names::fileDialog);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(suffix);
@@ -371,7 +371,7 @@ void PreviewWindow::pageSetup()
         return;
     }
     QPageSetupDialog dlg(m_printer.get(), this);
-    dlg.setObjectName(u"DialogoConfigPagina"_s);
+    dlg.setObjectName(Names::pageSetupDialog);
     if (runWindow(&dlg) == QDialog::Accepted)
         m_customSetup = true;
 }
@@ -385,7 +385,7 @@ void PreviewWindow::printReport()
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dlg(m_printer.get(), this);
-    dlg.setObjectName(u"DialogoImprimir"_s);
+    dlg.setObjectName(Names::printDialog);
     if (runWindow(&dlg) != QDialog::Accepted)
         return;
     QString error;

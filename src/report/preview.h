@@ -6,6 +6,7 @@
 #include "report/document.h"
 
 #include <QDialog>
+#include <QLatin1StringView>
 #include <QPrinter>
 #include <memory>
 
@@ -23,6 +24,41 @@ class PreviewWindow : public QDialog
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormPreview"};
+        static constexpr QLatin1StringView toolbar{"BarraVisualizacao"};
+        // The toolbar's commands (QAction) and what it shows between them.
+        static constexpr QLatin1StringView print{"BtnImprimir"};
+        static constexpr QLatin1StringView openFile{"BtnAbrir"};
+        static constexpr QLatin1StringView saveFile{"BtnSalvar"};
+        static constexpr QLatin1StringView exportPdf{"BtnExportar"};
+        static constexpr QLatin1StringView zoomOut{"BtnZoomMenos"};
+        static constexpr QLatin1StringView zoomShown{"LabelZoom"};
+        static constexpr QLatin1StringView zoomIn{"BtnZoomMais"};
+        static constexpr QLatin1StringView fitWidth{"BtnLarguraPagina"};
+        static constexpr QLatin1StringView fitPage{"BtnPaginaInteira"};
+        static constexpr QLatin1StringView findText{"EditLocalizar"};
+        static constexpr QLatin1StringView find{"BtnLocalizar"};
+        static constexpr QLatin1StringView pageSetup{"BtnConfigPagina"};
+        static constexpr QLatin1StringView firstPage{"BtnPrimeira"};
+        static constexpr QLatin1StringView previousPage{"BtnAnterior"};
+        static constexpr QLatin1StringView pageShown{"LabelPagina"};
+        static constexpr QLatin1StringView nextPage{"BtnProxima"};
+        static constexpr QLatin1StringView lastPage{"BtnUltima"};
+        static constexpr QLatin1StringView close{"BtnFechar"};
+        static constexpr QLatin1StringView pageList{"ListaPaginas"};
+        static constexpr QLatin1StringView pageArea{"AreaPagina"};
+        static constexpr QLatin1StringView pageView{"PaginaVisualizada"};
+        static constexpr QLatin1StringView status{"LabelStatus"};
+        // The dialogs it opens.
+        static constexpr QLatin1StringView fileDialog{"DialogoArquivo"};
+        static constexpr QLatin1StringView pageSetupDialog{"DialogoConfigPagina"};
+        static constexpr QLatin1StringView printDialog{"DialogoImprimir"};
+    };
+
     explicit PreviewWindow(const Document &doc, QWidget *parent = nullptr);
     ~PreviewWindow() override;
 

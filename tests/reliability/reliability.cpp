@@ -49,10 +49,10 @@ void fillHouse(Database &db, const HouseOptions &options)
         const int codigo = 101 + (l % (ClosedLines - 1));
         stays::addConsumption(db, *stays::currentStay(db, QString::fromLatin1(ClosedRoom)),
                               u"PRODUTO %1"_s.arg(codigo),
-                              stays::ConsumptionEntry{codigo, double(1 + l % 3), 3.5});
+                              stays::ConsumptionEntry{codigo, double(1 + l % 3), 3.5_reais});
     }
     if (options.cashOpen)
-        openCash(logon, 100, u"MARIA"_s);
+        openCash(logon, 100_reais, u"MARIA"_s);
 }
 
 QString copyDatabase(const QString &from, const QString &dir, const QString &name)

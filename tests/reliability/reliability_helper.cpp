@@ -183,7 +183,8 @@ int main(int argc, char **argv)
             else
                 say(u"RESULT refused"_s, stays::checkInRefusal(r, a1));
         } else if (action == u"opencash"_s) {
-            say(u"RESULT done"_s, QString::number(openCash(logon, a1.toDouble(), u"MARIA"_s)));
+            const Money amount = Money::fromReais(a1.toDouble());
+            say(u"RESULT done"_s, QString::number(openCash(logon, amount, u"MARIA"_s)));
         } else if (action == u"closecash"_s) {
             closeCash(logon, a1.toInt(), CashCount{std::nullopt, u"JOAO"_s, std::nullopt});
             say(u"RESULT done"_s, a1);

@@ -59,7 +59,7 @@ private slots:
             Database db;
             db.open(m_startHome->databaseFile());
             Database &logon = db;
-            openCash(logon, 100, u"MARIA"_s);
+            openCash(logon, 100_reais, u"MARIA"_s);
         }
         m_cashOpen = copyDatabase(m_startHome->databaseFile(), m_startHome->path(), u"open.fdb"_s);
     }

@@ -7,12 +7,11 @@
 #include "reliability.h"
 
 #include "core/app/home.h"
+#include "core/app/money.h"
 #include "support/testdb.h"
 
 #include <QFile>
 #include <QTest>
-
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace vellamar;
@@ -73,7 +72,7 @@ private slots:
                 const int open = variantInt(check.scalar(u"select CAIXA from EMPRESA"_s));
                 const int room = variantInt(check.scalar(u"select BLOQUEADO from QUARTOS where CODIGO = :c"_s,
                                                           {{"c", QString::fromLatin1(ClosedRoom)}}));
-                const double expected = movement.number(0, u"ESPERADO"_s);
+                const Money expected = Money::fromVariant(movement.value(0, u"ESPERADO"_s));
                 if (open != 0 || movement.value(0, u"FECHAMENTO"_s).isNull())
                     faults << tag + u": the cash is not closed"_s;
                 for (int r = 0; r < payments.rowCount(); ++r) {
@@ -82,7 +81,7 @@ private slots:
                         ++inMovementZero;
                     // Landed in movement 1 after its closing counted the
                     // drawer: the expected cash leaves it out.
-                    else if (caixa != 1 || std::abs(expected - (100 + ClosedAmount)) > 0.004)
+                    else if (caixa != 1 || expected != 100_reais + Money::fromReais(ClosedAmount))
                         ++inClosedMovement;
                 }
                 if (payments.rowCount() > 1)
@@ -93,7 +92,7 @@ private slots:
                         ++contradictions;
                 } else if (paid.kind == u"refused"_s && paid.detail.contains(u"O caixa está fechado"_s)) {
                     ++refused;
-                    if (payments.rowCount() != 0 || room != 1 || std::abs(expected - 100) > 0.004)
+                    if (payments.rowCount() != 0 || room != 1 || expected != 100_reais)
                         ++contradictions;
                 } else {
                     faults << tag + u": the payment said "_s + paid.output.trimmed();

@@ -108,7 +108,7 @@ private slots:
                 {u"account closing"_s, [&] { closeAccount(logon, closingOf(logon, u"0001"_s, 1)); }},
                 {u"note number"_s, [&] { settleNote(logon, u"0001"_s, 0); }},
                 {u"cash close"_s, [&] { closeCash(logon, 1); }},
-                {u"cash open"_s, [&] { openCash(logon, 20, u"MARIA"_s); }},
+                {u"cash open"_s, [&] { openCash(logon, 20_reais, u"MARIA"_s); }},
                 {u"reservation"_s, [&] { reservations::reserve(db, room2 + 1, u"HOSPEDE"_s, day, day); }},
                 {u"board read"_s, [&] { db.select(u"select CODIGO, BLOQUEADO from QUARTOS"_s); }},
                 {u"cash state"_s, [&] { readCashState(logon); }},
@@ -160,7 +160,7 @@ private slots:
         ++resumed;
         closeCash(logon, 1);
         ++resumed;
-        if (openCash(logon, 30, u"MARIA"_s) == 2)
+        if (openCash(logon, 30_reais, u"MARIA"_s) == 2)
             ++resumed;
         if (reservations::reserve(db, room2 + 1, u"HOSPEDE"_s, day, day) > 0)
             ++resumed;

@@ -281,14 +281,16 @@ private slots:
         QVERIFY(!w.findNext(u"não existe"_s));
         QVERIFY(w.statusText().contains(u"não encontrado"_s));
         const double z = w.zoom();
-        w.findChild<QAction *>(u"BtnZoomMais"_s)->trigger();
+        w.findChild<QAction *>(PreviewWindow::Names::zoomIn)->trigger();
         QVERIFY(w.zoom() > z);
-        w.findChild<QAction *>(u"BtnUltima"_s)->trigger();
+        w.findChild<QAction *>(PreviewWindow::Names::lastPage)->trigger();
         QCOMPARE(w.currentPage(), int(doc.pages.size()) - 1);
         // Every command of the toolbar is there, and none edits.
-        for (const char *name : {"BtnImprimir", "BtnAbrir", "BtnSalvar", "BtnExportar", "BtnZoomMenos", "BtnLocalizar",
-                                 "BtnConfigPagina", "BtnPrimeira", "BtnAnterior", "BtnProxima"})
-            QVERIFY2(w.findChild<QAction *>(QString::fromLatin1(name)), name);
+        using Names = PreviewWindow::Names;
+        for (QLatin1StringView name :
+             {Names::print, Names::openFile, Names::saveFile, Names::exportPdf, Names::zoomOut, Names::find,
+              Names::pageSetup, Names::firstPage, Names::previousPage, Names::nextPage})
+            QVERIFY2(w.findChild<QAction *>(name), name.data());
 
         const QString saved = dir.filePath(u"salvo.vrp"_s);
         QVERIFY(w.saveTo(saved));

@@ -34,7 +34,7 @@ struct CashData
         db().exec(QStringLiteral("insert into PRODUTOS (ID, CODIGO, NOME) values (:id, :codigo, :nome)"),
                   {{"id", codigo}, {"codigo", codigo}, {"nome", nome}});
     }
-    int open(double amount, const QString &operador = QStringLiteral("MARIA"))
+    int open(Money amount, const QString &operador = QStringLiteral("MARIA"))
     {
         return openCash(logon, amount, operador);
     }

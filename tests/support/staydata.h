@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/app/database.h"
+#include "core/app/money.h"
 #include "core/app/resultset.h"
 #include "core/stays/consumption.h"
 
@@ -14,13 +15,13 @@ namespace vellamar::test {
 
 // Registers product codigo under nome at valor when the database has no
 // product of that code yet.
-inline void ensureProduct(Database &db, int codigo, const QString &nome, double valor)
+inline void ensureProduct(Database &db, int codigo, const QString &nome, Money valor)
 {
     if (variantInt(db.scalar(QStringLiteral("select count(*) from PRODUTOS where CODIGO = :c"),
                              {{"c", codigo}})) > 0)
         return;
     db.exec(QStringLiteral("insert into PRODUTOS (ID, CODIGO, NOME, VALOR) values (:c, :c, :nome, :valor)"),
-            {{"c", codigo}, {"nome", nome}, {"valor", valor}});
+            {{"c", codigo}, {"nome", nome}, {"valor", valor.toVariant()}});
 }
 
 // The stay room holds now; the test fails when it holds none.
@@ -34,7 +35,7 @@ inline stays::StayKey stayOf(Database &db, const QString &room)
 
 // Charges quant x valor of product codigo (registered when missing) to the
 // stay room holds now.
-inline void chargeLine(Database &db, const QString &room, const QString &nome, int codigo, double valor,
+inline void chargeLine(Database &db, const QString &room, const QString &nome, int codigo, Money valor,
                        double quant)
 {
     ensureProduct(db, codigo, nome, valor);

@@ -4,7 +4,9 @@
 #include "core/app/home.h"
 #include "core/app/schema.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -87,6 +89,32 @@ std::unique_ptr<Database> secondConnection(const Database &first)
     auto db = std::make_unique<Database>();
     db->open(first.location());
     return db;
+}
+
+bool waitForLockWaiter(Database &holder, int timeoutMs)
+{
+    const qlonglong holderId = holder.scalar(u"select CURRENT_CONNECTION from RDB$DATABASE"_s).toLongLong();
+    Database watcher(u"lock_watch"_s);
+    watcher.open(holder.location());
+    // A statement seen running on two looks 30 ms apart: each look is a new
+    // transaction, so a new snapshot of the monitoring tables.
+    const QString running = u"select list(s.MON$STATEMENT_ID) from MON$STATEMENTS s join MON$ATTACHMENTS a "
+                            "on a.MON$ATTACHMENT_ID = s.MON$ATTACHMENT_ID where s.MON$STATE = 1 "
+                            "and a.MON$SYSTEM_FLAG = 0 and s.MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                            "and s.MON$ATTACHMENT_ID <> :holder"_s;
+    QElapsedTimer clock;
+    clock.start();
+    QStringList before;
+    while (clock.elapsed() < timeoutMs) {
+        const QStringList now =
+            watcher.scalar(running, {{"holder", holderId}}).toString().split(u',', Qt::SkipEmptyParts);
+        for (const QString &id : now)
+            if (before.contains(id))
+                return true;
+        before = now;
+        QThread::msleep(30);
+    }
+    return false;
 }
 
 } // namespace vellamar::test

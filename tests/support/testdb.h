@@ -39,6 +39,12 @@ std::unique_ptr<Database> freshDatabase(const TempHome &home, const QString &ser
 // Opens another connection to the same database (a second workstation).
 std::unique_ptr<Database> secondConnection(const Database &first);
 
+// Waits, watching from a connection of its own, until another connection's
+// statement has been running for a while: in a test's quiet database that is
+// a workstation blocked on a lock the holder keeps. Returns false after
+// timeoutMs without one. The holder is not counted.
+bool waitForLockWaiter(Database &holder, int timeoutMs = 10000);
+
 } // namespace vellamar::test
 
 // Skips a server test when no server is around, unless the run requires one.

@@ -2,8 +2,6 @@
 
 #include "core/app/database.h"
 
-#include <cmath>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::agreements {
@@ -13,7 +11,8 @@ QList<Agreement> agreementList(Database &db)
     const ResultSet rs = db.select(u"select ID, NOME, TAXA from TIPORESERVA order by ID"_s);
     QList<Agreement> list;
     for (int r = 0; r < rs.rowCount(); ++r)
-        list.append(Agreement{rs.integer(r, u"ID"_s), rs.text(r, u"NOME"_s), rs.number(r, u"TAXA"_s)});
+        list.append(Agreement{rs.integer(r, u"ID"_s), rs.text(r, u"NOME"_s),
+                              Money::fromVariant(rs.value(r, u"TAXA"_s))});
     return list;
 }
 
@@ -55,7 +54,8 @@ ResultSet AgreementReport::rowsTable() const
     for (const StayRow &s : rows) {
         const QVariant in = s.checkin.isNull() ? QVariant(QMetaType(QMetaType::QDate)) : s.checkin;
         const QVariant exit = s.checkout.isNull() ? QVariant(QMetaType(QMetaType::QDate)) : s.checkout;
-        out.append({s.reserva, s.apto, s.cliente, in, exit, s.diarias, s.consumo, s.total, s.pago, s.convenio});
+        out.append({s.reserva, s.apto, s.cliente, in, exit, s.diarias.toVariant(), s.consumo.toVariant(),
+                    s.total.toVariant(), s.pago.toVariant(), s.convenio});
     }
     return ResultSet({u"RESERVA"_s, u"APTO"_s, u"CLIENTE"_s, u"CHECKIN"_s, u"CHECKOUT"_s, u"DIARIAS"_s,
                       u"CONSUMO"_s, u"TOTAL"_s, u"PAGO"_s, u"CONVENIO"_s},
@@ -103,11 +103,13 @@ AgreementReport agreementReport(Database &db, const std::optional<Agreement> &ag
         s.checkout = rs.value(r, u"SAIDA"_s);
         s.convenio = stateLabel(rs.value(r, u"CHECKIN"_s));
         s.dias = stayDays(s.checkin, s.checkout);
-        const double daily = std::round(rs.number(r, u"DIARIA"_s) * s.dias * 100.0) / 100.0;
-        s.diarias = daily + rs.number(r, u"TAXAS"_s);
-        s.consumo = rs.number(r, u"SERVICOS"_s) + rs.number(r, u"PRODUTOS"_s);
+        // Each figure is rounded to the cent once, from the stored values
+        // (a daily rate or a product's sale may carry fractions of a cent).
+        s.diarias = Money::fromReais(rs.number(r, u"DIARIA"_s) * s.dias)
+                  + Money::fromVariant(rs.value(r, u"TAXAS"_s));
+        s.consumo = Money::fromReais(rs.number(r, u"SERVICOS"_s) + rs.number(r, u"PRODUTOS"_s));
         s.total = s.diarias + s.consumo;
-        s.pago = rs.number(r, u"PAGO"_s);
+        s.pago = Money::fromVariant(rs.value(r, u"PAGO"_s));
         report.total += s.total;
         report.pago += s.pago;
         report.rows.append(s);

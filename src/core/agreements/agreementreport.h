@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/app/clock.h"
+#include "core/app/money.h"
 #include "core/app/resultset.h"
 
 #include <QDate>
@@ -25,7 +26,7 @@ struct Agreement
 {
     int id = 0;
     QString nome;
-    double taxa = 0.0; // the fee a stay under it carries
+    Money taxa; // the fee a stay under it carries
 };
 
 // Every agreement, by number.
@@ -57,10 +58,10 @@ struct StayRow
     QVariant checkin;  // ENTRADA (a date, or null)
     QVariant checkout; // SAIDA (a date, or null)
     int dias = 0;
-    double diarias = 0.0; // daily rate x days (to cents) + fee
-    double consumo = 0.0; // services + products
-    double total = 0.0;   // diarias + consumo
-    double pago = 0.0;    // payments received
+    Money diarias;        // daily rate x days (to cents) + fee
+    Money consumo;        // services + products, added as stored, then to cents
+    Money total;          // diarias + consumo
+    Money pago;           // payments received, added as stored, then to cents
     QString convenio;     // the state's label: the report's groups
 };
 
@@ -68,8 +69,8 @@ struct AgreementReport
 {
     QString title;
     QList<StayRow> rows; // by state, then by number
-    double total = 0.0;
-    double pago = 0.0;
+    Money total;
+    Money pago;
 
     // The rows under the field names the template reads (data source
     // "Relatorio"), and the title row ("CheckIn").

@@ -3,6 +3,7 @@
 #include "core/app/text.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vellamar {
 
@@ -13,6 +14,13 @@ Money Money::fromReais(double reais)
     // The nudge carries a binary fraction just under a half cent (0,285 is
     // 28,4999… cents as a double) to the half it was typed as.
     const double cents = reais * 100.0 + (reais >= 0 ? 1e-7 : -1e-7);
+    // Beyond what whole cents hold, the amount stays at the far end (a
+    // bounds check then refuses it) instead of wrapping into a small one.
+    constexpr double Limit = 9.2e18; // just under 2^63
+    if (cents >= Limit)
+        return fromCents(std::numeric_limits<qint64>::max());
+    if (cents <= -Limit)
+        return fromCents(std::numeric_limits<qint64>::min());
     return fromCents(qint64(std::round(cents)));
 }
 

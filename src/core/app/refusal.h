@@ -21,4 +21,12 @@ private:
     QString m_message;
 };
 
+// The operator stopped a long piece of work (a backup, a restore) before it
+// finished; whatever it wrote is discarded.
+class Cancelled : public Refusal
+{
+public:
+    Cancelled() : Refusal(QStringLiteral("Operação cancelada.")) {}
+};
+
 } // namespace vellamar

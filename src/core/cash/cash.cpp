@@ -26,7 +26,7 @@ CashState readCashState(Database &db)
     const QVariant d = e.value(0, u"DATA"_s);
     if (!d.isNull())
         s.data = d.toDate();
-    s.valor = roundCents(e.number(0, u"VALOR"_s));
+    s.valor = Money::fromVariant(e.value(0, u"VALOR"_s));
     return s;
 }
 
@@ -56,10 +56,10 @@ double parseAmount(const QString &text)
     return ok ? v : 0.0;
 }
 
-int openCash(Database &db, double amount, const QString &operador)
+int openCash(Database &db, Money amount, const QString &operador)
 {
     try {
-        checkAmount(amount, openingCaption());
+        checkAmount(amount.reais(), openingCaption());
         // A workstation that changed the company row at the same moment
         // makes ours conflict: begin again from a fresh read, which then
         // sees its work (an open cash is refused below).
@@ -84,11 +84,11 @@ int openCash(Database &db, double amount, const QString &operador)
                                             {{"RET", numero},
                                              {"DATA", now.date()},
                                              {"HORA", now.time()},
-                                             {"VALOR", amount}});
+                                             {"VALOR", amount.toVariant()}});
                 if (changed < 1)
                     throw Refusal(u"o caixa foi aberto por outro terminal ao mesmo tempo."_s);
                 db.exec(u"INSERT INTO CAIXA (ID, DATA, ATEND, VALOR) VALUES (:ID, :DATA, :ATEND, :VALOR)"_s,
-                        {{"ID", numero}, {"DATA", now}, {"ATEND", operador.left(widths::Operador)}, {"VALOR", amount}});
+                        {{"ID", numero}, {"DATA", now}, {"ATEND", operador.left(widths::Operador)}, {"VALOR", amount.toVariant()}});
                 tx.commit();
                 return numero;
             },
@@ -122,7 +122,7 @@ void closeCash(Database &db, int shownNumber)
 void closeCash(Database &db, int shownNumber, const CashCount &count)
 {
     if (count.contado)
-        checkAmount(*count.contado, countedCaption());
+        checkAmount(count.contado->reais(), countedCaption());
     // A payment or another workstation holding the company row makes ours
     // conflict once it commits: read again from a fresh start, which then
     // holds what it wrote (a payment lands in this movement before it
@@ -143,11 +143,11 @@ void closeCash(Database &db, int shownNumber, const CashCount &count)
             // Under the company row's lock no payment can land in this
             // movement any more: the figures read now are the final ones.
             const CashFigures f = cashFigures(db, shownNumber, now);
-            if (count.esperadoMostrado && Money::fromReais(*count.esperadoMostrado) != Money::fromReais(f.esperado))
+            if (count.esperadoMostrado && *count.esperadoMostrado != f.esperado)
                 throw Refusal(
                     u"Entrou um recebimento neste caixa depois que a janela foi aberta: o esperado em "
                     "dinheiro agora é %1 (era %2). Nada foi alterado; confira e feche de novo."_s.arg(
-                        money(f.esperado), money(*count.esperadoMostrado)));
+                        f.esperado.text(), count.esperadoMostrado->text()));
             db.exec(u"UPDATE EMPRESA SET CAIXA = 0, DATA = null, HORA = null, VALOR = 0"_s);
             const QDateTime moment = clock::now();
             db.exec(
@@ -156,9 +156,8 @@ void closeCash(Database &db, int shownNumber, const CashCount &count)
                 {{"fechamento", QDateTime(moment.date(), QTime(moment.time().hour(), moment.time().minute(),
                                                                moment.time().second()))},
                  {"operador", count.operador.left(15)},
-                 {"esperado", f.esperado},
-                 {"contado", count.contado ? QVariant(roundCents(*count.contado))
-                                           : QVariant(QMetaType::fromType<double>())},
+                 {"esperado", f.esperado.toVariant()},
+                 {"contado", count.contado ? count.contado->toVariant() : QVariant(QMetaType::fromType<double>())},
                  {"id", shownNumber}});
             tx.commit();
         },

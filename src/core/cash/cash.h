@@ -20,7 +20,7 @@ struct CashState
 {
     int numero = 0;  // EMPRESA.CAIXA; 0 = closed
     QDate data;      // EMPRESA.DATA; invalid while closed
-    double valor = 0; // EMPRESA.VALOR (rounded to cents)
+    Money valor;     // EMPRESA.VALOR
     bool isOpen() const { return numero != 0; }
 };
 
@@ -32,7 +32,8 @@ CashState readCashState(Database &db);
 bool acceptAmountKey(const QString &currentText, QChar key);
 
 // The amount typed with a decimal comma; 0 when it does not convert (an
-// empty entry, a lone comma).
+// empty entry, a lone comma). Left a double for the window to check
+// against the bounds (numberbounds.h) before it becomes a Money.
 double parseAmount(const QString &text);
 
 // The captions the amounts' refusals name: "Abertura com R$" (the opening
@@ -45,17 +46,17 @@ QString countedCaption();
 // Throws Refusal, with the reason, when the amount is outside 0 to
 // MaxAmount or the cash was opened meanwhile on another workstation, and
 // DbError when the database fails.
-int openCash(Database &db, double amount, const QString &operador);
+int openCash(Database &db, Money amount, const QString &operador);
 
 // What the operator counted at closing time.
 struct CashCount
 {
-    std::optional<double> contado; // the amount counted in the drawer; none: not counted
+    std::optional<Money> contado;  // the amount counted in the drawer; none: not counted
     QString operador;              // who closes (cut to 15 characters)
     // The expected cash the window showed; when given, the closing is
     // refused if a receipt arrived meanwhile and the expected cash is
     // another by now.
-    std::optional<double> esperadoMostrado;
+    std::optional<Money> esperadoMostrado;
 };
 
 // Closes the movement numbered shownNumber, the one the window showed, and

@@ -12,11 +12,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar {
 
-std::optional<double> CashFigures::diferenca() const
+std::optional<Money> CashFigures::diferenca() const
 {
     if (!contado)
         return std::nullopt;
-    return roundCents(*contado - esperado);
+    return *contado - esperado;
 }
 
 int paymentFormOfHistory(const QString &historico, QString *formText)
@@ -47,21 +47,26 @@ bool isCashForm(const QVariant &flag, const QString &nome, bool anyFlagged)
 CashFigures figuresFrom(int numero, int openNumber, const ResultSet &caixa, const ResultSet &receipts,
                         const ResultSet &forms)
 {
+    // Stored amounts may carry fractions of a cent (left by older versions
+    // or other programs): they are added up as stored and each figure is
+    // rounded to the cent once, so three thirds of a cent still make one.
     CashFigures f;
     f.numero = numero;
     f.fechado = numero != openNumber;
+    double abertura = 0;
     if (!caixa.isEmpty()) {
         f.exists = true;
         f.abertura = caixa.value(0, u"DATA"_s).toDateTime();
         f.atendente = caixa.text(0, u"ATEND"_s);
-        f.valorAbertura = caixa.number(0, u"VALOR"_s);
+        abertura = caixa.number(0, u"VALOR"_s);
+        f.valorAbertura = Money::fromReais(abertura);
         if (!caixa.isNull(0, u"FECHAMENTO"_s)) {
             f.fechado = true;
             f.fechamento = caixa.value(0, u"FECHAMENTO"_s).toDateTime();
         }
         f.operadorFecha = caixa.text(0, u"OPERADOR_FECHA"_s);
         if (!caixa.isNull(0, u"CONTADO"_s))
-            f.contado = caixa.number(0, u"CONTADO"_s);
+            f.contado = Money::fromVariant(caixa.value(0, u"CONTADO"_s));
     }
 
     bool anyFlagged = false;
@@ -72,9 +77,11 @@ CashFigures figuresFrom(int numero, int openNumber, const ResultSet &caixa, cons
         formRow.insert(forms.integer(r, u"ID"_s), r);
 
     QHash<int, int> slot; // form number -> index in f.formas
+    QList<double> sums;   // each form's receipts as stored, by the same index
+    double recebido = 0;
     for (int r = 0; r < receipts.rowCount(); ++r) {
         const double valor = receipts.number(r, u"VALOR"_s);
-        f.recebido += valor;
+        recebido += valor;
         QString text;
         const int forma = paymentFormOfHistory(receipts.text(r, u"HISTORICO"_s), &text);
         auto it = slot.find(forma);
@@ -93,8 +100,16 @@ CashFigures figuresFrom(int numero, int openNumber, const ResultSet &caixa, cons
             }
             it = slot.insert(forma, int(f.formas.size()));
             f.formas.append(fr);
+            sums.append(0.0);
         }
-        f.formas[*it].valor += valor;
+        sums[*it] += valor;
+    }
+    f.recebido = Money::fromReais(recebido);
+    double cash = 0;
+    for (qsizetype i = 0; i < f.formas.size(); ++i) {
+        f.formas[i].valor = Money::fromReais(sums.at(i));
+        if (f.formas.at(i).dinheiro)
+            cash += sums.at(i);
     }
     std::sort(f.formas.begin(), f.formas.end(), [](const FormReceipts &a, const FormReceipts &b) {
         if ((a.forma == 0) != (b.forma == 0))
@@ -102,16 +117,11 @@ CashFigures figuresFrom(int numero, int openNumber, const ResultSet &caixa, cons
         return a.forma < b.forma;
     });
 
-    double cash = 0;
-    for (const FormReceipts &fr : std::as_const(f.formas)) {
-        if (fr.dinheiro)
-            cash += fr.valor;
-    }
-    f.esperado = roundCents(f.valorAbertura + cash);
+    f.esperado = Money::fromReais(abertura + cash);
     // Once closed, the expected amount is the one the closing saw (the
     // cash flags may have changed since).
     if (!caixa.isEmpty() && !caixa.isNull(0, u"ESPERADO"_s))
-        f.esperado = roundCents(caixa.number(0, u"ESPERADO"_s));
+        f.esperado = Money::fromVariant(caixa.value(0, u"ESPERADO"_s));
     return f;
 }
 

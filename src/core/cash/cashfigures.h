@@ -3,6 +3,8 @@
 // and, once closed, the amount counted and who closed it when.
 #pragma once
 
+#include "core/app/money.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -19,7 +21,7 @@ struct FormReceipts
 {
     int forma = 0;        // FORMAPAGA.ID; 0 when the record names no form
     QString nome;         // "01 DINHEIRO"; "OUTROS" for records without a form
-    double valor = 0;     // sum of VALOR as stored
+    Money valor;          // sum of VALOR as stored, rounded to the cent once
     bool dinheiro = false; // counted in the drawer
 };
 
@@ -29,17 +31,17 @@ struct CashFigures
     bool exists = false;      // the CAIXA row is there
     QDateTime abertura;       // CAIXA.DATA
     QString atendente;        // CAIXA.ATEND
-    double valorAbertura = 0; // CAIXA.VALOR
+    Money valorAbertura;      // CAIXA.VALOR
     QList<FormReceipts> formas; // by form number, records without a form last
-    double recebido = 0;      // every receipt of the movement
-    double esperado = 0;      // opening + receipts of the cash forms (stored one once closed)
+    Money recebido;           // every receipt of the movement
+    Money esperado;           // opening + receipts of the cash forms (stored one once closed)
     bool fechado = false;     // not the open movement
     QDateTime fechamento;     // CAIXA.FECHAMENTO; invalid when closed before it was kept
     QString operadorFecha;    // CAIXA.OPERADOR_FECHA
-    std::optional<double> contado; // CAIXA.CONTADO
+    std::optional<Money> contado; // CAIXA.CONTADO
 
     // Counted minus expected; nothing while nothing was counted.
-    std::optional<double> diferenca() const;
+    std::optional<Money> diferenca() const;
 };
 
 // The payment form number in a closing's financial history

@@ -49,17 +49,17 @@ ResultSet closingLines(const CashFigures &f)
     auto line = [&out](const QString &d, const QString &v) {
         out.appendRow({d, v});
     };
-    line(u"ABERTURA"_s, money(f.valorAbertura));
+    line(u"ABERTURA"_s, f.valorAbertura.text());
     for (const FormReceipts &fr : f.formas)
-        line(fr.nome, money(fr.valor));
-    line(u"ESPERADO EM DINHEIRO"_s, money(f.esperado));
+        line(fr.nome, fr.valor.text());
+    line(u"ESPERADO EM DINHEIRO"_s, f.esperado.text());
     if (!f.fechado) {
         line(u"EM ABERTO"_s, QString());
         return out;
     }
-    line(u"CONTADO"_s, f.contado ? money(*f.contado) : u"NÃO INFORMADO"_s);
-    const auto dif = f.diferenca();
-    line(u"DIFERENÇA"_s, dif ? money(*dif) : QString());
+    line(u"CONTADO"_s, f.contado ? f.contado->text() : u"NÃO INFORMADO"_s);
+    const std::optional<Money> dif = f.diferenca();
+    line(u"DIFERENÇA"_s, dif ? dif->text() : QString());
     if (f.fechamento.isValid())
         line(u"FECHADO EM "_s + f.fechamento.toString(u"dd/MM/yyyy hh:mm"_s) + u' ' + trimCtl(f.operadorFecha),
              QString());
@@ -90,6 +90,7 @@ CashReportData cashReport(Database &db, int numero, int openNumber)
     d.caixa = ResultSet({u"Nota"_s, u"Historico"_s, u"Total"_s, u"Quant"_s, u"Produto"_s, u"geral"_s,
                          u"Permanencia"_s},
                         {});
+    // As stored, fractions of a cent included: the report adds them up.
     double geral = 0;
     for (int r = 0; r < fin.rowCount(); ++r)
         geral += fin.number(r, u"VALOR"_s);
@@ -113,7 +114,7 @@ CashReportData cashReport(Database &db, int numero, int openNumber)
             pending = 0;
         }
     }
-    d.geral = geral;
+    d.geral = Money::fromReais(geral);
     d.figures = figuresFrom(numero, openNumber, caixa, fin, forms);
     d.fechamento = closingLines(d.figures);
     return d;

@@ -33,7 +33,7 @@ struct CashReportData
     // frxDBFechamento: Descricao, Valor (text as printed).
     ResultSet fechamento;
     CashFigures figures;
-    double geral = 0; // the movement's total, VALOR as stored
+    Money geral; // the movement's total: VALOR as stored, added up, then rounded to the cent
 };
 
 // Reads movement numero in a fixed number of statements (its CAIXA row,

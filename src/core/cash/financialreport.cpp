@@ -22,16 +22,22 @@ FinancialMovement financialMovement(Database &db, const QDate &from, const QDate
     m.records = db.select(u"select * from FINANCEIRO where DATA between :de and :ate "
                           "order by DATA, HISTORICO, ID"_s,
                           {{"de", from}, {"ate", to}});
+    double dayTotal = 0;
+    double total = 0;
     for (int r = 0; r < m.records.rowCount(); ++r) {
         const QDate day = m.records.value(r, u"DATA"_s).toDate();
         const double valor = m.records.number(r, u"VALOR"_s);
-        if (m.days.isEmpty() || m.days.last().data != day)
-            m.days.append(FinancialDay{day, r, 0, 0.0});
+        if (m.days.isEmpty() || m.days.last().data != day) {
+            m.days.append(FinancialDay{day, r, 0, Money()});
+            dayTotal = 0;
+        }
         FinancialDay &d = m.days.last();
         ++d.count;
-        d.total += valor;
-        m.total += valor;
+        dayTotal += valor;
+        d.total = Money::fromReais(dayTotal);
+        total += valor;
     }
+    m.total = Money::fromReais(total);
     return m;
 }
 

@@ -1,10 +1,12 @@
 // The financial movement by date: every FINANCEIRO record of a range of
 // days, ordered by date and then history, with the total of each day and of
-// the period. The figures are the stored VALOR, summed as they are; only
-// the report rounds them, for display.
+// the period. The totals are the stored VALOR added up as stored (older
+// records may hold fractions of a cent), then rounded to the cent once, as
+// the report prints them.
 #pragma once
 
 #include "core/app/clock.h"
+#include "core/app/money.h"
 #include "core/app/resultset.h"
 
 #include <QDate>
@@ -25,7 +27,7 @@ struct FinancialDay
     QDate data;
     int first = 0;  // the day's first row in records
     int count = 0;  // how many rows the day has
-    double total = 0.0;
+    Money total;
 };
 
 struct FinancialMovement
@@ -36,7 +38,7 @@ struct FinancialMovement
     // templates read as frxDBFinanceiro).
     ResultSet records;
     QList<FinancialDay> days;
-    double total = 0.0; // "TOTAL PERIODO"
+    Money total; // "TOTAL PERIODO"
 };
 
 // The records dated from..to, both days included, by date, history and

@@ -139,9 +139,9 @@ QVector<BoardRoom> readRooms(Database &db, const QString &orderBy, stays::Billin
             b.limpezaDesde = l.toDateTime();
         b.nota = variantInt(rs.value(r, cNota));
         b.hospede = variantText(rs.value(r, cHosp));
-        b.valor = variantDouble(rs.value(r, cValor));
-        b.adicional = variantDouble(rs.value(r, cAdic));
-        b.pernoite = variantDouble(rs.value(r, cNoite));
+        b.valor = Money::fromVariant(rs.value(r, cValor));
+        b.adicional = Money::fromVariant(rs.value(r, cAdic));
+        b.pernoite = Money::fromVariant(rs.value(r, cNoite));
         rooms.append(std::move(b));
     }
     if (billing)

@@ -3,6 +3,7 @@
 // do. The main window only turns these numbers into widgets.
 #pragma once
 
+#include "core/app/money.h"
 #include "core/stays/roomstate.h"
 
 #include <QDateTime>
@@ -56,9 +57,9 @@ struct BoardRoom
     int nota = 0;           // NOTA
     QString hospede{};      // HOSPEDE: guest name or plate, empty when none
     QDateTime limpezaDesde{}; // LIMPEZADESDE (invalid when null)
-    double valor = 0.0;     // the category's VALOR (0 without a category)
-    double adicional = 0.0; // the category's ADCIONAL
-    double pernoite = 0.0;  // the category's night price (PERNOITE; 0 when none)
+    Money valor{};          // the category's VALOR (0 without a category)
+    Money adicional{};      // the category's ADCIONAL
+    Money pernoite{};       // the category's night price (PERNOITE; 0 when none)
 };
 
 struct TilePlacement

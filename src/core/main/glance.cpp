@@ -30,7 +30,6 @@ void HouseGlance::finish()
     // A room in maintenance cannot be let: it counts neither way.
     const int lettable = rooms - maintenance;
     occupancyPercent = lettable > 0 ? int(std::lround(100.0 * occupied / lettable)) : 0;
-    balance = roundCents(balance);
 }
 
 HouseGlance houseGlance(const QVector<BoardRoom> &rooms, const stays::BillingRules &billing, const QDateTime &now)
@@ -55,7 +54,7 @@ QString glanceSummary(const HouseGlance &g)
         .arg(g.cleaning)
         .arg(g.maintenance)
         .arg(g.reservedToday)
-        .arg(occupancyText(g.occupancyPercent), money(g.balance));
+        .arg(occupancyText(g.occupancyPercent), g.balance.text());
 }
 
 } // namespace vellamar

@@ -106,7 +106,7 @@ TileTexts tileTexts(const BoardRoom &room, const stays::BillingRules &billing, c
             const stays::StayAmounts c = stays::stayAmounts(in);
             out.charged = true;
             out.amountDue = c.stayTotal;
-            const QString amount = u"R$ "_s + money(c.stayTotal);
+            const QString amount = u"R$ "_s + c.stayTotal.text();
             QString moment;
             moment.reserve(14);
             appendMoment(moment, room.entryDate, room.entryTime);

@@ -21,7 +21,7 @@ struct TileTexts
     QString accessibleName;        // "Quarto 0005 OCUPADO"
     QString accessibleDescription; // the tooltip's facts in one line
     bool charged = false;          // amountDue holds the charge so far
-    double amountDue = 0.0;
+    Money amountDue;
 };
 
 // Whole minutes as hours and minutes: 135 -> "02:15", 7540 -> "125:40";

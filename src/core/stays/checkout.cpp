@@ -18,8 +18,8 @@ ResultSet AccountRecord::toResultSet() const
     const auto amount = [](const std::optional<Money> &x) {
         return x ? x->toVariant() : QVariant(QMetaType::fromType<double>());
     };
-    QVector<QVariant> row = {quarto, estadia, estadiaValor, excedente, excedenteValor, total,
-                             quartoNome, nota, cdPagto, pagamento, entrada, saida,
+    QVector<QVariant> row = {quarto, estadia, estadiaValor.toVariant(), excedente, excedenteValor.toVariant(),
+                             total.toVariant(), quartoNome, nota, cdPagto, pagamento, entrada, saida,
                              hospede.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(hospede),
                              amount(recebido), amount(troco)};
     return ResultSet(cols, {row});
@@ -80,7 +80,8 @@ RoomRates roomRates(Database &db, const QString &room)
                                   {{"codigo", room}});
     if (r.isEmpty())
         return {};
-    return {r.number(0, u"VALOR"_s), r.number(0, u"ADCIONAL"_s), r.number(0, u"PERNOITE"_s)};
+    return {Money::fromVariant(r.value(0, u"VALOR"_s)), Money::fromVariant(r.value(0, u"ADCIONAL"_s)),
+            Money::fromVariant(r.value(0, u"PERNOITE"_s))};
 }
 
 int drawNoteNumber(Database &db)
@@ -102,9 +103,9 @@ StayCharge priceStay(Database &db, const ResultSet &empresa, const QString &rate
     return computeStayCharge(in);
 }
 
-double grandTotal(double stayTotal, double consumptionTotal)
+Money grandTotal(Money stayTotal, Money consumptionTotal)
 {
-    return roundCents(stayTotal + consumptionTotal);
+    return stayTotal + consumptionTotal;
 }
 
 namespace {

@@ -26,10 +26,10 @@ struct AccountRecord
 {
     QString quarto;
     QString estadia;
-    double estadiaValor = 0.0;
+    Money estadiaValor;
     QString excedente;
-    double excedenteValor = 0.0;
-    double total = 0.0;
+    Money excedenteValor;
+    Money total;
     QString quartoNome;
     int nota = 0;
     int cdPagto = 0;
@@ -72,9 +72,9 @@ CheckOutView loadCheckOut(Database &db, const QString &code, const QString &nome
 // does not exist. Throws DbError.
 struct RoomRates
 {
-    double valor = 0.0;
-    double adicional = 0.0;
-    double pernoite = 0.0; // night price; 0 when the category sells no night
+    Money valor;
+    Money adicional;
+    Money pernoite; // night price; 0 when the category sells no night
 };
 RoomRates roomRates(Database &db, const QString &room);
 
@@ -89,7 +89,7 @@ StayCharge priceStay(Database &db, const ResultSet &empresa, const QString &rate
                      const QDateTime &exit);
 
 // Grand total: stay and consumption, in cents.
-double grandTotal(double stayTotal, double consumptionTotal);
+Money grandTotal(Money stayTotal, Money consumptionTotal);
 
 // The stay's note number: the one the room already has, or a new one drawn
 // and written on the room. A room keeps one number until its account is

@@ -60,7 +60,7 @@ std::optional<Product> findProduct(Database &db, const QString &codeText)
     Product prod;
     prod.codigo = rs.integer(0, u"CODIGO"_s);
     prod.nome = rs.text(0, u"NOME"_s);
-    prod.valor = roundCents(rs.number(0, u"VALOR"_s));
+    prod.valor = Money::fromVariant(rs.value(0, u"VALOR"_s));
     return prod;
 }
 
@@ -87,10 +87,14 @@ std::optional<ConsumptionEntry> parseConsumptionEntry(const QString &code, const
     e.quant = parseDecimalComma(quant, &ok);
     if (!ok || e.quant <= 0.0)
         return std::nullopt;
-    e.valor = parseDecimalComma(valor, &ok);
-    if (!ok || e.valor < 0.0)
+    const double price = parseDecimalComma(valor, &ok);
+    if (!ok || price < 0.0)
         return std::nullopt;
-    e.valor = roundCents(e.valor);
+    // A price far past the bound (up to what a double holds, more than
+    // cents can count) is kept one cent over it, so addConsumption refuses
+    // it with the bound's message; nearer, it is rounded and checked there.
+    e.valor = price > 2 * MaxAmount ? Money::fromReais(MaxAmount) + Money::fromCents(1)
+                                    : Money::fromReais(price);
     return e;
 }
 
@@ -123,7 +127,7 @@ void holdStay(Database &db, const StayKey &stay)
 void addConsumption(Database &db, const StayKey &stay, const QString &nome, const ConsumptionEntry &entry)
 {
     checkQuantity(entry.quant, u"Quantidade"_s);
-    checkAmount(entry.valor, u"Valor"_s);
+    checkAmount(entry.valor.reais(), u"Valor"_s);
     retryOnConflict(db, [&] {
         Transaction tx(db);
         holdStay(db, stay);
@@ -140,7 +144,7 @@ void addConsumption(Database &db, const StayKey &stay, const QString &nome, cons
                 {{"quarto", stay.room},
                  {"codigo", QString::number(entry.codigo)},
                  {"quant", entry.quant},
-                 {"valor", entry.valor},
+                 {"valor", entry.valor.toVariant()},
                  {"nome", nome.left(widths::NomeConsumo)}});
         tx.commit();
     });

@@ -26,7 +26,7 @@ struct Product
 {
     int codigo = 0;
     QString nome;
-    double valor = 0.0; // sale price, rounded to cents as charged
+    Money valor; // sale price, as charged
 };
 
 // The product a code field's text stands for: a code typed by hand, or a
@@ -44,7 +44,7 @@ struct ConsumptionEntry
 {
     int codigo = 0;
     double quant = 0.0;
-    double valor = 0.0;
+    Money valor;
 };
 
 // The message for any entry that cannot be written.

@@ -17,9 +17,9 @@ QString twoDigits(qint64 n)
 
 // A screen line: the description left-justified to 29, the amount
 // right-justified to 9.
-QString line(const QString &description, double amount)
+QString line(const QString &description, Money amount)
 {
-    return AlinhaEsquerda(description, 29) + AlinhaDireita(u"0.00"_s, 9, amount);
+    return AlinhaEsquerda(description, 29) + AlinhaDireita(u"0.00"_s, 9, amount.reais());
 }
 
 // The time of day of a stored TIME to the minute, or the fallback when it
@@ -52,7 +52,7 @@ qint64 hoursAfter(const QDateTime &from, const QDateTime &to, int toleranceMinut
 QDateTime nightEnd(const StayChargeInput &in)
 {
     const OvernightRule &rule = in.rules.overnight;
-    if (!rule.on || roundCents(in.pernoite) <= 0 || !inOvernightWindow(rule, in.entry.time()))
+    if (!rule.on || in.pernoite <= Money() || !inOvernightWindow(rule, in.entry.time()))
         return {};
     // The night ends at the first end hour after the entry.
     QDateTime end = in.entry;
@@ -124,8 +124,9 @@ BillingRules billingRules(const ResultSet &e)
 StayAmounts stayAmounts(const StayChargeInput &in)
 {
     StayAmounts c;
-    const double v = roundCents(in.valor);
-    const double a = roundCents(in.adicional);
+    // Rates are whole cents: a count of hours or days times a rate is exact.
+    const Money v = in.valor;
+    const Money a = in.adicional;
     c.daily = in.rules.daily();
 
     if (!c.daily) {
@@ -139,21 +140,21 @@ StayAmounts stayAmounts(const StayChargeInput &in)
         c.minimum = p;
         c.additional = qMax(0, c.charged - p);
         c.estadiaValor = v;
-        c.excedenteValor = roundCents(c.additional * a);
-        c.stayTotal = roundCents(c.estadiaValor + c.excedenteValor);
+        c.excedenteValor = a * c.additional;
+        c.stayTotal = c.estadiaValor + c.excedenteValor;
         // The night price instead, when the rule applies to the stay and it
         // is strictly cheaper for the guest.
         const QDateTime end = nightEnd(in);
         if (end.isValid()) {
-            const double n = roundCents(in.pernoite);
+            const Money n = in.pernoite;
             const qint64 extra = hoursAfter(end, in.exit, in.rules.toleranceMinutes);
-            const double x = roundCents(double(extra) * a);
-            if (roundCents(n + x) < c.stayTotal) {
+            const Money x = a * extra;
+            if (n + x < c.stayTotal) {
                 c.overnight = true;
                 c.additional = int(extra);
                 c.estadiaValor = n;
                 c.excedenteValor = x;
-                c.stayTotal = roundCents(n + x);
+                c.stayTotal = n + x;
             }
         }
     } else {
@@ -164,9 +165,9 @@ StayAmounts stayAmounts(const StayChargeInput &in)
         c.minimum = 1;
         c.additional = int(d - 1);
         c.estadiaValor = v;
-        c.excedenteValor = roundCents(c.additional * a);
+        c.excedenteValor = a * c.additional;
         // What the stay and excess lines show is what the stay costs.
-        c.stayTotal = roundCents(c.estadiaValor + c.excedenteValor);
+        c.stayTotal = c.estadiaValor + c.excedenteValor;
     }
     return c;
 }
@@ -200,11 +201,11 @@ StayCharge computeStayCharge(const StayChargeInput &in)
     } else {
         c.minimumText = u"1"_s;
         c.stayLine = line(u"Estadia mínima (1 diária)"_s, c.estadiaValor);
-        if (c.excedenteValor > 0)
+        if (c.excedenteValor > Money())
             c.excessLine = line(u"Excedente ("_s + c.additionalText + u" diária(s) adicionais)"_s,
                                 c.excedenteValor);
         else
-            c.excessLine = line(u"Excedente (0 diária adicional)"_s, 0.0);
+            c.excessLine = line(u"Excedente (0 diária adicional)"_s, Money());
         c.estadia = upperWhole(AlinhaEsquerda(u"Estadia mínima 1 DiÁria"_s, 25));
         c.excedente = upperWhole(AlinhaEsquerda(u"Excedente ("_s + c.additionalText + u" diÁria(s) )"_s, 25));
         // A receipt for days shows the dates: entry and exit with the day.

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/app/money.h"
 #include "core/app/resultset.h"
 
 namespace vellamar::stays {
@@ -57,9 +58,9 @@ struct StayChargeInput
     QDateTime entry;          // moment of entry (whole seconds)
     QDateTime exit;           // moment of exit (whole seconds)
     BillingRules rules;
-    double valor = 0.0;       // V: minimum stay (hourly) or one day (daily)
-    double adicional = 0.0;   // A: each further hour or day
-    double pernoite = 0.0;    // the category's night price; <= 0: it sells no night
+    Money valor;              // V: minimum stay (hourly) or one day (daily)
+    Money adicional;          // A: each further hour or day
+    Money pernoite;           // the category's night price; <= 0: it sells no night
 };
 
 struct StayCharge
@@ -77,9 +78,9 @@ struct StayCharge
     QString excessLine;      // description (29) + amount (9)
     QString estadia;         // account record texts, upper-cased whole, 25 wide
     QString excedente;
-    double estadiaValor = 0.0;   // V
-    double excedenteValor = 0.0; // X = E x A
-    double stayTotal = 0.0;      // V + X, in both modes
+    Money estadiaValor;          // V
+    Money excedenteValor;        // X = E x A
+    Money stayTotal;             // V + X, in both modes
     bool overnight = false;      // the night price was charged (estadiaValor is it)
     QString entradaText;     // account record: entry and exit "HH:mm:ss" (hourly), "dd/MM/yyyy HH:mm" (daily)
     QString saidaText;
@@ -95,9 +96,9 @@ struct StayAmounts
     int charged = 0;             // hours (after the tolerance) or days
     int minimum = 0;             // P hours, or 1 day
     int additional = 0;          // hours or days beyond the minimum (beyond the night, overnight)
-    double estadiaValor = 0.0;   // V, or the night price
-    double excedenteValor = 0.0; // additional x A
-    double stayTotal = 0.0;
+    Money estadiaValor;          // V, or the night price
+    Money excedenteValor;        // additional x A
+    Money stayTotal;
     bool overnight = false;      // the night price was charged
 };
 

@@ -213,7 +213,7 @@ TransferPreview previewTransfer(Database &db, const QString &from, const QString
     v.hospede = trimCtl(source.text(0, u"HOSPEDE"_s));
     v.fromCategoria = trimCtl(source.text(0, u"CATEGORIA_NOME"_s));
     v.toCategoria = trimCtl(target.text(0, u"CATEGORIA_NOME"_s));
-    v.consumptionTotal = loadConsumption(db, from).total.reais();
+    v.consumptionTotal = loadConsumption(db, from).total;
 
     // Wall-clock moments, as the check-out prices them.
     const ResultSet empresa = companyRow(db);

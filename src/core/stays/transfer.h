@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/app/indoubt.h"
+#include "core/app/money.h"
 #include "core/stays/roomstate.h"
 #include "core/stays/staycharge.h"
 
@@ -43,11 +44,11 @@ struct TransferPreview
     QTime entryTime;       // whole seconds
     int nota = 0;
     QString hospede;
-    double consumptionTotal = 0.0;
+    Money consumptionTotal;
     StayCharge chargeHere;  // with the rates of the room the stay is in
     StayCharge chargeThere; // with the rates of the room it would go to, from the same entry
-    double totalHere = 0.0;  // stay and consumption
-    double totalThere = 0.0;
+    Money totalHere;         // stay and consumption
+    Money totalThere;
 };
 
 // Prices the stay of room from up to now with both rooms' rates. Throws

@@ -37,31 +37,31 @@ QDateEdit *datePicker(const QString &objectName, QWidget *parent)
 TFormHistorico::TFormHistorico(Database &db, QWidget *parent)
     : TitledWindow(u"LOG DO SISTEMA"_s, parent), m_db(db)
 {
-    setObjectName(u"TFormHistorico"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(12, 10, 12, 10);
 
     auto *filtro = new QHBoxLayout;
     auto *lblOperador = caption(u"Operador:"_s, body());
-    lblOperador->setObjectName(u"LabelOperador"_s);
+    lblOperador->setObjectName(Names::operatorCaption);
     m_operador = new QComboBox(body());
-    m_operador->setObjectName(u"ComboOperador"_s);
+    m_operador->setObjectName(Names::operatorChoice);
     m_operador->setEditable(true);
     m_operador->setInsertPolicy(QComboBox::NoInsert);
     m_operador->setMinimumWidth(140);
-    m_operador->lineEdit()->setObjectName(u"EditOperador"_s);
+    m_operador->lineEdit()->setObjectName(Names::operatorTyped);
     m_operador->lineEdit()->setMaxLength(15);
     lblOperador->setBuddy(m_operador);
     m_periodo = new QCheckBox(u"Período de"_s, body());
-    m_periodo->setObjectName(u"CheckPeriodo"_s);
-    m_de = datePicker(u"DateDe"_s, body());
+    m_periodo->setObjectName(Names::periodFilter);
+    m_de = datePicker(Names::dateFrom, body());
     auto *a = caption(u"a"_s, body());
-    a->setObjectName(u"LabelA"_s);
-    m_ate = datePicker(u"DateAte"_s, body());
+    a->setObjectName(Names::toCaption);
+    m_ate = datePicker(Names::dateTo, body());
     m_de->setEnabled(false);
     m_ate->setEnabled(false);
-    m_filtrar = button(u"BtnFiltrar"_s, u"Filtrar"_s, body());
-    m_limpar = button(u"BtnLimpar"_s, u"Limpar"_s, body());
+    m_filtrar = button(Names::filter, u"Filtrar"_s, body());
+    m_limpar = button(Names::clearFilter, u"Limpar"_s, body());
     filtro->addWidget(lblOperador);
     filtro->addWidget(m_operador);
     filtro->addSpacing(12);
@@ -76,7 +76,7 @@ TFormHistorico::TFormHistorico(Database &db, QWidget *parent)
     v->addLayout(filtro);
 
     m_grid = new QTableWidget(0, 4, body());
-    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->setObjectName(Names::logGrid);
     m_grid->setHorizontalHeaderLabels({u"REG_N."_s, u"HORA"_s, u"OPERADOR"_s, u"ACAO"_s});
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setTabKeyNavigation(false); // Tab leaves the list
@@ -90,7 +90,7 @@ TFormHistorico::TFormHistorico(Database &db, QWidget *parent)
     v->addWidget(m_grid, 1);
 
     m_total = new QLabel(body());
-    m_total->setObjectName(u"LabelTotal"_s);
+    m_total->setObjectName(Names::total);
     v->addWidget(m_total);
 
     connect(m_periodo, &QCheckBox::toggled, this, [this](bool on) {

@@ -4,6 +4,8 @@
 
 #include "gui/app/titledwindow.h"
 
+#include <QLatin1StringView>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -21,6 +23,24 @@ class TFormHistorico : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormHistorico"};
+        static constexpr QLatin1StringView operatorCaption{"LabelOperador"};
+        static constexpr QLatin1StringView operatorChoice{"ComboOperador"};
+        static constexpr QLatin1StringView operatorTyped{"EditOperador"};
+        static constexpr QLatin1StringView periodFilter{"CheckPeriodo"};
+        static constexpr QLatin1StringView dateFrom{"DateDe"};
+        static constexpr QLatin1StringView toCaption{"LabelA"};
+        static constexpr QLatin1StringView dateTo{"DateAte"};
+        static constexpr QLatin1StringView filter{"BtnFiltrar"};
+        static constexpr QLatin1StringView clearFilter{"BtnLimpar"};
+        static constexpr QLatin1StringView logGrid{"DBGrid1"};
+        static constexpr QLatin1StringView total{"LabelTotal"};
+    };
+
     explicit TFormHistorico(Database &db, QWidget *parent = nullptr);
 
     void FormCreate();  // reads the entries with the current filter

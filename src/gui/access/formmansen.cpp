@@ -42,16 +42,16 @@ TFormManSen::TFormManSen(Database &db, const QString &operatorName, QWidget *par
     : TitledWindow(u"Cadastro Usuario do Sistema"_s, parent), m_accounts(db, operatorName),
       m_store(db, usersTable())
 {
-    setObjectName(u"TFormManSen"_s);
+    setObjectName(Names::window);
     m_model = std::make_unique<RecordTableModel>(usersTable());
     m_cursor = std::make_unique<RecordCursor>(m_store, *m_model);
 
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(8, 6, 8, 8);
     auto *bar = new QHBoxLayout;
-    m_novo = barButton(u"BitBtn3"_s, u"&Novo"_s, body());
-    m_excluir = barButton(u"BitBtn2"_s, u"&Excluir"_s, body());
-    m_retornar = barButton(u"BitBtn1"_s, u"&Retornar"_s, body());
+    m_novo = barButton(Names::newUser, u"&Novo"_s, body());
+    m_excluir = barButton(Names::deleteUser, u"&Excluir"_s, body());
+    m_retornar = barButton(Names::cancel, u"&Retornar"_s, body());
     bar->addWidget(m_novo);
     bar->addWidget(m_excluir);
     bar->addStretch(1);
@@ -61,16 +61,16 @@ TFormManSen::TFormManSen(Database &db, const QString &operatorName, QWidget *par
     auto *form = new QGridLayout;
     form->setColumnStretch(1, 1);
     auto *labelNome = new QLabel(u"Nome"_s, body());
-    labelNome->setObjectName(u"Label1"_s);
+    labelNome->setObjectName(Names::nameCaption);
     m_nome = new QLineEdit(body());
-    m_nome->setObjectName(u"DBEdit1"_s);
+    m_nome->setObjectName(Names::name);
     m_nome->setMaxLength(15);
     keepLetterCase(m_nome, LetterCase::Upper);
     labelNome->setBuddy(m_nome);
     auto *labelSenha = new QLabel(u"Senha"_s, body());
-    labelSenha->setObjectName(u"Label2"_s);
+    labelSenha->setObjectName(Names::passwordCaption);
     m_senha = new QLineEdit(body());
-    m_senha->setObjectName(u"DBEdit2"_s);
+    m_senha->setObjectName(Names::password);
     m_senha->setMaxLength(10);
     m_senha->setEchoMode(QLineEdit::Password);
     keepLetterCase(m_senha, LetterCase::Upper);
@@ -82,12 +82,12 @@ TFormManSen::TFormManSen(Database &db, const QString &operatorName, QWidget *par
     v->addLayout(form);
 
     m_nivel = new QGroupBox(u"Tipo de Acesso"_s, body());
-    m_nivel->setObjectName(u"RadioGroup1"_s);
+    m_nivel->setObjectName(Names::accessLevel);
     auto *levels = new QHBoxLayout(m_nivel);
     m_total = new QRadioButton(u"Acesso total ao sistema"_s, m_nivel);
-    m_total->setObjectName(u"RadioGroup1Total"_s);
+    m_total->setObjectName(Names::fullAccess);
     m_caixa = new QRadioButton(u"Somente funções de caixa"_s, m_nivel);
-    m_caixa->setObjectName(u"RadioGroup1Caixa"_s);
+    m_caixa->setObjectName(Names::cashOnly);
     auto *group = new QButtonGroup(m_nivel);
     group->addButton(m_total, kFullAccess);
     group->addButton(m_caixa, kCashOnly);
@@ -99,7 +99,7 @@ TFormManSen::TFormManSen(Database &db, const QString &operatorName, QWidget *par
     m_grid = makeRecordGrid(m_model.get(), body());
     bottom->addWidget(m_grid, 1);
     m_confirmar = new QPushButton(u"&Confirmar"_s, body());
-    m_confirmar->setObjectName(u"BitBtn5"_s);
+    m_confirmar->setObjectName(Names::confirm);
     m_confirmar->setMinimumSize(120, 60);
     bottom->addWidget(m_confirmar, 0, Qt::AlignBottom);
     v->addLayout(bottom, 1);

@@ -14,6 +14,7 @@
 #include "core/registries/recordstore.h"
 #include "gui/app/titledwindow.h"
 
+#include <QLatin1StringView>
 #include <memory>
 
 class QGroupBox;
@@ -28,6 +29,24 @@ class TFormManSen : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormManSen"};
+        static constexpr QLatin1StringView newUser{"BitBtn3"};    // "&Novo"
+        static constexpr QLatin1StringView deleteUser{"BitBtn2"}; // "&Excluir"
+        static constexpr QLatin1StringView cancel{"BitBtn1"};     // "&Retornar"
+        static constexpr QLatin1StringView nameCaption{"Label1"};
+        static constexpr QLatin1StringView name{"DBEdit1"};
+        static constexpr QLatin1StringView passwordCaption{"Label2"};
+        static constexpr QLatin1StringView password{"DBEdit2"};
+        static constexpr QLatin1StringView accessLevel{"RadioGroup1"};
+        static constexpr QLatin1StringView fullAccess{"RadioGroup1Total"};
+        static constexpr QLatin1StringView cashOnly{"RadioGroup1Caixa"};
+        static constexpr QLatin1StringView confirm{"BitBtn5"}; // "&Confirmar"
+    };
+
     // operatorName: the user logged in at this workstation (not deletable).
     TFormManSen(Database &db, const QString &operatorName, QWidget *parent = nullptr);
     ~TFormManSen() override;

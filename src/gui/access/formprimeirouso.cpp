@@ -22,7 +22,7 @@ namespace vellamar::gui {
 TFormPrimeiroUso::TFormPrimeiroUso(Database &db, QWidget *parent)
     : TitledWindow(u"Primeira Configuração do Vellamar"_s, parent), m_db(db)
 {
-    setObjectName(u"TFormPrimeiroUso"_s);
+    setObjectName(Names::window);
     setMinimumWidth(520);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(18, 12, 18, 12);
@@ -30,25 +30,25 @@ TFormPrimeiroUso::TFormPrimeiroUso(Database &db, QWidget *parent)
                              "Este banco de dados ainda não tem nenhum usuário. Informe os dados do "
                              "estabelecimento e crie o primeiro usuário, que terá acesso total ao sistema."_s,
                              body());
-    intro->setObjectName(u"LabelIntro"_s);
+    intro->setObjectName(Names::intro);
     intro->setWordWrap(true);
     v->addWidget(intro);
 
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight);
-    struct F { const char *key; const char *object; const char *label; int max; bool password; };
+    struct F { const char *key; QLatin1StringView object; const char *label; int max; bool password; };
     const F fields[] = {
-        {"house", "EditEmpresa", "Nome do Estabelecimento", 40, false},
-        {"address", "EditEndereco", "Endereço", 40, false},
-        {"city", "EditCidade", "Cidade", 20, false},
-        {"state", "EditEstado", "Estado (UF)", 2, false},
-        {"user", "EditUsuario", "Usuário", 15, false},
-        {"password", "EditSenha", "Senha", 10, true},
-        {"password2", "EditSenha2", "Repita a Senha", 10, true},
+        {"house", Names::houseName, "Nome do Estabelecimento", 40, false},
+        {"address", Names::address, "Endereço", 40, false},
+        {"city", Names::city, "Cidade", 20, false},
+        {"state", Names::state, "Estado (UF)", 2, false},
+        {"user", Names::user, "Usuário", 15, false},
+        {"password", Names::password, "Senha", 10, true},
+        {"password2", Names::passwordAgain, "Repita a Senha", 10, true},
     };
     for (const F &f : fields) {
         auto *edit = new QLineEdit(body());
-        edit->setObjectName(QString::fromLatin1(f.object));
+        edit->setObjectName(f.object);
         edit->setMaxLength(f.max);
         if (f.password)
             edit->setEchoMode(QLineEdit::Password);
@@ -61,15 +61,15 @@ TFormPrimeiroUso::TFormPrimeiroUso(Database &db, QWidget *parent)
     m_demo = new QCheckBox(u"Carregar dados de demonstração (categorias, 12 quartos, formas de pagamento, "
                            "produtos com estoque)"_s,
                            body());
-    m_demo->setObjectName(u"CheckDemo"_s);
+    m_demo->setObjectName(Names::demoData);
     m_demo->setChecked(false);
     v->addWidget(m_demo);
 
     auto *buttons = new QHBoxLayout;
     auto *sair = new QPushButton(u"Sair"_s, body());
-    sair->setObjectName(u"BitBtn2"_s);
+    sair->setObjectName(Names::cancel);
     auto *ok = new QPushButton(u"Confirmar e Salvar"_s, body());
-    ok->setObjectName(u"BitBtn1"_s);
+    ok->setObjectName(Names::confirm);
     for (QPushButton *b : {sair, ok})
         b->setAutoDefault(false);
     buttons->addWidget(sair);

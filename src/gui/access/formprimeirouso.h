@@ -5,6 +5,7 @@
 
 #include "gui/app/titledwindow.h"
 
+#include <QLatin1StringView>
 #include <QList>
 #include <QMap>
 
@@ -22,6 +23,24 @@ class TFormPrimeiroUso : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormPrimeiroUso"};
+        static constexpr QLatin1StringView intro{"LabelIntro"};
+        static constexpr QLatin1StringView houseName{"EditEmpresa"};
+        static constexpr QLatin1StringView address{"EditEndereco"};
+        static constexpr QLatin1StringView city{"EditCidade"};
+        static constexpr QLatin1StringView state{"EditEstado"};
+        static constexpr QLatin1StringView user{"EditUsuario"};
+        static constexpr QLatin1StringView password{"EditSenha"};
+        static constexpr QLatin1StringView passwordAgain{"EditSenha2"};
+        static constexpr QLatin1StringView demoData{"CheckDemo"};
+        static constexpr QLatin1StringView cancel{"BitBtn2"};  // "Sair"
+        static constexpr QLatin1StringView confirm{"BitBtn1"}; // "Confirmar e Salvar"
+    };
+
     explicit TFormPrimeiroUso(Database &db, QWidget *parent = nullptr);
 
     // True once the house and the first user are in the database (or

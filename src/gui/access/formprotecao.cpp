@@ -32,13 +32,13 @@ void upperCaseAsTyped(QLineEdit *edit)
 TFormProtecao::TFormProtecao(Database &db, QWidget *parent)
     : TitledWindow(u"Vellamar - Acesso ao Sistema"_s, parent, false), m_db(db)
 {
-    setObjectName(u"TFormProtecao"_s);
+    setObjectName(Names::window);
     setFixedSize(420, 330);
 
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(0, 0, 0, 12);
     auto *banner = new QLabel(body());
-    banner->setObjectName(u"Image1"_s);
+    banner->setObjectName(Names::banner);
     banner->setAlignment(Qt::AlignCenter);
     banner->setAutoFillBackground(true);
     QPalette bp = banner->palette();
@@ -52,17 +52,17 @@ TFormProtecao::TFormProtecao(Database &db, QWidget *parent)
     grid->setContentsMargins(40, 14, 40, 6);
     grid->setVerticalSpacing(4);
     auto *lUser = new QLabel(u"USUÁRIO"_s, body());
-    lUser->setObjectName(u"Label1"_s);
+    lUser->setObjectName(Names::userCaption);
     auto *lPass = new QLabel(u"SENHA"_s, body());
-    lPass->setObjectName(u"Label2"_s);
+    lPass->setObjectName(Names::passwordCaption);
     QFont bold = lUser->font();
     bold.setBold(true);
     lUser->setFont(bold);
     lPass->setFont(bold);
     m_edit2 = new QLineEdit(body());
-    m_edit2->setObjectName(u"Edit2"_s);
+    m_edit2->setObjectName(Names::user);
     m_edit1 = new QLineEdit(body());
-    m_edit1->setObjectName(u"Edit1"_s);
+    m_edit1->setObjectName(Names::password);
     m_edit1->setEchoMode(QLineEdit::Password);
     upperCaseAsTyped(m_edit2);
     upperCaseAsTyped(m_edit1);
@@ -76,9 +76,9 @@ TFormProtecao::TFormProtecao(Database &db, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(40, 0, 40, 0);
     m_bitBtn2 = new QPushButton(u"Sair"_s, body());
-    m_bitBtn2->setObjectName(u"BitBtn2"_s);
+    m_bitBtn2->setObjectName(Names::cancel);
     m_bitBtn1 = new QPushButton(u"Confirmar"_s, body());
-    m_bitBtn1->setObjectName(u"BitBtn1"_s);
+    m_bitBtn1->setObjectName(Names::confirm);
     for (QPushButton *b : {m_bitBtn1, m_bitBtn2}) {
         b->setAutoDefault(false);
         b->setDefault(false);

@@ -5,6 +5,8 @@
 #include "core/access/login.h"
 #include "gui/app/titledwindow.h"
 
+#include <QLatin1StringView>
+
 class QLineEdit;
 class QPushButton;
 
@@ -18,6 +20,20 @@ class TFormProtecao : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormProtecao"};
+        static constexpr QLatin1StringView banner{"Image1"};
+        static constexpr QLatin1StringView userCaption{"Label1"};
+        static constexpr QLatin1StringView passwordCaption{"Label2"};
+        static constexpr QLatin1StringView user{"Edit2"};
+        static constexpr QLatin1StringView password{"Edit1"};
+        static constexpr QLatin1StringView cancel{"BitBtn2"};  // "Sair"
+        static constexpr QLatin1StringView confirm{"BitBtn1"}; // "Confirmar"
+    };
+
     explicit TFormProtecao(Database &db, QWidget *parent = nullptr);
 
     bool succeeded() const { return m_success; }

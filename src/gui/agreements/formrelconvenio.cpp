@@ -18,6 +18,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
@@ -25,15 +28,15 @@ namespace vellamar::gui {
 TFormRelConvenio::TFormRelConvenio(Database &db, QWidget *parent)
     : TitledWindow(u"RELATÓRIO POR CONVÊNIO"_s, parent), m_db(db)
 {
-    setObjectName(u"TFormRelConvenio"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(16, 12, 16, 12);
 
     auto *selecione = caption(u"Selecione um convênio"_s, body());
-    selecione->setObjectName(u"Label1"_s);
+    selecione->setObjectName(Names::agreementCaption);
     v->addWidget(selecione);
     m_lista = new QComboBox(body());
-    m_lista->setObjectName(u"DBLookupComboBox1"_s);
+    m_lista->setObjectName(Names::agreement);
     v->addWidget(m_lista);
     try {
         m_agreements = agreements::agreementList(db);
@@ -44,14 +47,14 @@ TFormRelConvenio::TFormRelConvenio(Database &db, QWidget *parent)
         m_lista->addItem(a.nome, a.id);
 
     auto *periodo = caption(u"Periodo"_s, body());
-    periodo->setObjectName(u"Label2"_s);
+    periodo->setObjectName(Names::periodCaption);
     v->addWidget(periodo);
     const auto period = agreements::defaultPeriod();
     auto *row = new QHBoxLayout;
-    m_de = datePicker(u"CalendarPicker2"_s, period.first, body());
-    m_ate = datePicker(u"CalendarPicker3"_s, period.second, body());
+    m_de = datePicker(Names::dateFrom, period.first, body());
+    m_ate = datePicker(Names::dateTo, period.second, body());
     auto *a = caption(u"a"_s, body());
-    a->setObjectName(u"Label3"_s);
+    a->setObjectName(Names::toCaption);
     row->addWidget(m_de);
     row->addWidget(a);
     row->addWidget(m_ate);
@@ -59,20 +62,24 @@ TFormRelConvenio::TFormRelConvenio(Database &db, QWidget *parent)
     v->addLayout(row);
 
     auto *box = new QGroupBox(u"Filtro"_s, body());
-    box->setObjectName(u"RadioGroup1"_s);
+    box->setObjectName(Names::stateFilter);
     auto *choices = new QHBoxLayout(box);
     m_filtro = new QButtonGroup(this);
-    const QStringList captions{u"Reservados"_s, u"Ocupados"_s, u"Check Out"_s, u"Todos"_s};
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *r = new QRadioButton(captions.at(i), box);
-        r->setObjectName(u"RadioGroup1_%1"_s.arg(i));
+    // The button's id is its agreements::Filter.
+    const std::pair<QLatin1StringView, QString> filters[] = {{Names::reservedFilter, u"Reservados"_s},
+                                                             {Names::occupiedFilter, u"Ocupados"_s},
+                                                             {Names::checkedOutFilter, u"Check Out"_s},
+                                                             {Names::allFilter, u"Todos"_s}};
+    for (int i = 0; i < int(std::size(filters)); ++i) {
+        auto *r = new QRadioButton(filters[i].second, box);
+        r->setObjectName(filters[i].first);
         m_filtro->addButton(r, i);
         choices->addWidget(r);
     }
     m_filtro->button(int(agreements::Filter::Todos))->setChecked(true);
     v->addWidget(box);
 
-    const auto foot = returnAndAction(this, v, body(), u"BitBtn3"_s, u"BitBtn2"_s, u"Rel p/convênio"_s);
+    const auto foot = returnAndAction(this, v, body(), Names::cancel, Names::print, u"Rel p/convênio"_s);
     connect(foot.action, &QPushButton::clicked, this, &TFormRelConvenio::printReport);
     EnterAsTab::install(this);
     resize(460, 260);

@@ -4,12 +4,29 @@
 
 #include "gui/app/titledwindow.h"
 
+#include <QLatin1StringView>
+
 namespace vellamar::gui {
 
 class TFormErro : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormErro"};
+        static constexpr QLatin1StringView heading{"Label1"};
+        static constexpr QLatin1StringView serverAddress{"Label2"};
+        static constexpr QLatin1StringView networkHint{"Label3"};
+        static constexpr QLatin1StringView serverHint{"Label4"};
+        static constexpr QLatin1StringView terminalHint{"Label5"};
+        static constexpr QLatin1StringView engineDetail{"LabelDetalhe"};
+        static constexpr QLatin1StringView abort{"Button1"};        // "Abortar"
+        static constexpr QLatin1StringView connectLocal{"Button2"}; // "Conectar"
+    };
+
     enum Choice { Abortar = 0, Conectar = 1 };
     explicit TFormErro(const QString &serverAddress, const QString &engineText = {},
                        QWidget *parent = nullptr);

@@ -22,37 +22,37 @@ namespace vellamar::gui {
 TFormSetupRede::TFormSetupRede(const QString &iniPath, QWidget *parent)
     : TitledWindow(u"Configuração da Rede"_s, parent), m_iniPath(iniPath)
 {
-    setObjectName(u"TFormSetupRede"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(16, 12, 16, 12);
     auto *info = new QLabel(u"Informe o Endereco IP do Servidor"_s, body());
-    info->setObjectName(u"Label1"_s);
+    info->setObjectName(Names::intro);
     v->addWidget(info);
 
     auto *row = new QHBoxLayout();
     auto *lbl = new QLabel(u"Endereco IP"_s, body());
-    lbl->setObjectName(u"Label2"_s);
+    lbl->setObjectName(Names::addressCaption);
     m_edit = new QLineEdit(body());
-    m_edit->setObjectName(u"Edit1"_s);
+    m_edit->setObjectName(Names::serverAddress);
     lbl->setBuddy(m_edit);
     row->addWidget(lbl);
     row->addWidget(m_edit, 1);
     v->addLayout(row);
 
     auto *group = new QGroupBox(u"Esse Computador é?"_s, body());
-    group->setObjectName(u"RadioGroup1"_s);
+    group->setObjectName(Names::role);
     auto *gl = new QHBoxLayout(group);
     m_servidor = new QRadioButton(u"Servidor"_s, group);
-    m_servidor->setObjectName(u"RadioServidor"_s);
+    m_servidor->setObjectName(Names::server);
     m_terminal = new QRadioButton(u"Terminal"_s, group);
-    m_terminal->setObjectName(u"RadioTerminal"_s);
+    m_terminal->setObjectName(Names::terminal);
     m_servidor->setChecked(true);
     gl->addWidget(m_servidor);
     gl->addWidget(m_terminal);
     v->addWidget(group);
 
     auto *note = new QPlainTextEdit(body());
-    note->setObjectName(u"Memo1"_s);
+    note->setObjectName(Names::note);
     note->setReadOnly(true);
     note->setPlainText(noteText(QFileInfo(m_iniPath).absolutePath()));
     note->setMinimumHeight(170);
@@ -60,9 +60,9 @@ TFormSetupRede::TFormSetupRede(const QString &iniPath, QWidget *parent)
 
     auto *buttons = new QHBoxLayout();
     auto *retornar = new QPushButton(u"&R-Retornar"_s, body());
-    retornar->setObjectName(u"BitBtn2"_s);
+    retornar->setObjectName(Names::cancel);
     auto *confirmar = new QPushButton(u"&C-Confirmar"_s, body());
-    confirmar->setObjectName(u"BitBtn1"_s);
+    confirmar->setObjectName(Names::confirm);
     buttons->addWidget(retornar);
     buttons->addStretch();
     buttons->addWidget(confirmar);

@@ -3,6 +3,8 @@
 
 #include "gui/app/titledwindow.h"
 
+#include <QLatin1StringView>
+
 class QLineEdit;
 class QRadioButton;
 
@@ -12,6 +14,22 @@ class TFormSetupRede : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormSetupRede"};
+        static constexpr QLatin1StringView intro{"Label1"};
+        static constexpr QLatin1StringView addressCaption{"Label2"};
+        static constexpr QLatin1StringView serverAddress{"Edit1"};
+        static constexpr QLatin1StringView role{"RadioGroup1"};
+        static constexpr QLatin1StringView server{"RadioServidor"};
+        static constexpr QLatin1StringView terminal{"RadioTerminal"};
+        static constexpr QLatin1StringView note{"Memo1"};
+        static constexpr QLatin1StringView cancel{"BitBtn2"};  // "&R-Retornar"
+        static constexpr QLatin1StringView confirm{"BitBtn1"}; // "&C-Confirmar"
+    };
+
     explicit TFormSetupRede(const QString &iniPath, QWidget *parent = nullptr);
 
     // True once the file was written and the program should end.

@@ -42,7 +42,7 @@ int TFormMensagem::countLines(const QString &text, const QFont &font, int width)
 TFormMensagem::TFormMensagem(const QString &title, const QString &text, const QString &kind, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_answer(text)
 {
-    setObjectName(u"TFormMensagem"_s);
+    setObjectName(Names::window);
     setModal(true);
     const QString shownTitle = upperWhole(trimCtl(title));
     setWindowTitle(shownTitle);
@@ -50,10 +50,10 @@ TFormMensagem::TFormMensagem(const QString &title, const QString &text, const QS
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xee, 0xf1, 0xf4));
     setPalette(pal);
-    setStyleSheet(u"QDialog#TFormMensagem { border: 3px solid rgb(128,128,128); }"_s);
+    setStyleSheet(u"QDialog#%1 { border: 3px solid rgb(128,128,128); }"_s.arg(Names::window));
 
     m_title = new QLabel(shownTitle, this);
-    m_title->setObjectName(u"Panel4"_s);
+    m_title->setObjectName(Names::title);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setAutoFillBackground(true);
     QPalette tp = m_title->palette();
@@ -67,7 +67,7 @@ TFormMensagem::TFormMensagem(const QString &title, const QString &text, const QS
     m_title->setGeometry(0, 0, DialogWidth, 41);
 
     m_memo = new QTextEdit(this);
-    m_memo->setObjectName(u"Memo1"_s);
+    m_memo->setObjectName(Names::text);
     m_memo->setReadOnly(true);
     m_memo->setFrameShape(QFrame::NoFrame);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -93,9 +93,9 @@ TFormMensagem::TFormMensagem(const QString &title, const QString &text, const QS
     setFixedSize(DialogWidth, height);
 
     m_btn1 = new QPushButton(this);
-    m_btn1->setObjectName(u"BitBtn1"_s);
+    m_btn1->setObjectName(Names::confirm);
     m_btn2 = new QPushButton(u"Não"_s, this);
-    m_btn2->setObjectName(u"BitBtn2"_s);
+    m_btn2->setObjectName(Names::decline);
     m_btn1->setGeometry(DialogWidth - 140 - 16, height - 42 - 14, 140, 42);
     m_btn2->setGeometry(16, height - 42 - 14, 140, 42);
     if (kind == u"1"_s) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLatin1StringView>
 
 class QLabel;
 class QPushButton;
@@ -14,6 +15,17 @@ class TFormMensagem : public QDialog
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormMensagem"};
+        static constexpr QLatin1StringView title{"Panel4"};
+        static constexpr QLatin1StringView text{"Memo1"};
+        static constexpr QLatin1StringView confirm{"BitBtn1"}; // "Ok" or "Sim"
+        static constexpr QLatin1StringView decline{"BitBtn2"}; // "Não"
+    };
+
     static constexpr int LineHeight = 21;
     static constexpr int ExtraHeight = 150;
     static constexpr int DialogWidth = 460;

@@ -51,11 +51,11 @@ TitledWindow::TitledWindow(const QString &title, QWidget *parent, bool closeButt
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);
     outer->setSpacing(0);
-    setObjectName(u"TitledWindow"_s);
+    setObjectName(Names::window);
     setStyleSheet(u"vellamar--gui--TitledWindow, QDialog#%1 { border: 2px solid rgb(128,128,128); }"_s.arg(objectName()));
 
     m_titlePanel = new QWidget(this);
-    m_titlePanel->setObjectName(u"PanelTitulo"_s);
+    m_titlePanel->setObjectName(Names::titlePanel);
     m_titlePanel->setAutoFillBackground(true);
     QPalette pal = m_titlePanel->palette();
     pal.setColor(QPalette::Window, headerColor());
@@ -65,7 +65,7 @@ TitledWindow::TitledWindow(const QString &title, QWidget *parent, bool closeButt
     auto *tl = new QHBoxLayout(m_titlePanel);
     tl->setContentsMargins(10, 0, 4, 0);
     m_titleLabel = new QLabel(m_titlePanel);
-    m_titleLabel->setObjectName(u"LabelTitulo"_s);
+    m_titleLabel->setObjectName(Names::titleLabel);
     QFont f = m_titleLabel->font();
     f.setBold(true);
     f.setPixelSize(16);
@@ -74,7 +74,7 @@ TitledWindow::TitledWindow(const QString &title, QWidget *parent, bool closeButt
     tl->addWidget(m_titleLabel, 1);
     if (closeButton) {
         m_close = new QToolButton(m_titlePanel);
-        m_close->setObjectName(u"BtnFechar"_s);
+        m_close->setObjectName(Names::close);
         m_close->setText(u"✕"_s);
         m_close->setToolTip(u"Fechar"_s);
         m_close->setAutoRaise(true);
@@ -91,7 +91,7 @@ TitledWindow::TitledWindow(const QString &title, QWidget *parent, bool closeButt
     outer->addWidget(m_titlePanel);
 
     m_body = new QWidget(this);
-    m_body->setObjectName(u"Corpo"_s);
+    m_body->setObjectName(Names::body);
     outer->addWidget(m_body, 1);
     setTitle(title);
 }

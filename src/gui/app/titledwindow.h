@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QLatin1StringView>
 
 class QLabel;
 class QToolButton;
@@ -28,6 +29,17 @@ class TitledWindow : public QDialog
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TitledWindow"};
+        static constexpr QLatin1StringView titlePanel{"PanelTitulo"};
+        static constexpr QLatin1StringView titleLabel{"LabelTitulo"};
+        static constexpr QLatin1StringView close{"BtnFechar"};
+        static constexpr QLatin1StringView body{"Corpo"};
+    };
+
     static QColor headerColor(); // grey, RGB 128/128/128
 
     explicit TitledWindow(const QString &title, QWidget *parent = nullptr, bool closeButton = true);

@@ -34,7 +34,7 @@ const QString AmountShape = u"^[0-9]*(,[0-9]{0,2})?$"_s;
 TFormCaixa::TFormCaixa(Database &db, QWidget *parent)
     : TitledWindow(u"Abertura e Fechamento de Caixa"_s, parent), m_db(db)
 {
-    setObjectName(u"TFormCaixa"_s);
+    setObjectName(Names::window);
     setMinimumWidth(480);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(20, 16, 20, 12);
@@ -52,17 +52,17 @@ TFormCaixa::TFormCaixa(Database &db, QWidget *parent)
         grid->addWidget(l, i, 0);
     }
     m_estado = new QLabel(body());
-    m_estado->setObjectName(u"LabelEstado"_s);
+    m_estado->setObjectName(Names::movementState);
     m_numeroLabel = new QLabel(body());
-    m_numeroLabel->setObjectName(u"LabelNumero"_s);
+    m_numeroLabel->setObjectName(Names::movementNumber);
     m_data = new QLabel(body());
-    m_data->setObjectName(u"LabelData"_s);
+    m_data->setObjectName(Names::movementDate);
     m_valor = new QLabel(body());
-    m_valor->setObjectName(u"LabelValor"_s);
+    m_valor->setObjectName(Names::openedWith);
     for (QLabel *l : {m_estado, m_numeroLabel, m_data, m_valor})
         l->setFont(bold);
     m_edit1 = new QLineEdit(u"0"_s, body());
-    m_edit1->setObjectName(u"Edit1"_s);
+    m_edit1->setObjectName(Names::openingAmount);
     m_edit1->setAlignment(Qt::AlignRight);
     // Typing goes through the key filter; the validator keeps pasted text
     // to the same shape, with at most two decimals.
@@ -82,9 +82,9 @@ TFormCaixa::TFormCaixa(Database &db, QWidget *parent)
         grid->addWidget(l, row, 0, Qt::AlignTop);
         m_closingOnly << l;
     };
-    closingCaption(u"Label5"_s, u"Recebido por Forma de Pagamento"_s, 4);
+    closingCaption(Names::receiptsCaption, u"Recebido por Forma de Pagamento"_s, 4);
     m_formas = new QTableWidget(0, 2, body());
-    m_formas->setObjectName(u"GridFormas"_s);
+    m_formas->setObjectName(Names::receiptsGrid);
     m_formas->setHorizontalHeaderLabels({u"FORMA"_s, u"VALOR"_s});
     m_formas->verticalHeader()->hide();
     m_formas->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -93,20 +93,20 @@ TFormCaixa::TFormCaixa(Database &db, QWidget *parent)
     m_formas->setSelectionMode(QAbstractItemView::NoSelection);
     m_formas->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(m_formas, 4, 1);
-    closingCaption(u"Label6"_s, u"Esperado em Dinheiro R$ "_s, 5);
+    closingCaption(Names::expectedCaption, u"Esperado em Dinheiro R$ "_s, 5);
     m_esperado = new QLabel(body());
-    m_esperado->setObjectName(u"LabelEsperado"_s);
+    m_esperado->setObjectName(Names::expectedCash);
     grid->addWidget(m_esperado, 5, 1);
-    closingCaption(u"Label7"_s, u"Contado no Caixa R$ "_s, 6);
+    closingCaption(Names::countedCaption, u"Contado no Caixa R$ "_s, 6);
     m_contado = new QLineEdit(body());
-    m_contado->setObjectName(u"EditContado"_s);
+    m_contado->setObjectName(Names::countedAmount);
     m_contado->setAlignment(Qt::AlignRight);
     m_contado->setValidator(new QRegularExpressionValidator(QRegularExpression(AmountShape), m_contado));
     m_contado->installEventFilter(this);
     grid->addWidget(m_contado, 6, 1);
-    closingCaption(u"Label8"_s, u"Diferença R$ "_s, 7);
+    closingCaption(Names::differenceCaption, u"Diferença R$ "_s, 7);
     m_diferenca = new QLabel(body());
-    m_diferenca->setObjectName(u"LabelDiferenca"_s);
+    m_diferenca->setObjectName(Names::difference);
     grid->addWidget(m_diferenca, 7, 1);
     for (QLabel *l : {m_esperado, m_diferenca})
         l->setFont(bold);
@@ -119,9 +119,9 @@ TFormCaixa::TFormCaixa(Database &db, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     auto *retornar = new QPushButton(u"Retornar"_s, body());
-    retornar->setObjectName(u"BitBtn2"_s);
+    retornar->setObjectName(Names::cancel);
     m_bitBtn3 = new QPushButton(u"Confirmar e Salvar"_s, body());
-    m_bitBtn3->setObjectName(u"BitBtn3"_s);
+    m_bitBtn3->setObjectName(Names::confirm);
     for (QPushButton *b : {retornar, m_bitBtn3}) {
         b->setAutoDefault(true); // Enter on a button presses it
         b->setMinimumWidth(130);
@@ -164,7 +164,7 @@ void TFormCaixa::FormShow()
     m_data->setText(s.data.isValid() ? s.data.toString(u"dd/MM/yy"_s) : QString());
     if (m_closing) {
         m_estado->setText(u"CAIXA ABERTO"_s);
-        m_valor->setText(money(s.valor));
+        m_valor->setText(s.valor.text());
         m_valor->show();
         m_edit1->hide();
         m_bitBtn3->setText(u"Fechar o Caixa ?"_s);
@@ -187,7 +187,7 @@ void TFormCaixa::showClosingFigures()
     for (int r = 0; r < m_figures.formas.size(); ++r) {
         const FormReceipts &f = m_figures.formas.at(r);
         auto *nome = new QTableWidgetItem(f.dinheiro ? f.nome + u" (dinheiro)"_s : f.nome);
-        auto *valor = new QTableWidgetItem(money(f.valor));
+        auto *valor = new QTableWidgetItem(f.valor.text());
         valor->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_formas->setItem(r, 0, nome);
         m_formas->setItem(r, 1, valor);
@@ -197,7 +197,7 @@ void TFormCaixa::showClosingFigures()
     m_formas->setFixedHeight(qMin(150, m_formas->horizontalHeader()->sizeHint().height()
                                            + rows * m_formas->verticalHeader()->defaultSectionSize()
                                            + 2 * m_formas->frameWidth()));
-    m_esperado->setText(money(m_figures.esperado));
+    m_esperado->setText(m_figures.esperado.text());
     m_contado->clear();
     updateDifference();
     for (QWidget *w : std::as_const(m_closingOnly))
@@ -225,7 +225,9 @@ void TFormCaixa::updateDifference()
         m_diferenca->clear();
         return;
     }
-    m_diferenca->setText(money(roundCents(parseAmount(m_contado->text()) - m_figures.esperado)));
+    // Still a double here: what is being typed may be far past any amount
+    // (the bound is told on confirming).
+    m_diferenca->setText(money(roundCents(parseAmount(m_contado->text()) - m_figures.esperado.reais())));
 }
 
 bool TFormCaixa::eventFilter(QObject *watched, QEvent *event)
@@ -271,12 +273,13 @@ void TFormCaixa::openOrCloseCash()
         amount->selectAll();
         return;
     }
+    // Within the bounds, the amount typed becomes whole cents.
+    const Money typed = Money::fromReais(parseAmount(amount->text()));
     try {
         if (m_closing)
-            closeCash(m_db, m_numero,
-                      CashCount{parseAmount(m_contado->text()), session().operatorName, m_figures.esperado});
+            closeCash(m_db, m_numero, CashCount{typed, session().operatorName, m_figures.esperado});
         else
-            openCash(m_db, parseAmount(m_edit1->text()), session().operatorName);
+            openCash(m_db, typed, session().operatorName);
     } catch (const Refusal &r) {
         informar(r.message(), this);
         if (m_closing && stillOpenAsShown()) {

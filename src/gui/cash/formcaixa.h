@@ -8,6 +8,7 @@
 #include "core/cash/cashfigures.h"
 #include "gui/app/titledwindow.h"
 
+#include <QLatin1StringView>
 #include <QList>
 
 class QLabel;
@@ -25,6 +26,28 @@ class TFormCaixa : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormCaixa"};
+        static constexpr QLatin1StringView movementState{"LabelEstado"};
+        static constexpr QLatin1StringView movementNumber{"LabelNumero"};
+        static constexpr QLatin1StringView movementDate{"LabelData"};
+        static constexpr QLatin1StringView openedWith{"LabelValor"}; // closing: the opening amount
+        static constexpr QLatin1StringView openingAmount{"Edit1"};   // opening: the amount typed
+        static constexpr QLatin1StringView receiptsCaption{"Label5"};
+        static constexpr QLatin1StringView receiptsGrid{"GridFormas"};
+        static constexpr QLatin1StringView expectedCaption{"Label6"};
+        static constexpr QLatin1StringView expectedCash{"LabelEsperado"};
+        static constexpr QLatin1StringView countedCaption{"Label7"};
+        static constexpr QLatin1StringView countedAmount{"EditContado"};
+        static constexpr QLatin1StringView differenceCaption{"Label8"};
+        static constexpr QLatin1StringView difference{"LabelDiferenca"};
+        static constexpr QLatin1StringView cancel{"BitBtn2"};  // "Retornar"
+        static constexpr QLatin1StringView confirm{"BitBtn3"}; // opens or closes the cash
+    };
+
     explicit TFormCaixa(Database &db, QWidget *parent = nullptr);
 
     bool closingMode() const { return m_closing; }

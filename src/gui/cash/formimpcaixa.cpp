@@ -22,28 +22,28 @@ namespace vellamar::gui {
 TFormImpCaixa::TFormImpCaixa(Database &db, QWidget *parent)
     : TitledWindow(u"Imprimir Caixa"_s, parent), m_db(db)
 {
-    setObjectName(u"TFormImpCaixa"_s);
+    setObjectName(Names::window);
     setMinimumWidth(420);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(20, 16, 20, 12);
     auto *label = new QLabel(u"Selecione um movimento de caixa"_s, body());
-    label->setObjectName(u"Label1"_s);
+    label->setObjectName(Names::movementCaption);
     v->addWidget(label);
     // A list of the latest movements that also takes a typed number, for
     // an older one.
     m_combo = new QComboBox(body());
-    m_combo->setObjectName(u"ComboBox1"_s);
+    m_combo->setObjectName(Names::movement);
     m_combo->setEditable(true);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
-    m_combo->lineEdit()->setObjectName(u"ComboBox1Edit"_s);
+    m_combo->lineEdit()->setObjectName(Names::movementTyped);
     v->addWidget(m_combo);
     v->addSpacing(14);
 
     auto *buttons = new QHBoxLayout;
     auto *retornar = new QPushButton(u"Retornar"_s, body());
-    retornar->setObjectName(u"BitBtn2"_s);
+    retornar->setObjectName(Names::cancel);
     auto *confirmar = new QPushButton(u"Confirmar"_s, body());
-    confirmar->setObjectName(u"BitBtn3"_s);
+    confirmar->setObjectName(Names::confirm);
     for (QPushButton *b : {retornar, confirmar}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(120);

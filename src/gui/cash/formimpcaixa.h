@@ -4,6 +4,8 @@
 
 #include "gui/app/titledwindow.h"
 
+#include <QLatin1StringView>
+
 class QComboBox;
 
 namespace vellamar {
@@ -16,6 +18,18 @@ class TFormImpCaixa : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormImpCaixa"};
+        static constexpr QLatin1StringView movementCaption{"Label1"};
+        static constexpr QLatin1StringView movement{"ComboBox1"};
+        static constexpr QLatin1StringView movementTyped{"ComboBox1Edit"};
+        static constexpr QLatin1StringView cancel{"BitBtn2"};  // "Retornar"
+        static constexpr QLatin1StringView confirm{"BitBtn3"}; // "Confirmar"
+    };
+
     explicit TFormImpCaixa(Database &db, QWidget *parent = nullptr);
 
     void FormShow();

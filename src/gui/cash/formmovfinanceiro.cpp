@@ -22,25 +22,25 @@ namespace vellamar::gui {
 TFormMovFinanceiro::TFormMovFinanceiro(Database &db, QWidget *parent)
     : TitledWindow(u"Movimento Financeiro"_s, parent), m_db(db)
 {
-    setObjectName(u"TFormMovFinanceiro"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(16, 12, 16, 12);
     auto *periodo = caption(u"Periodo"_s, body());
-    periodo->setObjectName(u"Label1"_s);
+    periodo->setObjectName(Names::periodCaption);
     v->addWidget(periodo);
     const auto month = cash::currentMonth();
     auto *row = new QHBoxLayout;
-    m_de = datePicker(u"DateTimePicker1"_s, month.first, body());
-    m_ate = datePicker(u"DateTimePicker2"_s, month.second, body());
+    m_de = datePicker(Names::dateFrom, month.first, body());
+    m_ate = datePicker(Names::dateTo, month.second, body());
     auto *a = caption(u"a"_s, body());
-    a->setObjectName(u"Label2"_s);
+    a->setObjectName(Names::toCaption);
     row->addWidget(m_de);
     row->addWidget(a);
     row->addWidget(m_ate);
     row->addStretch();
     v->addLayout(row);
 
-    const auto foot = returnAndAction(this, v, body(), u"BitBtn2"_s, u"BitBtn1"_s, u"Imp. Relatório"_s);
+    const auto foot = returnAndAction(this, v, body(), Names::cancel, Names::print, u"Imp. Relatório"_s);
     connect(foot.action, &QPushButton::clicked, this, &TFormMovFinanceiro::printReport);
     EnterAsTab::install(this);
     resize(420, 170);

@@ -6,6 +6,8 @@
 
 #include "report/data.h"
 
+#include <QLatin1StringView>
+
 class QDateEdit;
 
 namespace vellamar {
@@ -18,6 +20,19 @@ class TFormMovFinanceiro : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormMovFinanceiro"};
+        static constexpr QLatin1StringView periodCaption{"Label1"};
+        static constexpr QLatin1StringView dateFrom{"DateTimePicker1"};
+        static constexpr QLatin1StringView toCaption{"Label2"};
+        static constexpr QLatin1StringView dateTo{"DateTimePicker2"};
+        static constexpr QLatin1StringView cancel{"BitBtn2"}; // "Retornar"
+        static constexpr QLatin1StringView print{"BitBtn1"};  // "Imp. Relatório"
+    };
+
     explicit TFormMovFinanceiro(Database &db, QWidget *parent = nullptr);
 
     // The data the last "Imp. Relatório" handed to the report.

@@ -40,11 +40,11 @@ int &TFormPrincipal::liveHeartbeatMs()
 
 TFormPrincipal::TFormPrincipal(Database &db, QWidget *parent) : QMainWindow(parent), m_db(db)
 {
-    setObjectName(u"TFormPrincipal"_s);
+    setObjectName(Names::window);
     setWindowTitle(u"Vellamar"_s);
 
     auto *central = new QWidget(this);
-    central->setObjectName(u"Principal"_s);
+    central->setObjectName(Names::central);
     auto *v = new QVBoxLayout(central);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -61,7 +61,7 @@ TFormPrincipal::TFormPrincipal(Database &db, QWidget *parent) : QMainWindow(pare
     setCentralWidget(central);
 
     m_aguarde = new QLabel(u"AGUARDE...  Processando Arquivo!"_s, central);
-    m_aguarde->setObjectName(u"Aguarde"_s);
+    m_aguarde->setObjectName(Names::wait);
     QFont af = m_aguarde->font();
     af.setBold(true);
     af.setPixelSize(27);
@@ -82,7 +82,7 @@ TFormPrincipal::TFormPrincipal(Database &db, QWidget *parent) : QMainWindow(pare
         QWidget::setTabOrder(order[i - 1], order[i]);
 
     m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(u"Timer1"_s);
+    m_timer1->setObjectName(Names::boardTimer);
     m_timer1->setSingleShot(true);
     m_timer1->setInterval(10);
     connect(m_timer1, &QTimer::timeout, this, [this] {
@@ -110,7 +110,7 @@ void TFormPrincipal::buildStatusBand()
 {
     auto *band = new StatusBand(this);
     m_status = band;
-    m_status->setObjectName(u"Status"_s);
+    m_status->setObjectName(Names::statusBand);
     m_status->setFixedHeight(83);
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setAutoFillBackground(true);
@@ -125,12 +125,12 @@ void TFormPrincipal::buildStatusBand()
     auto *h = new QHBoxLayout(m_status);
     h->setContentsMargins(10, 4, 10, 4);
     m_logo = new QLabel(m_status);
-    m_logo->setObjectName(u"Image1"_s);
+    m_logo->setObjectName(Names::logo);
     m_logo->setPixmap(logoPixmap(64));
     h->addWidget(m_logo);
     h->addStretch(1);
     m_bell = new QLabel(m_status);
-    m_bell->setObjectName(u"Image3"_s);
+    m_bell->setObjectName(Names::exitBell);
     m_bell->setPixmap(bellPixmap(64));
     m_bell->setCursor(Qt::PointingHandCursor);
     m_bell->setToolTip(u"Sair do Sistema"_s);
@@ -142,7 +142,7 @@ void TFormPrincipal::buildStatusBand()
 void TFormPrincipal::buildStatusBar()
 {
     QStatusBar *bar = statusBar();
-    bar->setObjectName(u"dxStatusBar1"_s);
+    bar->setObjectName(Names::statusBar);
     bar->setSizeGripEnabled(false);
     bar->setAutoFillBackground(true);
     QPalette pal = bar->palette();
@@ -152,13 +152,13 @@ void TFormPrincipal::buildStatusBar()
     bar->setStyleSheet(u"QStatusBar { background: black; } QStatusBar::item { border: none; } "
                        "QLabel { color: white; padding: 0 6px; }"_s);
     m_keyboard = new QLabel(bar);
-    m_keyboard->setObjectName(u"Teclado"_s);
+    m_keyboard->setObjectName(Names::keyboardState);
     m_keyboard->setMinimumWidth(124);
     m_operator = new QLabel(u"Usuário:"_s, bar);
-    m_operator->setObjectName(u"Operador"_s);
+    m_operator->setObjectName(Names::operatorName);
     m_operator->setMinimumWidth(250);
     m_connection = new QLabel(bar);
-    m_connection->setObjectName(u"Conexao"_s);
+    m_connection->setObjectName(Names::connection);
     m_connection->setStyleSheet(u"color: #ff6b6b; font-weight: bold;"_s);
     bar->addWidget(m_keyboard);
     bar->addWidget(m_operator);
@@ -232,7 +232,7 @@ void TFormPrincipal::FormShow()
 {
     const Session &s = session();
     if (s.operatorLevel == 1)
-        HabilitaItens(allCommands(), u"dxBarLargeButton2"_s, u"dxBarLargeButton1"_s);
+        HabilitaItens(allCommands(), Names::exitCommand, Names::cashCommand);
     m_operator->setText(u"| "_s + u"  Operador: "_s + s.operatorName + u"  "_s + u" | "_s);
     MostraCaixa();
     m_timer1->start();

@@ -6,6 +6,7 @@
 #include "core/main/board.h"
 
 #include <QHash>
+#include <QLatin1StringView>
 #include <QMainWindow>
 #include <QVector>
 
@@ -31,6 +32,53 @@ class TFormPrincipal : public QMainWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormPrincipal"};
+        static constexpr QLatin1StringView central{"Principal"};
+        static constexpr QLatin1StringView wait{"Aguarde"};
+        static constexpr QLatin1StringView boardTimer{"Timer1"};
+        static constexpr QLatin1StringView statusBand{"Status"};
+        static constexpr QLatin1StringView logo{"Image1"};
+        static constexpr QLatin1StringView exitBell{"Image3"};
+        static constexpr QLatin1StringView statusBar{"dxStatusBar1"};
+        static constexpr QLatin1StringView keyboardState{"Teclado"};
+        static constexpr QLatin1StringView operatorName{"Operador"};
+        static constexpr QLatin1StringView connection{"Conexao"};
+        static constexpr QLatin1StringView backupNote{"BackupAutomatico"};
+        // The ribbon's commands (see command()).
+        static constexpr QLatin1StringView cashReportCommand{"dxBarLargeButton4"};
+        static constexpr QLatin1StringView cashCommand{"dxBarLargeButton1"};
+        static constexpr QLatin1StringView financialMovementCommand{"dxBarLargeButton30"};
+        static constexpr QLatin1StringView agreementReportCommand{"dxBarLargeButton31"};
+        static constexpr QLatin1StringView reservationMapCommand{"dxBarLargeButton36"};
+        static constexpr QLatin1StringView exitCommand{"dxBarLargeButton2"};
+        static constexpr QLatin1StringView roomsCommand{"dxBarLargeButton6"};
+        static constexpr QLatin1StringView roomCategoriesCommand{"dxBarLargeButton7"};
+        static constexpr QLatin1StringView guestsCommand{"dxBarLargeButton16"};
+        static constexpr QLatin1StringView suppliersCommand{"dxBarLargeButton10"};
+        static constexpr QLatin1StringView usersCommand{"dxBarLargeButton20"};
+        static constexpr QLatin1StringView companyCommand{"dxBarLargeButton9"};
+        static constexpr QLatin1StringView paymentFormsCommand{"dxBarLargeButton14"};
+        static constexpr QLatin1StringView agreementTypesCommand{"dxBarLargeButton8"};
+        static constexpr QLatin1StringView registriesExitCommand{"dxBarLargeButton13"};
+        static constexpr QLatin1StringView productsCommand{"dxBarLargeButton11"};
+        static constexpr QLatin1StringView stockMovementCommand{"dxBarLargeButton15"};
+        static constexpr QLatin1StringView productGroupsCommand{"dxBarLargeButton12"};
+        static constexpr QLatin1StringView stockBalanceCommand{"dxBarLargeButton23"};
+        static constexpr QLatin1StringView stockCardCommand{"dxBarLargeButton24"};
+        static constexpr QLatin1StringView stockExitCommand{"dxBarLargeButton25"};
+        static constexpr QLatin1StringView billingSettingsCommand{"dxBarLargeButton28"};
+        static constexpr QLatin1StringView networkSetupCommand{"dxBarLargeButton26"};
+        static constexpr QLatin1StringView logCommand{"dxBarLargeButton33"};
+        static constexpr QLatin1StringView backupCommand{"dxBarLargeButton40"};
+        static constexpr QLatin1StringView restoreCommand{"dxBarLargeButton41"};
+        static constexpr QLatin1StringView settingsExitCommand{"dxBarLargeButton17"};
+        static constexpr QLatin1StringView occupancyMapCommand{"dxBarLargeButton29"}; // in no group
+    };
+
     explicit TFormPrincipal(Database &db, QWidget *parent = nullptr);
     ~TFormPrincipal() override;
 
@@ -54,7 +102,8 @@ public:
     RoomBoard *board() const { return m_board; }
     GlanceStrip *glanceStrip() const { return m_glance; }
     LiveBoard *liveBoard() const { return m_live; }
-    // A ribbon command (shown or not) by its name, e.g. "dxBarLargeButton1".
+    // A ribbon command (shown or not) by its name (Names::cashCommand, ...),
+    // whatever its letter case.
     QToolButton *command(const QString &name) const;
     // Every command, shown in a group or not (the item collection).
     QList<QToolButton *> allCommands() const;

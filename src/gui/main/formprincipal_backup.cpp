@@ -2,11 +2,11 @@
 // backup made after the first login.
 #include "gui/main/formprincipal.h"
 
-#include "core/app/backup.h"
+#include "core/backup/backup.h"
 #include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/main/liveboard.h"
-#include "gui/app/formbackup.h"
+#include "gui/backup/formbackup.h"
 #include "gui/app/prompts.h"
 
 #include <QLabel>
@@ -46,7 +46,7 @@ void TFormPrincipal::startAutomaticBackup()
     connect(m_autoBackup, &AutoBackup::done, this, [this](bool ok, const QString &text) {
         if (!m_backupNote) {
             m_backupNote = new QLabel(statusBar());
-            m_backupNote->setObjectName(u"BackupAutomatico"_s);
+            m_backupNote->setObjectName(Names::backupNote);
             statusBar()->addPermanentWidget(m_backupNote);
         }
         m_backupNote->setText(text);

@@ -36,7 +36,7 @@ void TFormPrincipal::buildRibbon()
     using Handler = void (TFormPrincipal::*)();
     struct Cmd
     {
-        const char *name;
+        QLatin1StringView name;
         const char *caption;
         const char *icon;
         Handler handler; // null: its window is not in this version yet
@@ -56,50 +56,57 @@ void TFormPrincipal::buildRibbon()
         {"Principal",
          {{"", {}},
           {"Relatórios",
-           {{"dxBarLargeButton4", "Imprimir Caixa", "relatorio", &TFormPrincipal::openCashReportWindow},
-            {"dxBarLargeButton1", "Abrir Fechar Caixa", "caixa", &TFormPrincipal::openCashWindow},
-            {"dxBarLargeButton30", "Movimento Financeiro", "relatorio",
+           {{Names::cashReportCommand, "Imprimir Caixa", "relatorio", &TFormPrincipal::openCashReportWindow},
+            {Names::cashCommand, "Abrir Fechar Caixa", "caixa", &TFormPrincipal::openCashWindow},
+            {Names::financialMovementCommand, "Movimento Financeiro", "relatorio",
              &TFormPrincipal::openFinancialMovementWindow},
             // Stays under an agreement are entered at check-in, so their
             // report and the agreements registry are on the ribbon.
-            {"dxBarLargeButton31", "Reserva por convênio", "relatorio",
+            {Names::agreementReportCommand, "Reserva por convênio", "relatorio",
              &TFormPrincipal::openAgreementReportWindow},
-            {"dxBarLargeButton36", "Mapa de Reserva", "mapa", &TFormPrincipal::openReservationMapWindow}}},
+            {Names::reservationMapCommand, "Mapa de Reserva", "mapa",
+             &TFormPrincipal::openReservationMapWindow}}},
           {"", {}},
-          {"Saida", {{"dxBarLargeButton2", "Sair do Sistema", "sair", sair}}}}},
+          {"Saida", {{Names::exitCommand, "Sair do Sistema", "sair", sair}}}}},
         {"Cadastro",
          {{"", {}},
           {"Dependências",
-           {{"dxBarLargeButton6", "Cadastro Quarto", "quarto", &TFormPrincipal::openRoomsWindow},
-            {"dxBarLargeButton7", "Tipos de Quartos", "quarto", &TFormPrincipal::openRoomCategoriesWindow}}},
+           {{Names::roomsCommand, "Cadastro Quarto", "quarto", &TFormPrincipal::openRoomsWindow},
+            {Names::roomCategoriesCommand, "Tipos de Quartos", "quarto",
+             &TFormPrincipal::openRoomCategoriesWindow}}},
           {"Cadastros",
-           {{"dxBarLargeButton16", "Cadastro Clientes", "cadastro", &TFormPrincipal::openGuestsWindow},
-            {"dxBarLargeButton10", "Cadastro Fornecedor", "cadastro", &TFormPrincipal::openSuppliersWindow},
-            {"dxBarLargeButton20", "Cadastro Usúario", "cadastro", &TFormPrincipal::openUsersWindow},
-            {"dxBarLargeButton9", "Cadastro Empresa", "cadastro", &TFormPrincipal::openCompanyWindow},
-            {"dxBarLargeButton14", "Tipos de Pagamentos", "caixa", &TFormPrincipal::openPaymentFormsWindow},
-            {"dxBarLargeButton8", "Tipo Convenios ", "cadastro", &TFormPrincipal::openAgreementTypesWindow},
-            {"dxBarLargeButton13", "Sair do Sistema", "sair", sair}}}}},
+           {{Names::guestsCommand, "Cadastro Clientes", "cadastro", &TFormPrincipal::openGuestsWindow},
+            {Names::suppliersCommand, "Cadastro Fornecedor", "cadastro",
+             &TFormPrincipal::openSuppliersWindow},
+            {Names::usersCommand, "Cadastro Usúario", "cadastro", &TFormPrincipal::openUsersWindow},
+            {Names::companyCommand, "Cadastro Empresa", "cadastro", &TFormPrincipal::openCompanyWindow},
+            {Names::paymentFormsCommand, "Tipos de Pagamentos", "caixa",
+             &TFormPrincipal::openPaymentFormsWindow},
+            {Names::agreementTypesCommand, "Tipo Convenios ", "cadastro",
+             &TFormPrincipal::openAgreementTypesWindow},
+            {Names::registriesExitCommand, "Sair do Sistema", "sair", sair}}}}},
         {"Estoque",
          {{"Controle do Estoque",
-           {{"dxBarLargeButton11", "Cadastro Produto", "estoque", &TFormPrincipal::openProductsWindow},
-            {"dxBarLargeButton15", "Movimenta Estoque", "estoque", &TFormPrincipal::openStockMovementWindow},
-            {"dxBarLargeButton12", "Grupo Produtos", "estoque", &TFormPrincipal::openProductGroupsWindow}}},
+           {{Names::productsCommand, "Cadastro Produto", "estoque", &TFormPrincipal::openProductsWindow},
+            {Names::stockMovementCommand, "Movimenta Estoque", "estoque",
+             &TFormPrincipal::openStockMovementWindow},
+            {Names::productGroupsCommand, "Grupo Produtos", "estoque",
+             &TFormPrincipal::openProductGroupsWindow}}},
           {"Relatórios do Estoque",
-           {{"dxBarLargeButton23", "Relatório Estoque Atual", "relatorio",
+           {{Names::stockBalanceCommand, "Relatório Estoque Atual", "relatorio",
              &TFormPrincipal::openStockBalanceWindow},
-            {"dxBarLargeButton24", "Ficha do Produto", "relatorio", &TFormPrincipal::openStockCardWindow},
-            {"dxBarLargeButton25", "Sair do Sistema", "sair", sair}}}}},
+            {Names::stockCardCommand, "Ficha do Produto", "relatorio", &TFormPrincipal::openStockCardWindow},
+            {Names::stockExitCommand, "Sair do Sistema", "sair", sair}}}}},
         {"Configuração",
          {{"Configuração",
-           {{"dxBarLargeButton28", "Configuração de Tempo e Cobrança", "config",
+           {{Names::billingSettingsCommand, "Configuração de Tempo e Cobrança", "config",
              &TFormPrincipal::openBillingSettingsWindow},
-            {"dxBarLargeButton26", "Configura Rede (IP Servidor)", "rede",
+            {Names::networkSetupCommand, "Configura Rede (IP Servidor)", "rede",
              &TFormPrincipal::openNetworkSetupWindow},
-            {"dxBarLargeButton33", "Logs do Sistema", "relatorio", &TFormPrincipal::openLogWindow},
-            {"dxBarLargeButton40", "Backup", "config", &TFormPrincipal::openBackupWindow},
-            {"dxBarLargeButton41", "Restaurar", "config", &TFormPrincipal::openRestoreWindow},
-            {"dxBarLargeButton17", "Sair do Sistema", "sair", sair}}}}},
+            {Names::logCommand, "Logs do Sistema", "relatorio", &TFormPrincipal::openLogWindow},
+            {Names::backupCommand, "Backup", "config", &TFormPrincipal::openBackupWindow},
+            {Names::restoreCommand, "Restaurar", "config", &TFormPrincipal::openRestoreWindow},
+            {Names::settingsExitCommand, "Sair do Sistema", "sair", sair}}}}},
     };
 
     for (const Tab &tab : tabs) {
@@ -107,7 +114,7 @@ void TFormPrincipal::buildRibbon()
         for (const Group &group : tab.groups) {
             RibbonGroup *g = m_ribbon->addGroup(t, QString::fromUtf8(group.caption));
             for (const Cmd &cmd : group.commands) {
-                const QString name = QString::fromLatin1(cmd.name);
+                const QString name = cmd.name;
                 const QString caption = QString::fromUtf8(cmd.caption);
                 QToolButton *b = g->addLargeButton(name, caption, ribbonIcon(QString::fromLatin1(cmd.icon)));
                 const bool closes = caption == u"Sair do Sistema"_s;
@@ -137,20 +144,20 @@ void TFormPrincipal::buildRibbon()
     }
 
     // The commands no group shows: reachable in code only.
-    const std::pair<const char *, const char *> hidden[] = {
-        {"dxBarLargeButton29", "Mapa de Ocupação"},
+    const std::pair<QLatin1StringView, const char *> hidden[] = {
+        {Names::occupancyMapCommand, "Mapa de Ocupação"},
     };
     for (const auto &[n, c] : hidden) {
         auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(n));
+        b->setObjectName(n);
         b->setText(QString::fromUtf8(c));
         b->setToolTip(QString::fromUtf8(c));
         b->hide();
         m_hidden.insert(b->objectName().toLower(), b);
     }
-    m_available.insert(u"dxbarlargebutton29"_s, true);
-    connect(m_hidden.value(u"dxbarlargebutton29"_s), &QToolButton::clicked, this,
-            &TFormPrincipal::rebuildRoomBoard);
+    const QString occupancyMap = QString(Names::occupancyMapCommand).toLower();
+    m_available.insert(occupancyMap, true);
+    connect(m_hidden.value(occupancyMap), &QToolButton::clicked, this, &TFormPrincipal::rebuildRoomBoard);
 }
 
 QList<QToolButton *> TFormPrincipal::allCommands() const

@@ -36,14 +36,14 @@ QString selectFirstText()
 TFrmHotelMap::TFrmHotelMap(Database &db, QWidget *parent, QDate today)
     : TitledWindow(u"Controle de Reserva Pousada"_s, parent), m_db(db), m_today(today)
 {
-    setObjectName(u"FrmHotelMap"_s);
+    setObjectName(Names::window);
     resize(1024, 750);
 
     auto *bar = new QHBoxLayout;
     auto *dateCaption = new QLabel(u"A partir da\ndata"_s);
-    dateCaption->setObjectName(u"lblData"_s);
+    dateCaption->setObjectName(Names::dateCaption);
     m_dtStart = new QDateEdit(today);
-    m_dtStart->setObjectName(u"dtStart"_s);
+    m_dtStart->setObjectName(Names::startDate);
     m_dtStart->setCalendarPopup(true);
     m_dtStart->setDisplayFormat(u"dd/MM/yyyy"_s);
     dateCaption->setBuddy(m_dtStart);
@@ -57,19 +57,19 @@ TFrmHotelMap::TFrmHotelMap(Database &db, QWidget *parent, QDate today)
     };
     bar->addWidget(dateCaption);
     bar->addWidget(m_dtStart);
-    button(u"btnAnterior"_s, u"<< 15 dias"_s, [this] { moveDays(-reservations::Days); });
-    button(u"btnHoje"_s, u"Hoje"_s, [this] { goToday(); });
-    button(u"btnProximo"_s, u"15 dias >>"_s, [this] { moveDays(reservations::Days); });
-    button(u"btnReservar"_s, u"Reservar Quarto"_s, &TFrmHotelMap::reserveRoom);
-    button(u"btnDesmarcar"_s, u"Cancelar Reserva"_s, &TFrmHotelMap::cancelReservation);
-    button(u"btnAtualizar"_s, u"Atualizar"_s, &TFrmHotelMap::refreshMap);
+    button(Names::previousDays, u"<< 15 dias"_s, [this] { moveDays(-reservations::Days); });
+    button(Names::today, u"Hoje"_s, [this] { goToday(); });
+    button(Names::nextDays, u"15 dias >>"_s, [this] { moveDays(reservations::Days); });
+    button(Names::reserve, u"Reservar Quarto"_s, &TFrmHotelMap::reserveRoom);
+    button(Names::cancelReservation, u"Cancelar Reserva"_s, &TFrmHotelMap::cancelReservation);
+    button(Names::refresh, u"Atualizar"_s, &TFrmHotelMap::refreshMap);
     bar->addStretch();
-    QPushButton *close = button(u"btnFechar"_s, QString(), &QDialog::reject);
+    QPushButton *close = button(Names::close, QString(), &QDialog::reject);
     close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     close->setToolTip(u"Fechar"_s);
 
     m_grid = new HotelMapGrid;
-    m_grid->setObjectName(u"grdMap"_s);
+    m_grid->setObjectName(Names::map);
     connect(m_grid, &HotelMapGrid::cellClicked, this, &TFrmHotelMap::onCellClicked);
     connect(m_grid, &HotelMapGrid::reserveRequested, this, &TFrmHotelMap::reserveRoom);
 

@@ -11,6 +11,8 @@
 
 #include "core/main/reservations.h"
 
+#include <QLatin1StringView>
+
 class QDateEdit;
 class QPushButton;
 
@@ -27,6 +29,23 @@ class TFrmHotelMap : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"FrmHotelMap"};
+        static constexpr QLatin1StringView dateCaption{"lblData"};
+        static constexpr QLatin1StringView startDate{"dtStart"};
+        static constexpr QLatin1StringView previousDays{"btnAnterior"};
+        static constexpr QLatin1StringView today{"btnHoje"};
+        static constexpr QLatin1StringView nextDays{"btnProximo"};
+        static constexpr QLatin1StringView reserve{"btnReservar"};
+        static constexpr QLatin1StringView cancelReservation{"btnDesmarcar"};
+        static constexpr QLatin1StringView refresh{"btnAtualizar"};
+        static constexpr QLatin1StringView close{"btnFechar"};
+        static constexpr QLatin1StringView map{"grdMap"};
+    };
+
     explicit TFrmHotelMap(Database &db, QWidget *parent = nullptr, QDate today = clock::today());
     ~TFrmHotelMap() override;
 

@@ -16,14 +16,16 @@ constexpr int Margin = 10;
 
 GlanceStrip::GlanceStrip(QWidget *parent) : QFrame(parent)
 {
-    setObjectName(u"PainelCasa"_s);
+    setObjectName(Names::strip);
     setAccessibleName(u"A casa agora"_s);
     setFixedHeight(26);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     // The application's style sheet decides the labels' colours: the
     // strip's own sheet makes them white on the dark band.
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(u"QFrame#PainelCasa { background: #262626; } QLabel { color: white; background: transparent; }"_s);
+    setStyleSheet(
+        u"QFrame#%1 { background: #262626; } QLabel { color: white; background: transparent; }"_s.arg(
+            Names::strip));
     QFont f = font();
     f.setBold(true);
     f.setPixelSize(13);
@@ -32,16 +34,16 @@ GlanceStrip::GlanceStrip(QWidget *parent) : QFrame(parent)
     auto *h = new QHBoxLayout(this);
     h->setContentsMargins(Margin, 0, Margin, 0);
     h->setSpacing(Spacing);
-    addItem(u"lblLivres"_s, u"Livres"_s, u"Liv."_s, u"Apartamentos livres"_s);
-    addItem(u"lblOcupados"_s, u"Ocupados"_s, u"Ocup."_s, u"Apartamentos ocupados"_s);
-    addItem(u"lblLimpeza"_s, u"Limpeza"_s, u"Limp."_s, u"Apartamentos aguardando limpeza"_s);
-    addItem(u"lblManutencao"_s, u"Manutenção"_s, u"Man."_s, u"Apartamentos em manutenção"_s);
-    addItem(u"lblReservasHoje"_s, u"Reservas hoje"_s, u"Res."_s,
+    addItem(Names::freeRooms, u"Livres"_s, u"Liv."_s, u"Apartamentos livres"_s);
+    addItem(Names::occupiedRooms, u"Ocupados"_s, u"Ocup."_s, u"Apartamentos ocupados"_s);
+    addItem(Names::cleaningRooms, u"Limpeza"_s, u"Limp."_s, u"Apartamentos aguardando limpeza"_s);
+    addItem(Names::maintenanceRooms, u"Manutenção"_s, u"Man."_s, u"Apartamentos em manutenção"_s);
+    addItem(Names::reservedToday, u"Reservas hoje"_s, u"Res."_s,
             u"Apartamentos com reserva ativa para hoje"_s);
-    addItem(u"lblOcupacao"_s, u"Ocupação"_s, u"Ocup. %"_s,
+    addItem(Names::occupancy, u"Ocupação"_s, u"Ocup. %"_s,
             u"Ocupados sobre os apartamentos disponíveis (fora os em manutenção)"_s);
     h->addStretch(1);
-    addItem(u"lblSaldoCasa"_s, u"Saldo na casa"_s, u"Saldo"_s,
+    addItem(Names::houseBalance, u"Saldo na casa"_s, u"Saldo"_s,
             u"Soma das estadias dos apartamentos ocupados até agora, pelas regras de cobrança "
             "(sem o consumo)"_s);
     setGlance(HouseGlance{});
@@ -72,7 +74,7 @@ void GlanceStrip::setGlance(const HouseGlance &g)
     const QStringList values = {QString::number(g.free),          QString::number(g.occupied),
                                 QString::number(g.cleaning),      QString::number(g.maintenance),
                                 QString::number(g.reservedToday), occupancyText(g.occupancyPercent),
-                                u"R$ "_s + money(g.balance)};
+                                u"R$ "_s + g.balance.text()};
     for (int i = 0; i < m_items.size(); ++i)
         m_items[i].value = values.value(i);
     setAccessibleDescription(glanceSummary(g));

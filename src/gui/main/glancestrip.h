@@ -8,6 +8,7 @@
 #include "core/main/glance.h"
 
 #include <QFrame>
+#include <QLatin1StringView>
 
 class QLabel;
 
@@ -17,13 +18,26 @@ class GlanceStrip : public QFrame
 {
     Q_OBJECT
 public:
+    // The object names of this widget's controls: the widget sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView strip{"PainelCasa"};
+        static constexpr QLatin1StringView freeRooms{"lblLivres"};
+        static constexpr QLatin1StringView occupiedRooms{"lblOcupados"};
+        static constexpr QLatin1StringView cleaningRooms{"lblLimpeza"};
+        static constexpr QLatin1StringView maintenanceRooms{"lblManutencao"};
+        static constexpr QLatin1StringView reservedToday{"lblReservasHoje"};
+        static constexpr QLatin1StringView occupancy{"lblOcupacao"};
+        static constexpr QLatin1StringView houseBalance{"lblSaldoCasa"};
+    };
+
     explicit GlanceStrip(QWidget *parent = nullptr);
 
     void setGlance(const HouseGlance &glance);
     const HouseGlance &glance() const { return m_glance; }
 
-    // The figure shown by one item ("lblLivres", "lblOcupados", "lblLimpeza",
-    // "lblManutencao", "lblReservasHoje", "lblOcupacao", "lblSaldoCasa").
+    // The figure shown by one item, by its name (Names::freeRooms, ...).
     QLabel *item(const QString &name) const;
     // True while the short captions are shown.
     bool compact() const { return m_compact; }

@@ -24,7 +24,7 @@ RibbonGroup::RibbonGroup(const QString &caption, Ribbon *ribbon, QWidget *parent
     m_row->setSpacing(2);
     v->addLayout(m_row, 1);
     auto *label = new QLabel(caption, this);
-    label->setObjectName(u"RibbonGroupCaption"_s);
+    label->setObjectName(Names::caption);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(u"color: #c8ced6; font-size: 11px;"_s);
     v->addWidget(label);
@@ -71,7 +71,7 @@ bool RibbonGroup::eventFilter(QObject *watched, QEvent *event)
 
 Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(u"dxRibbon"_s);
+    setObjectName(Names::ribbon);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x44, 0x47, 0x4c));
@@ -91,18 +91,18 @@ Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
         // The tab row with the keyboard: its current tab is ringed (Left and
         // Right change the tab, Tab goes on to the tab's buttons).
         "QTabBar::tab:selected:focus { border: 2px solid #8fd0ff; padding: 3px 14px; }"
-        "QWidget#RibbonPage { background: #5b5f66; }"_s);
+        "QWidget#%1 { background: #5b5f66; }"_s.arg(Names::page));
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     m_tabs = new QTabBar(this);
-    m_tabs->setObjectName(u"RibbonTabs"_s);
+    m_tabs->setObjectName(Names::tabs);
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(false);
     m_tabs->setFocusPolicy(Qt::TabFocus);
     v->addWidget(m_tabs);
     m_pages = new QStackedWidget(this);
-    m_pages->setObjectName(u"RibbonPages"_s);
+    m_pages->setObjectName(Names::pages);
     m_pages->setFixedHeight(86);
     v->addWidget(m_pages);
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
@@ -111,7 +111,7 @@ Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
 int Ribbon::addTab(const QString &caption)
 {
     auto *page = new QWidget(m_pages);
-    page->setObjectName(u"RibbonPage"_s);
+    page->setObjectName(Names::page);
     page->setAttribute(Qt::WA_StyledBackground);
     auto *h = new QHBoxLayout(page);
     h->setContentsMargins(4, 2, 4, 2);
@@ -120,7 +120,7 @@ int Ribbon::addTab(const QString &caption)
     // A window narrower than the tab's buttons scrolls them rather than
     // making the whole window that wide.
     auto *scroll = new QScrollArea(m_pages);
-    scroll->setObjectName(u"RibbonPageScroll"_s);
+    scroll->setObjectName(Names::pageScroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -138,7 +138,7 @@ RibbonGroup *Ribbon::addGroup(int tab, const QString &caption)
     QWidget *page = static_cast<QScrollArea *>(m_pages->widget(tab))->widget();
     auto *h = static_cast<QHBoxLayout *>(page->layout());
     auto *group = new RibbonGroup(caption, this, page);
-    group->setObjectName(caption.isEmpty() ? u"RibbonGroupVazio"_s : u"RibbonGroup_"_s + caption);
+    group->setObjectName(caption.isEmpty() ? QString(Names::spacerGroup) : u"RibbonGroup_"_s + caption);
     // Keep the stretch last; a thin separator after each group.
     const int at = h->count() - 1;
     h->insertWidget(at, group);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -21,6 +22,13 @@ class RibbonGroup : public QWidget
 {
     Q_OBJECT
 public:
+    // The object names of this widget's controls: the widget sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView caption{"RibbonGroupCaption"};
+    };
+
     RibbonGroup(const QString &caption, Ribbon *ribbon, QWidget *parent);
     QString caption() const { return m_caption; }
     QToolButton *addLargeButton(const QString &name, const QString &caption, const QIcon &icon);
@@ -41,6 +49,20 @@ class Ribbon : public QWidget
 {
     Q_OBJECT
 public:
+    // The object names of this widget's controls: the widget sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView ribbon{"dxRibbon"};
+        static constexpr QLatin1StringView tabs{"RibbonTabs"};
+        static constexpr QLatin1StringView pages{"RibbonPages"};
+        static constexpr QLatin1StringView page{"RibbonPage"};
+        static constexpr QLatin1StringView pageScroll{"RibbonPageScroll"};
+        // A group with no caption; the others are named "RibbonGroup_" and
+        // their caption.
+        static constexpr QLatin1StringView spacerGroup{"RibbonGroupVazio"};
+    };
+
     explicit Ribbon(QWidget *parent = nullptr);
 
     int addTab(const QString &caption);

@@ -43,7 +43,7 @@ int lineHeight(const QFont &f)
 RoomTile::RoomTile(const TilePlacement &t, QWidget *parent)
     : QFrame(parent), m_tag(t.tag), m_code(t.codigo), m_code4(t.code4)
 {
-    setObjectName(u"Quarto"_s + t.code4);
+    setObjectName(Names::tilePrefix + t.code4);
     setFrameShape(QFrame::NoFrame);
     setCursor(Qt::PointingHandCursor);
     setGeometry(t.x, t.y, board::TileWidth, board::TileHeight);
@@ -52,12 +52,12 @@ RoomTile::RoomTile(const TilePlacement &t, QWidget *parent)
     // 12 points) rather than each with its own: a board holds up to a
     // thousand tiles and is built in one go.
     m_picture = new QLabel(this);
-    m_picture->setObjectName(u"IMG"_s + t.code4);
+    m_picture->setObjectName(Names::picturePrefix + t.code4);
     m_picture->setGeometry(0, 0, board::TileWidth, board::PictureHeight);
     m_picture->setAlignment(Qt::AlignCenter);
     static const int codeHeight = lineHeight(parent ? parent->font() : font());
     m_label = new QLabel(t.codigo, this);
-    m_label->setObjectName(u"Codigo"_s + t.code4);
+    m_label->setObjectName(Names::codePrefix + t.code4);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setGeometry(0, board::TileHeight - codeHeight, board::TileWidth, codeHeight);
     setPicture(t.picture);
@@ -84,7 +84,7 @@ void RoomTile::updateReservedMark()
             return f;
         }();
         m_reserved = new QLabel(u"RESERVADO"_s, this);
-        m_reserved->setObjectName(u"Reservado"_s + m_code4);
+        m_reserved->setObjectName(Names::reservedPrefix + m_code4);
         m_reserved->setFont(small);
         m_reserved->setAutoFillBackground(true);
         QPalette pal = m_reserved->palette();
@@ -165,34 +165,34 @@ void RoomTile::mouseReleaseEvent(QMouseEvent *event)
 
 RoomBoard::RoomBoard(QWidget *parent) : QScrollArea(parent)
 {
-    setObjectName(u"ScrollBox1"_s);
+    setObjectName(Names::board);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(u"Quartos"_s);
     m_content = new QWidget;
-    m_content->setObjectName(u"ScrollBox1Quartos"_s);
+    m_content->setObjectName(Names::content);
     // Tile codes and headings share one font, set once here.
     m_content->setFont(headingFont());
     setWidget(m_content);
     viewport()->installEventFilter(this);
 
     m_focusFrame = new QFrame(m_content);
-    m_focusFrame->setObjectName(u"FocoQuarto"_s);
+    m_focusFrame->setObjectName(Names::focusFrame);
     m_focusFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_focusFrame->setStyleSheet(u"QFrame#FocoQuarto { border: 3px solid rgb(0, 120, 215); border-radius: 6px; "
-                                "background: transparent; }"_s);
+    m_focusFrame->setStyleSheet(u"QFrame#%1 { border: 3px solid rgb(0, 120, 215); border-radius: 6px; "
+                                "background: transparent; }"_s.arg(Names::focusFrame));
     m_focusFrame->hide();
 
     m_typedLabel = new QLabel(this);
-    m_typedLabel->setObjectName(u"CodigoDigitado"_s);
+    m_typedLabel->setObjectName(Names::typedCode);
     m_typedLabel->setStyleSheet(u"QLabel { background: rgb(0, 0, 0); color: rgb(255, 214, 0); "
                                 "font-weight: bold; font-size: 16px; padding: 4px 10px; }"_s);
     m_typedLabel->hide();
 
     m_minute = new QTimer(this);
-    m_minute->setObjectName(u"TimerMinuto"_s);
+    m_minute->setObjectName(Names::minuteTimer);
     m_minute->setSingleShot(true);
     // A coarse timer may fire up to 5% late (three seconds on a minute):
     // the tiles' times turn with the clock's minute, not after it.
@@ -266,7 +266,7 @@ void RoomBoard::build(const BoardLayout &layout)
     m_content->hide();
     for (const HeadingPlacement &h : layout.headings) {
         auto *label = new QLabel(h.text, m_content);
-        label->setObjectName(u"Categoria"_s);
+        label->setObjectName(Names::heading);
         label->setGeometry(h.x, h.y, hf.horizontalAdvance(h.text) + 4, hh);
         label->show();
     }
@@ -444,15 +444,15 @@ QList<RoomTile *> RoomBoard::tiles()
 QList<QLabel *> RoomBoard::headings() const
 {
     QList<QLabel *> out;
-    for (QLabel *l : m_content->findChildren<QLabel *>(u"Categoria"_s, Qt::FindDirectChildrenOnly))
+    for (QLabel *l : m_content->findChildren<QLabel *>(Names::heading, Qt::FindDirectChildrenOnly))
         out << l;
     return out;
 }
 
 QLabel *RoomBoard::pictureNamed(const QString &name)
 {
-    if (name.startsWith(u"IMG"_s)) {
-        if (RoomTile *t = tileAt(m_byCode.value(name.mid(3), -1)))
+    if (name.startsWith(RoomTile::Names::picturePrefix)) {
+        if (RoomTile *t = tileAt(m_byCode.value(name.mid(RoomTile::Names::picturePrefix.size()), -1)))
             return t->picture();
     }
     return m_content->findChild<QLabel *>(name);

@@ -18,6 +18,7 @@
 
 #include <QFrame>
 #include <QHash>
+#include <QLatin1StringView>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -32,6 +33,17 @@ class RoomTile : public QFrame
 {
     Q_OBJECT
 public:
+    // The object names of this widget's controls: the widget sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    // Each is followed by the room's four-digit code ("IMG0005").
+    struct Names
+    {
+        static constexpr QLatin1StringView tilePrefix{"Quarto"};
+        static constexpr QLatin1StringView picturePrefix{"IMG"};
+        static constexpr QLatin1StringView codePrefix{"Codigo"};
+        static constexpr QLatin1StringView reservedPrefix{"Reservado"};
+    };
+
     RoomTile(const TilePlacement &placement, QWidget *parent);
     int tag() const { return m_tag; }
     QString storedCode() const { return m_code; }
@@ -85,6 +97,18 @@ class RoomBoard : public QScrollArea
 {
     Q_OBJECT
 public:
+    // The object names of this widget's controls: the widget sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView board{"ScrollBox1"};
+        static constexpr QLatin1StringView content{"ScrollBox1Quartos"};
+        static constexpr QLatin1StringView focusFrame{"FocoQuarto"};
+        static constexpr QLatin1StringView typedCode{"CodigoDigitado"};
+        static constexpr QLatin1StringView minuteTimer{"TimerMinuto"};
+        static constexpr QLatin1StringView heading{"Categoria"}; // every category heading
+    };
+
     explicit RoomBoard(QWidget *parent = nullptr);
 
     // Width the layout works with (the client area).
@@ -126,7 +150,7 @@ public:
     // Every tile, in layout order (their widgets are created if need be).
     QList<RoomTile *> tiles();
     QList<QLabel *> headings() const;
-    // The picture named "IMG" + four-digit code, or null.
+    // The picture named RoomTile::Names::picturePrefix + four-digit code, or null.
     QLabel *pictureNamed(const QString &name);
     // The tile of a room code as typed ("5", "0005") or stored, or null.
     RoomTile *tileForCode(const QString &typed);

@@ -19,7 +19,7 @@ TFormBuscaFor::TFormBuscaFor(Database &db, QWidget *parent)
     : TitledWindow(u"Pesquisa Fornecedores"_s, parent),
       m_store(std::make_unique<registries::RecordStore>(db, registries::suppliersTable()))
 {
-    setObjectName(u"TFormBuscaFor"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(8, 6, 8, 8);
     m_panel = new SearchPanel(
@@ -28,8 +28,8 @@ TFormBuscaFor::TFormBuscaFor(Database &db, QWidget *parent)
          {u"CNPJ"_s, u"CNPJ"_s, SearchPanel::Column::Text}},
         [this](const QString &typed, int limit) { return m_store->search(typed, limit); }, body(),
         u"Digite"_s);
-    m_panel->setObjectName(u"PanelBusca"_s);
-    m_panel->list()->setObjectName(u"DBGrid1"_s);
+    m_panel->setObjectName(Names::searchPanel);
+    m_panel->list()->setObjectName(Names::supplierList);
     m_panel->setLimit(registries::kSupplierLookupLimit);
     v->addWidget(m_panel);
     // Enter in the entry closes the window (the panel alone would go to

@@ -7,6 +7,8 @@
 
 #include "gui/app/titledwindow.h"
 
+#include <QLatin1StringView>
+
 #include <memory>
 
 namespace vellamar {
@@ -24,6 +26,16 @@ class TFormBuscaFor : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    // The entry and the caption keep the search panel's own names.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormBuscaFor"};
+        static constexpr QLatin1StringView searchPanel{"PanelBusca"};
+        static constexpr QLatin1StringView supplierList{"DBGrid1"};
+    };
+
     explicit TFormBuscaFor(Database &db, QWidget *parent = nullptr);
     ~TFormBuscaFor() override;
 

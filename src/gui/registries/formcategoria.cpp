@@ -15,7 +15,7 @@ TFormCategoria::TFormCategoria(Database &db, QWidget *parent)
     : RegistryWindow(db, registries::categoriesTable(), u"Cadastro Categorias de Hospedagem"_s, parent),
       m_db(db)
 {
-    setObjectName(u"TFormCategoria"_s);
+    setObjectName(Names::window);
     setDeleteQuestion(u"Deseja Excluir Esse Registro  ?"_s);
     resize(600, 500);
     load();

@@ -8,6 +8,8 @@
 
 #include "gui/registries/registrywindow.h"
 
+#include <QLatin1StringView>
+
 namespace vellamar {
 class Database;
 }
@@ -18,6 +20,24 @@ class TFormCategoria : public RegistryWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    // The entries and captions are named by the table's description.
+    struct Names : RegistryWindow::Names
+    {
+        static constexpr QLatin1StringView window{"TFormCategoria"};
+        static constexpr QLatin1StringView code{"DBEdit1"};
+        static constexpr QLatin1StringView description{"DBEdit2"};
+        static constexpr QLatin1StringView basePrice{"DBEdit3"};
+        static constexpr QLatin1StringView extraPrice{"DBEdit4"};
+        static constexpr QLatin1StringView nightPrice{"DBEditPernoite"};
+        static constexpr QLatin1StringView codeCaption{"LabelID"};
+        static constexpr QLatin1StringView descriptionCaption{"LabelNOME"};
+        static constexpr QLatin1StringView basePriceCaption{"LabelVALOR"};
+        static constexpr QLatin1StringView extraPriceCaption{"LabelADCIONAL"};
+        static constexpr QLatin1StringView nightPriceCaption{"LabelPERNOITE"};
+    };
+
     explicit TFormCategoria(Database &db, QWidget *parent = nullptr);
 
 protected:

@@ -42,7 +42,7 @@ QBoxLayout *layoutHolding(QLayout *root, QWidget *w)
 TFormCliente::TFormCliente(Database &db, QWidget *parent)
     : RegistryWindow(db, registries::guestsTable(), u"Cadastro de Hospedes"_s, parent)
 {
-    setObjectName(u"TFormCliente"_s);
+    setObjectName(Names::window);
     enableSearch(u"Pesquisa"_s, 78);
     setDeleteQuestion(u"Deseja Excluir Esse Cliente ?"_s);
     arrange();
@@ -56,15 +56,15 @@ void TFormCliente::arrange()
 {
     // The bar reads "Novo ", "Pesquisa", "Exluir", the navigator; "Retornar"
     // sits at the bottom left, across from "Confirmar e Salvar".
-    auto *novo = findChild<QToolButton *>(u"SpeedButton2"_s);
-    auto *excluir = findChild<QToolButton *>(u"SpeedButton5"_s);
-    auto *retornar = findChild<QToolButton *>(u"SpeedButton6"_s);
-    auto *pesquisa = findChild<QToolButton *>(u"SpeedButton8"_s);
-    auto *salvar = findChild<QPushButton *>(u"BitBtn1"_s);
-    novo->setObjectName(u"SpeedButton1"_s);
-    excluir->setObjectName(u"SpeedButton3"_s);
-    retornar->setObjectName(u"SpeedButton4"_s);
-    pesquisa->setObjectName(u"SpeedButton2"_s);
+    auto *novo = findChild<QToolButton *>(RegistryWindow::Names::newRecord);
+    auto *excluir = findChild<QToolButton *>(RegistryWindow::Names::deleteRecord);
+    auto *retornar = findChild<QToolButton *>(RegistryWindow::Names::close);
+    auto *pesquisa = findChild<QToolButton *>(RegistryWindow::Names::nameSearch);
+    auto *salvar = findChild<QPushButton *>(Names::save);
+    novo->setObjectName(Names::newRecord);
+    excluir->setObjectName(Names::deleteRecord);
+    retornar->setObjectName(Names::close);
+    pesquisa->setObjectName(Names::nameSearch);
     if (QBoxLayout *bar = layoutHolding(body()->layout(), novo)) {
         bar->removeWidget(pesquisa);
         bar->insertWidget(bar->indexOf(novo) + 1, pesquisa);

@@ -13,6 +13,8 @@
 
 #include "gui/registries/registrywindow.h"
 
+#include <QLatin1StringView>
+
 class QLineEdit;
 
 namespace vellamar {
@@ -25,6 +27,32 @@ class TFormCliente : public RegistryWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    // The bar's buttons are renamed from the base's; the entries are named
+    // by the table's description.
+    struct Names : RegistryWindow::Names
+    {
+        static constexpr QLatin1StringView window{"TFormCliente"};
+        static constexpr QLatin1StringView newRecord{"SpeedButton1"};
+        static constexpr QLatin1StringView nameSearch{"SpeedButton2"};
+        static constexpr QLatin1StringView deleteRecord{"SpeedButton3"};
+        static constexpr QLatin1StringView close{"SpeedButton4"};
+        static constexpr QLatin1StringView code{"DBEdit1"};
+        static constexpr QLatin1StringView name{"DBEdit2"};
+        static constexpr QLatin1StringView address{"DBEdit3"};
+        static constexpr QLatin1StringView number{"DBEdit4"};
+        static constexpr QLatin1StringView city{"DBEdit5"};
+        static constexpr QLatin1StringView state{"DBEdit6"};
+        static constexpr QLatin1StringView cep{"DBEdit7"};
+        static constexpr QLatin1StringView nationality{"DBEdit8"};
+        static constexpr QLatin1StringView mobile{"DBEdit9"};
+        static constexpr QLatin1StringView telephone{"DBEdit10"};
+        static constexpr QLatin1StringView email{"DBEdit11"};
+        static constexpr QLatin1StringView rg{"DBEdit12"};
+        static constexpr QLatin1StringView cpf{"DBEdit18"};
+    };
+
     explicit TFormCliente(Database &db, QWidget *parent = nullptr);
 
     // Leaving the CPF field: the look-up and the check of the digits.

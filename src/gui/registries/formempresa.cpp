@@ -44,7 +44,7 @@ QString hintOf(const QString &column)
 TFormEmpresa::TFormEmpresa(Database &db, QWidget *parent)
     : TitledWindow(u"Cadastro do Hotel"_s, parent), m_db(db), m_identity(session().operatorLevel != 1)
 {
-    setObjectName(u"TFormEmpresa"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(12, 10, 12, 10);
     auto *form = new QGridLayout;
@@ -73,7 +73,7 @@ TFormEmpresa::TFormEmpresa(Database &db, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_retornar = new QPushButton(u"Retornar"_s, body());
-    m_retornar->setObjectName(u"BitBtn1"_s);
+    m_retornar->setObjectName(Names::close);
     m_retornar->setToolTip(u"Confirma e retornar ao menu principal"_s);
     m_retornar->setMinimumSize(120, 34);
     buttons->addWidget(m_retornar);

@@ -9,6 +9,7 @@
 #include "core/registries/tablespec.h"
 #include "gui/app/titledwindow.h"
 
+#include <QLatin1StringView>
 #include <QList>
 
 class QLineEdit;
@@ -24,6 +25,21 @@ class TFormEmpresa : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    // The entries are named by the table's description.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormEmpresa"};
+        static constexpr QLatin1StringView close{"BitBtn1"};
+        static constexpr QLatin1StringView name{"DBEdit1"};
+        static constexpr QLatin1StringView address{"DBEdit2"};
+        static constexpr QLatin1StringView city{"DBEdit3"};
+        static constexpr QLatin1StringView state{"DBEdit4"};
+        static constexpr QLatin1StringView cnpj{"DBEdit5"};
+        static constexpr QLatin1StringView stateRegistration{"DBEdit6"};
+    };
+
     explicit TFormEmpresa(Database &db, QWidget *parent = nullptr);
 
     // Saves and closes ("Retornar"); stays open when the save failed and

@@ -13,12 +13,12 @@ namespace vellamar::gui {
 TFormFormaPaga::TFormFormaPaga(Database &db, QWidget *parent)
     : RegistryWindow(db, registries::paymentFormsTable(), u"Cadastro Tipos de Pagamento"_s, parent)
 {
-    setObjectName(u"TFormFormaPaga"_s);
+    setObjectName(Names::window);
     resize(560, 460);
     // Marked: the form's receipts are in the drawer, counted at the closing
     // of the cash.
     auto *dinheiro = new QCheckBox(u"Recebimento em dinheiro (conta na gaveta ao fechar o caixa)"_s, body());
-    dinheiro->setObjectName(u"CheckBox1"_s);
+    dinheiro->setObjectName(Names::cashDrawer);
     formLayout()->addWidget(dinheiro, formLayout()->rowCount(), 1);
     bindEditor(
         u"DINHEIRO"_s, dinheiro, [dinheiro] { return QVariant(dinheiro->isChecked() ? 1 : 0); },

@@ -17,12 +17,12 @@ TFormForne::TFormForne(Database &db, QWidget *parent)
     : RegistryWindow(db, registries::suppliersTable(), u"Cadastro de Fornecedor"_s, parent),
       m_db(db)
 {
-    setObjectName(u"TFormForne"_s);
+    setObjectName(Names::window);
     registries::keepSupplierCode(store());
     setDeleteQuestion(u"Deseja Excluir Esse Registro ?"_s);
 
     // "Pesquisa" stands between "Novo " and "Exluir".
-    QToolButton *pesquisa = addToolButton(u"SpeedButton3"_s, u"Pesquisa"_s);
+    QToolButton *pesquisa = addToolButton(Names::supplierSearch, u"Pesquisa"_s);
     if (auto *bar = qobject_cast<QBoxLayout *>(pesquisa->parentWidget()->layout()->itemAt(0)->layout())) {
         bar->removeWidget(pesquisa);
         bar->insertWidget(1, pesquisa);

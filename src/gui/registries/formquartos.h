@@ -5,24 +5,21 @@
 // only the code, so rooms alike are added by typing their codes. "Em
 // Manutenção" puts a room into maintenance (never an occupied one) and
 // takes it out again (free). Moving to another room drops what was typed.
+// The window opens with its entries empty and the first room current in
+// the grid, shown once it is chosen.
 //
-// Built on TitledWindow rather than RegistryWindow: a room is chosen by its
-// code, not by the current row, and moving drops changes instead of saving
-// them, so the base's "Novo "/save-on-move shape does not fit. The record
-// store, the grid model and the search panel of the base are reused.
+// Built on RegistryWindow (bar, navigator, grid, search panel): the grid
+// lists the rooms with their category's name, and a room is written and
+// deleted through RoomStore, which keeps codes unique and the state rules.
 #pragma once
 
-#include "core/registries/recordmodel.h"
 #include "core/registries/rooms.h"
-#include "gui/app/titledwindow.h"
-
-#include <memory>
+#include "gui/registries/registrywindow.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 class QToolButton;
 
 namespace vellamar {
@@ -31,75 +28,72 @@ class Database;
 
 namespace vellamar::gui {
 
-class SearchPanel;
-
-class TFormQuartos : public TitledWindow
+class TFormQuartos : public RegistryWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    // The bar, the grid and the search panel are the base's.
+    struct Names : RegistryWindow::Names
+    {
+        static constexpr QLatin1StringView window{"TFormQuartos"};
+        static constexpr QLatin1StringView code{"MaskEdit1"};
+        static constexpr QLatin1StringView description{"Edit2"};
+        static constexpr QLatin1StringView category{"DBLookupComboBox1"};
+        static constexpr QLatin1StringView maintenance{"CheckBox1"};
+        static constexpr QLatin1StringView codeCaption{"Label1"};
+        static constexpr QLatin1StringView descriptionCaption{"Label2"};
+        static constexpr QLatin1StringView categoryCaption{"Label3"};
+    };
+
     explicit TFormQuartos(Database &db, QWidget *parent = nullptr);
-    ~TFormQuartos() override;
 
-    registries::RoomStore &store() { return m_store; }
-    // The grid's current row; -1 when none.
-    int currentRow() const { return m_row; }
+    registries::RoomStore &roomStore() { return m_rooms; }
 
-    // --- actions ---------------------------------------------------------
-    void startNewRecord(); // "Novo Apto"
-    void saveRecord();     // "Confirmar e Salvar"
-    void deleteRecord();   // "Exluir"
-    void openNameSearch(); // "Pesq. Nome"
     // Leaving the code field: the code in four digits, the room shown or
     // the question to add it. False when the code was refused or the
     // operator answered Não.
     bool lookUpRoomOnLeave();
 
-    void done(int r) override;
-
 protected:
+    bool readyToSave() override;
+    QVariant writeRecord(const registries::Record &values, bool isNew) override;
+    void removeRecord(const QVariant &key) override;
+    void reloadRows(const QVariant &key) override;
+    QString failureText(Failure failure) const override;
+    bool entriesOpen() const override;
+    void buttonsUpdated() override;
+    void newRecord(registries::Record &values) override;
+    void recordShown(const registries::Record &values) override;
+    void searchPicked() override;
+    bool leaving() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
-    void load();
-    void reloadRows(const QVariant &key);
-    void BuscaClick(int row);
-    void showRoom(const registries::Record &room);
+    void buildEntries();
+    // Shows the room of that key, reading the list again first when it is
+    // not in it (added on another workstation).
+    void goToRoom(const QVariant &key);
     void setMaintenanceFrom(const QVariant &bloqueado);
     void setCategory(const QVariant &id);
     QVariant category() const;
-    void selectGridRow(int row);
-    void updateButtons();
-    void moveTo(int row);
-    void searchPicked();
+    void updateSaveButton();
 
-    Database &m_db;
-    registries::RoomStore m_store;
-    std::unique_ptr<registries::RecordTableModel> m_model;
-    int m_row = -1;
+    registries::RoomStore m_rooms;
     QString m_checkedCode; // the code the fields were last filled for
     bool m_adding = false;      // the operator chose to add the room of that code
     bool m_codeRefused = false; // the code typed was refused and not changed since
     bool m_inExit = false;
     bool m_closing = false;
-    bool m_loaded = false;
-    bool m_syncing = false;
+    bool m_categoriesRead = false;
 
-    QToolButton *m_novo = nullptr;
     QToolButton *m_excluir = nullptr;
-    QToolButton *m_first = nullptr;
-    QToolButton *m_prior = nullptr;
-    QToolButton *m_next = nullptr;
-    QToolButton *m_last = nullptr;
-    QToolButton *m_pesquisa = nullptr;
-    QToolButton *m_retornar = nullptr;
+    QPushButton *m_salvar = nullptr;
     QLineEdit *m_codigo = nullptr;
     QLineEdit *m_nome = nullptr;
     QComboBox *m_categoria = nullptr;
     QCheckBox *m_manutencao = nullptr;
-    QPushButton *m_salvar = nullptr;
-    QTableView *m_grid = nullptr;
-    SearchPanel *m_search = nullptr;
 };
 
 } // namespace vellamar::gui

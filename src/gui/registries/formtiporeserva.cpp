@@ -19,18 +19,18 @@ namespace vellamar::gui {
 TFormTipoReserva::TFormTipoReserva(Database &db, QWidget *parent)
     : RegistryWindow(db, registries::agreementTypesTable(), u"Cadastro Tipos de Convenios"_s, parent)
 {
-    setObjectName(u"TFormTipoReserva"_s);
+    setObjectName(Names::window);
 
     // The fee takes only digits, one comma and at most two decimals (a
     // point or a letter is not taken); shown with two decimals.
     m_taxa = new QLineEdit(body());
-    m_taxa->setObjectName(u"DBEdit5"_s);
+    m_taxa->setObjectName(Names::fee);
     m_taxa->setToolTip(u"Taxa"_s);
     m_taxa->setAlignment(Qt::AlignRight);
     m_taxa->setValidator(
         new QRegularExpressionValidator(QRegularExpression(u"\\d{0,9}(,\\d{0,2})?"_s), m_taxa));
     auto *label = new QLabel(u"Taxa"_s, body());
-    label->setObjectName(u"LabelTAXA"_s);
+    label->setObjectName(Names::feeCaption);
     label->setBuddy(m_taxa);
     const int row = formLayout()->rowCount();
     formLayout()->addWidget(label, row, 0);
@@ -38,7 +38,7 @@ TFormTipoReserva::TFormTipoReserva(Database &db, QWidget *parent)
     // Tab and Enter reach it after the notes, before "Confirmar e Salvar".
     if (QWidget *obs = editor(u"OBS"_s))
         setTabOrder(obs, m_taxa);
-    if (auto *salvar = findChild<QPushButton *>(u"BitBtn1"_s))
+    if (auto *salvar = findChild<QPushButton *>(Names::save))
         setTabOrder(m_taxa, salvar);
     bindEditor(
         u"TAXA"_s, m_taxa,

@@ -10,7 +10,7 @@ namespace vellamar::gui {
 TFormTipos::TFormTipos(Database &db, QWidget *parent)
     : RegistryWindow(db, registries::groupsTable(), u"Grupos / Categorias de Produtos"_s, parent)
 {
-    setObjectName(u"TFormTipos"_s);
+    setObjectName(Names::window);
     resize(560, 460);
     load();
 }

@@ -56,14 +56,14 @@ RecordNavigator makeNavigator(QWidget *parent)
 {
     RecordNavigator nav;
     nav.box = new QWidget(parent);
-    nav.box->setObjectName(u"DBNavigator1"_s);
+    nav.box->setObjectName(RegistryWidgetNames::navigator);
     auto *h = new QHBoxLayout(nav.box);
     h->setContentsMargins(6, 0, 6, 0);
     h->setSpacing(1);
-    nav.first = barButton(u"NavPrimeiro"_s, u"|◀"_s, u"Primeiro"_s, nav.box);
-    nav.prior = barButton(u"NavAnterior"_s, u"◀"_s, u"Anterior"_s, nav.box);
-    nav.next = barButton(u"NavProximo"_s, u"▶"_s, u"Próximo"_s, nav.box);
-    nav.last = barButton(u"NavUltimo"_s, u"▶|"_s, u"Último"_s, nav.box);
+    nav.first = barButton(RegistryWidgetNames::first, u"|◀"_s, u"Primeiro"_s, nav.box);
+    nav.prior = barButton(RegistryWidgetNames::previous, u"◀"_s, u"Anterior"_s, nav.box);
+    nav.next = barButton(RegistryWidgetNames::next, u"▶"_s, u"Próximo"_s, nav.box);
+    nav.last = barButton(RegistryWidgetNames::last, u"▶|"_s, u"Último"_s, nav.box);
     for (QToolButton *b : {nav.first, nav.prior, nav.next, nav.last})
         h->addWidget(b);
     return nav;
@@ -74,7 +74,7 @@ QPushButton *addSaveButton(QBoxLayout *layout, QWidget *parent)
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     auto *salvar = new QPushButton(u"Confirmar e Salvar"_s, parent);
-    salvar->setObjectName(u"BitBtn1"_s);
+    salvar->setObjectName(RegistryWidgetNames::save);
     salvar->setMinimumSize(160, 34);
     row->addWidget(salvar);
     layout->addLayout(row);
@@ -84,7 +84,7 @@ QPushButton *addSaveButton(QBoxLayout *layout, QWidget *parent)
 QTableView *makeRecordGrid(registries::RecordTableModel *model, QWidget *parent)
 {
     auto *grid = new QTableView(parent);
-    grid->setObjectName(u"DBGrid1"_s);
+    grid->setObjectName(RegistryWidgetNames::recordGrid);
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A list of records, not cells to fill: Tab leaves it for the next field.
@@ -122,13 +122,14 @@ SearchPanel *makeSearchOverlay(QList<SearchPanel::Column> columns, SearchPanel::
                                QWidget *parent)
 {
     auto *panel = new SearchPanel(std::move(columns), std::move(fetch), parent, u"Nome Pesquisa"_s, true);
-    panel->setObjectName(u"PanelPesquisa"_s);
-    panel->list()->setObjectName(u"DBGrid2"_s);
+    panel->setObjectName(RegistryWidgetNames::searchOverlay);
+    panel->list()->setObjectName(RegistryWidgetNames::searchList);
     panel->setLimit(limit);
     panel->setPickOnTypedCharacter(true);
     // Drawn over the entries: an opaque panel with a grey border.
     panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(u"#PanelPesquisa { background: palette(window); border: 1px solid rgb(128,128,128); }"_s);
+    panel->setStyleSheet(u"#%1 { background: palette(window); border: 1px solid rgb(128,128,128); }"_s.arg(
+        RegistryWidgetNames::searchOverlay));
     panel->layout()->setContentsMargins(6, 6, 6, 6);
     panel->hide();
     QObject::connect(panel, &SearchPanel::escapePressed, panel, &QWidget::hide);

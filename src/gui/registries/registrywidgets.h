@@ -1,11 +1,12 @@
 // The pieces the registry windows are built of, made in one place so that
 // every window has the same bar, navigator, grid and search panel: the
-// base RegistryWindow and the windows that keep their own flow (rooms,
-// users) alike.
+// base RegistryWindow and the windows that keep their own flow (users)
+// alike.
 #pragma once
 
 #include "gui/registries/searchpanel.h"
 
+#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 
@@ -20,6 +21,22 @@ class RecordTableModel;
 }
 
 namespace vellamar::gui {
+
+// The object names of the pieces made here: these builders set them, the
+// windows built of them, tests and the settings kept on each workstation
+// find controls by them.
+struct RegistryWidgetNames
+{
+    static constexpr QLatin1StringView navigator{"DBNavigator1"};
+    static constexpr QLatin1StringView first{"NavPrimeiro"};
+    static constexpr QLatin1StringView previous{"NavAnterior"};
+    static constexpr QLatin1StringView next{"NavProximo"};
+    static constexpr QLatin1StringView last{"NavUltimo"};
+    static constexpr QLatin1StringView save{"BitBtn1"};
+    static constexpr QLatin1StringView recordGrid{"DBGrid1"};
+    static constexpr QLatin1StringView searchOverlay{"PanelPesquisa"};
+    static constexpr QLatin1StringView searchList{"DBGrid2"};
+};
 
 // A button of a window's bar. It acts on click and never takes the focus
 // from the entries, as a speed button.

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -28,9 +29,15 @@ namespace vellamar::gui {
 
 RegistryWindow::RegistryWindow(Database &db, const registries::TableSpec &tableSpec, const QString &title,
                                QWidget *parent)
+    : RegistryWindow(db, tableSpec, tableSpec, title, parent)
+{
+}
+
+RegistryWindow::RegistryWindow(Database &db, const registries::TableSpec &tableSpec,
+                               const registries::TableSpec &gridSpec, const QString &title, QWidget *parent)
     : TitledWindow(title, parent), m_store(db, tableSpec), m_deleteQuestion(u"Deseja Excluir Esse Registro  ?"_s)
 {
-    m_model = std::make_unique<RecordTableModel>(tableSpec);
+    m_model = std::make_unique<RecordTableModel>(gridSpec);
     m_cursor = std::make_unique<RecordCursor>(m_store, *m_model);
 
     auto *v = new QVBoxLayout(body());
@@ -72,8 +79,8 @@ RegistryWindow::~RegistryWindow() = default;
 
 void RegistryWindow::buildToolbar(QHBoxLayout *bar)
 {
-    m_novo = barButton(u"SpeedButton2"_s, u"Novo "_s, u"Novo registro"_s, body());
-    m_excluir = barButton(u"SpeedButton5"_s, u"Exluir"_s, u"Excluir o registro"_s, body());
+    m_novo = barButton(Names::newRecord, u"Novo "_s, u"Novo registro"_s, body());
+    m_excluir = barButton(Names::deleteRecord, u"Exluir"_s, u"Excluir o registro"_s, body());
     bar->addWidget(m_novo);
     bar->addWidget(m_excluir);
     const RecordNavigator nav = makeNavigator(body());
@@ -83,7 +90,7 @@ void RegistryWindow::buildToolbar(QHBoxLayout *bar)
     m_last = nav.last;
     bar->addWidget(nav.box);
     bar->addStretch(1);
-    m_retornar = barButton(u"SpeedButton6"_s, u"Retornar"_s, u"Fechar a janela"_s, body());
+    m_retornar = barButton(Names::close, u"Retornar"_s, u"Fechar a janela"_s, body());
     bar->addWidget(m_retornar);
 
     connect(m_novo, &QToolButton::clicked, this, &RegistryWindow::startNewRecord);
@@ -105,18 +112,23 @@ QToolButton *RegistryWindow::addToolButton(const QString &objectName, const QStr
 
 void RegistryWindow::enableSearch(const QString &buttonCaption, int limit)
 {
-    if (m_search)
-        return;
     const registries::TableSpec &tableSpec = m_store.tableSpec();
     QList<SearchPanel::Column> columns{{tableSpec.key, u"CODIGO"_s, SearchPanel::Column::Number}};
     for (const registries::Field &f : tableSpec.fields) {
         if (f.searchable && f.column.compare(tableSpec.key, Qt::CaseInsensitive) != 0)
             columns.append({f.column, f.column, SearchPanel::Column::Text});
     }
+    enableSearch(std::move(columns), buttonCaption, limit);
+}
+
+void RegistryWindow::enableSearch(QList<SearchPanel::Column> columns, const QString &buttonCaption, int limit)
+{
+    if (m_search)
+        return;
     m_search = makeSearchOverlay(
         columns, [this](const QString &typed, int n) { return m_store.search(typed, n); }, limit, body());
     connect(m_search, &SearchPanel::picked, this, &RegistryWindow::searchPicked);
-    m_pesquisa = addToolButton(u"SpeedButton8"_s, buttonCaption);
+    m_pesquisa = addToolButton(Names::nameSearch, buttonCaption);
     connect(m_pesquisa, &QToolButton::clicked, this, &RegistryWindow::openNameSearch);
 }
 
@@ -163,15 +175,20 @@ QWidget *RegistryWindow::editor(const QString &column) const
 void RegistryWindow::load()
 {
     m_loaded = true;
-    m_syncing = true;
-    try {
-        m_cursor->reloadAt({});
-    } catch (const DbError &e) {
-        informarFalha(u"Não foi possível ler os registros."_s, e, this);
-    }
-    m_syncing = false;
+    rereadRows({}, Failure::Read);
     showCurrent();
     fitColumns();
+}
+
+void RegistryWindow::rereadRows(const QVariant &key, Failure failure)
+{
+    m_syncing = true;
+    try {
+        reloadRows(key);
+    } catch (const DbError &e) {
+        informarFalha(failureText(failure), e, this);
+    }
+    m_syncing = false;
 }
 
 bool RegistryWindow::isDirty() const
@@ -234,11 +251,13 @@ void RegistryWindow::updateButtons()
     m_next->setEnabled(onRow && !m_cursor->atLast());
     m_last->setEnabled(any && (m_new || !m_cursor->atLast()));
     // Entries take typing only on a row (or a new one).
+    const bool open = entriesOpen();
     for (const FieldBinding &b : m_bindings) {
         if (!b.field || !b.field->readOnly)
-            b.widget->setEnabled(any || m_new);
+            b.widget->setEnabled(open);
     }
-    m_salvar->setEnabled(any || m_new);
+    m_salvar->setEnabled(open);
+    buttonsUpdated();
 }
 
 void RegistryWindow::fitColumns()
@@ -248,8 +267,8 @@ void RegistryWindow::fitColumns()
 
 bool RegistryWindow::saveIfEdited()
 {
-    if (!isDirty()) {
-        m_new = false; // an untouched new row is simply dropped
+    if (m_dropEdits || !isDirty()) {
+        m_new = false; // an untouched (or dropped) new row is simply left
         return true;
     }
     return saveRecord();
@@ -326,31 +345,24 @@ void RegistryWindow::startNewRecord()
 
 bool RegistryWindow::saveRecord()
 {
-    if (!m_new && (m_cursor->isEmpty() || !isDirty()))
+    if (!readyToSave())
+        return false;
+    if (!m_new && (m_cursor->isEmpty() || (!m_dropEdits && !isDirty())))
         return true;
     QVariant key;
     try {
         Record values = valuesToStore();
         validate(values, m_new);
-        if (m_new)
-            key = m_store.insert(values);
-        else
-            m_store.update(key = m_cursor->key(), values);
+        key = writeRecord(values, m_new);
     } catch (const Refusal &r) {
         informar(r.message(), this);
         return false;
     } catch (const DbError &e) {
-        informarFalha(u"O registro não foi gravado."_s, e, this);
+        informarFalha(failureText(Failure::Save), e, this);
         return false;
     }
     m_new = false;
-    m_syncing = true;
-    try {
-        m_cursor->reloadAt(key);
-    } catch (const DbError &e) {
-        informarFalha(u"O registro foi gravado, mas a lista não pôde ser lida de novo."_s, e, this);
-    }
-    m_syncing = false;
+    rereadRows(key, Failure::ReadAfterSave);
     showCurrent();
     return true;
 }
@@ -364,26 +376,20 @@ void RegistryWindow::deleteRecord()
     }
     if (m_cursor->isEmpty())
         return;
-    if (isDirty())
+    if (m_dropEdits || isDirty())
         showCurrent(); // the edit in progress is dropped first
     if (!perguntarAntesDeExcluir(m_deleteQuestion, this))
         return;
     try {
-        m_store.remove(m_cursor->key());
+        removeRecord(m_cursor->key());
     } catch (const Refusal &r) {
         informar(r.message(), this);
         return;
     } catch (const DbError &e) {
-        informarFalha(u"O registro não foi excluído."_s, e, this);
+        informarFalha(failureText(Failure::Delete), e, this);
         return;
     }
-    m_syncing = true;
-    try {
-        m_cursor->reload();
-    } catch (const DbError &e) {
-        informarFalha(u"O registro foi excluído, mas a lista não pôde ser lida de novo."_s, e, this);
-    }
-    m_syncing = false;
+    rereadRows(m_cursor->key(), Failure::ReadAfterDelete);
     showCurrent();
 }
 
@@ -412,6 +418,75 @@ void RegistryWindow::recordShown(const Record &) {}
 bool RegistryWindow::leaving()
 {
     return true;
+}
+
+bool RegistryWindow::readyToSave()
+{
+    return true;
+}
+
+QVariant RegistryWindow::writeRecord(const Record &values, bool isNew)
+{
+    if (isNew)
+        return m_store.insert(values);
+    const QVariant key = m_cursor->key();
+    m_store.update(key, values);
+    return key;
+}
+
+void RegistryWindow::removeRecord(const QVariant &key)
+{
+    m_store.remove(key);
+}
+
+void RegistryWindow::reloadRows(const QVariant &key)
+{
+    m_cursor->reloadAt(key);
+}
+
+QString RegistryWindow::failureText(Failure failure) const
+{
+    switch (failure) {
+    case Failure::Read:
+        return u"Não foi possível ler os registros."_s;
+    case Failure::Save:
+        return u"O registro não foi gravado."_s;
+    case Failure::Delete:
+        return u"O registro não foi excluído."_s;
+    case Failure::ReadAfterSave:
+        return u"O registro foi gravado, mas a lista não pôde ser lida de novo."_s;
+    case Failure::ReadAfterDelete:
+        return u"O registro foi excluído, mas a lista não pôde ser lida de novo."_s;
+    }
+    return {};
+}
+
+bool RegistryWindow::entriesOpen() const
+{
+    return !m_cursor->isEmpty() || m_new;
+}
+
+void RegistryWindow::buttonsUpdated() {}
+
+void RegistryWindow::clearEntries()
+{
+    showRecord({});
+}
+
+void RegistryWindow::takeEntriesAsNew()
+{
+    m_new = true;
+    syncGrid();
+    updateButtons();
+}
+
+void RegistryWindow::readRowsAgain(const QVariant &key)
+{
+    m_syncing = true;
+    const auto syncing = qScopeGuard([this] { m_syncing = false; });
+    reloadRows(key);
+    syncGrid();
+    updateButtons();
 }
 
 void RegistryWindow::done(int r)

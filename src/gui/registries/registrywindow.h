@@ -9,6 +9,7 @@
 //   by "Confirmar e Salvar", so leaving without saving leaves nothing behind.
 // - Moving to another row (navigator, grid, search, "Novo ") with changes
 //   typed saves them first; when that fails the operator is told and stays.
+//   A window may drop them instead (setDropEditsOnMove).
 // - A failed save is reported (informar) and what was typed stays on screen.
 // - "Exluir" asks the deletion question and deletes only on "Sim".
 // - Closing drops what was not saved.
@@ -18,8 +19,10 @@
 #include "core/registries/recordstore.h"
 #include "gui/app/titledwindow.h"
 #include "gui/registries/fieldeditors.h"
+#include "gui/registries/registrywidgets.h"
 
 #include <QHash>
+#include <QLatin1StringView>
 
 #include <memory>
 
@@ -38,13 +41,34 @@ class RegistryWindow : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    // The entries are named by the table's field descriptions and their
+    // captions "Label" + column; a window built on this one adds its own
+    // names (and those of the entries tests look up) to these.
+    struct Names : RegistryWidgetNames
+    {
+        static constexpr QLatin1StringView newRecord{"SpeedButton2"};
+        static constexpr QLatin1StringView deleteRecord{"SpeedButton5"};
+        static constexpr QLatin1StringView close{"SpeedButton6"};
+        static constexpr QLatin1StringView nameSearch{"SpeedButton8"};
+    };
+
     RegistryWindow(Database &db, const registries::TableSpec &tableSpec, const QString &title, QWidget *parent = nullptr);
+    // The same with a grid of its own: gridSpec gives the grid's columns
+    // (the rows reloadRows() reads hold them and the key), tableSpec the
+    // entries, the writes and the search.
+    RegistryWindow(Database &db, const registries::TableSpec &tableSpec, const registries::TableSpec &gridSpec,
+                   const QString &title, QWidget *parent = nullptr);
     ~RegistryWindow() override;
 
     // --- building (a window's constructor, before load()) ---------------
     // Adds "Pesq. Nome" and the search panel over the window.
     void enableSearch(const QString &buttonCaption = QStringLiteral("Pesq. Nome"),
                       int limit = 78);
+    // The same with the panel's columns given (the rows searched hold the
+    // key, by which a pick moves).
+    void enableSearch(QList<SearchPanel::Column> columns, const QString &buttonCaption, int limit);
     // A button of the window's own, in the bar before "Retornar".
     QToolButton *addToolButton(const QString &objectName, const QString &caption);
     // The entries' grid (caption in column 0, entry in column 1): a window
@@ -61,6 +85,11 @@ public:
     // The caption over a column's entry (a window may change its text).
     QLabel *caption(const QString &column) const { return m_labels.value(column.toUpper()); }
     void setDeleteQuestion(const QString &question) { m_deleteQuestion = question; }
+    // Moving to another row (navigator, grid, search, "Novo ") drops what
+    // was typed instead of saving it, and "Exluir" shows the row as stored
+    // before asking. "Confirmar e Salvar" is then the only write and writes
+    // the entries as they stand, changed or not. Off unless set.
+    void setDropEditsOnMove(bool drop) { m_dropEdits = drop; }
     // Reads the rows and shows the first. Reports a failure.
     void load();
 
@@ -100,6 +129,48 @@ protected:
     // Before the window closes, whichever way; false keeps it open (a
     // window that saves on closing and could not).
     virtual bool leaving();
+    // At the start of "Confirmar e Salvar": false ends it quietly (the
+    // window has told the operator what stops it, or there is nothing to
+    // write yet).
+    virtual bool readyToSave();
+    // Writes the values: a new row (isNew) or the current one; gives the
+    // key of the row written. Throws Refusal or DbError. By default through
+    // store().
+    virtual QVariant writeRecord(const registries::Record &values, bool isNew);
+    // Deletes the row of that key. Throws Refusal or DbError. By default
+    // through store().
+    virtual void removeRecord(const QVariant &key);
+    // Reads the rows into model() and makes key the current row (when it is
+    // not there, the row now at the same place or the last). Throws
+    // DbError. By default the rows of store().
+    virtual void reloadRows(const QVariant &key);
+    // What failed, for the message the operator is given.
+    enum class Failure {
+        Read,            // the rows, when the window opens
+        Save,            // a row not written
+        Delete,          // a row not deleted
+        ReadAfterSave,   // written, the rows not read again
+        ReadAfterDelete, // deleted, the rows not read again
+    };
+    virtual QString failureText(Failure failure) const;
+    // Whether the entries (and "Confirmar e Salvar") take typing; by
+    // default only on a row or a new one.
+    virtual bool entriesOpen() const;
+    // After the bar, the entries and "Confirmar e Salvar" are enabled or
+    // disabled for the row shown: a window may narrow them.
+    virtual void buttonsUpdated();
+    // A row picked in the search panel: moves to it.
+    virtual void searchPicked();
+
+    // Empties the entries; the current row stays current (and shown again
+    // by a move to it).
+    void clearEntries();
+    // The entries as they stand become a new row, not written yet.
+    void takeEntriesAsNew();
+    // Reads the rows again (reloadRows), staying on key or where the list
+    // was; the grid and the bar follow, the entries are left as they are.
+    // Throws DbError.
+    void readRowsAgain(const QVariant &key);
 
     void showEvent(QShowEvent *event) override;
 
@@ -116,7 +187,8 @@ private:
     void fitColumns();
     void onGridRow(int row);
     void placeFirstFocus();
-    void searchPicked();
+    // Reads the rows through reloadRows(); a failure is told with that text.
+    void rereadRows(const QVariant &key, Failure failure);
 
     registries::RecordStore m_store;
     std::unique_ptr<registries::RecordTableModel> m_model;
@@ -128,6 +200,7 @@ private:
     bool m_loaded = false;
     bool m_focusPlaced = false; // the first focus is given once, when first shown
     bool m_syncing = false;
+    bool m_dropEdits = false; // setDropEditsOnMove
     QString m_deleteQuestion;
 
     QHBoxLayout *m_bar = nullptr;

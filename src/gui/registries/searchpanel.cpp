@@ -20,20 +20,20 @@ SearchPanel::SearchPanel(QList<Column> columns, Fetch fetch, QWidget *parent, co
                          bool closeButton)
     : QWidget(parent), m_columns(std::move(columns)), m_fetch(std::move(fetch))
 {
-    setObjectName(u"SearchPanel"_s);
+    setObjectName(Names::panel);
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     if (!caption.isEmpty() || closeButton) {
         auto *top = new QHBoxLayout;
         auto *label = new QLabel(caption, this);
-        label->setObjectName(u"LabelPesquisa"_s);
+        label->setObjectName(Names::caption);
         QFont f = label->font();
         f.setPixelSize(13);
         label->setFont(f);
         top->addWidget(label, 1);
         if (closeButton) {
             m_close = new QToolButton(this);
-            m_close->setObjectName(u"FecharPesquisa"_s);
+            m_close->setObjectName(Names::close);
             m_close->setText(u"✕"_s);
             m_close->setToolTip(u"Fechar"_s);
             m_close->setFocusPolicy(Qt::NoFocus);
@@ -43,19 +43,19 @@ SearchPanel::SearchPanel(QList<Column> columns, Fetch fetch, QWidget *parent, co
         v->addLayout(top);
     }
     m_entry = new QLineEdit(this);
-    m_entry->setObjectName(u"Edit1"_s);
+    m_entry->setObjectName(Names::entry);
     // Enter in the entry goes to the list, even in a window where Enter
     // otherwise moves on like Tab.
     m_entry->setProperty("enterKeepsKey", true);
     v->addWidget(m_entry);
     m_error = new QLabel(this);
-    m_error->setObjectName(u"LabelErroPesquisa"_s);
+    m_error->setObjectName(Names::error);
     m_error->setStyleSheet(u"color: #b00000;"_s);
     m_error->setWordWrap(true);
     m_error->hide();
     v->addWidget(m_error);
     m_list = new QTableWidget(0, int(m_columns.size()), this);
-    m_list->setObjectName(u"DBGrid1"_s);
+    m_list->setObjectName(Names::list);
     QStringList titles;
     for (const Column &c : m_columns)
         titles << c.title;

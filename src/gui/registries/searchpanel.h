@@ -6,6 +6,7 @@
 
 #include "core/app/resultset.h"
 
+#include <QLatin1StringView>
 #include <QWidget>
 #include <functional>
 
@@ -20,6 +21,19 @@ class SearchPanel : public QWidget
 {
     Q_OBJECT
 public:
+    // The object names of this panel's controls: the panel sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    // An owner may rename the panel and its list (see registrywidgets.h).
+    struct Names
+    {
+        static constexpr QLatin1StringView panel{"SearchPanel"};
+        static constexpr QLatin1StringView caption{"LabelPesquisa"};
+        static constexpr QLatin1StringView close{"FecharPesquisa"};
+        static constexpr QLatin1StringView entry{"Edit1"};
+        static constexpr QLatin1StringView error{"LabelErroPesquisa"};
+        static constexpr QLatin1StringView list{"DBGrid1"};
+    };
+
     struct Column
     {
         enum Format { Text, Number, Money };

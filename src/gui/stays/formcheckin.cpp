@@ -28,26 +28,26 @@ namespace vellamar::gui {
 TFormCheckIn::TFormCheckIn(Database &db, const QString &code, const QString &nome, QWidget *parent)
     : TitledWindow(u"Iniciar Período"_s, parent), m_db(db), m_code(code)
 {
-    setObjectName(u"TFormCheckIn"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(16, 12, 16, 12);
     auto *grid = new QGridLayout;
     grid->addWidget(caption(u"Apartamento"_s, body()), 0, 0);
-    auto *label11 = valueLabel(u"Label11"_s, code, body(), 20);
+    auto *label11 = valueLabel(Names::roomCode, code, body(), 20);
     grid->addWidget(label11, 0, 1);
-    auto *label4 = valueLabel(u"Label4"_s, nome, body(), 14);
+    auto *label4 = valueLabel(Names::roomName, nome, body(), 14);
     grid->addWidget(label4, 1, 1);
     grid->addWidget(caption(u"Entrada"_s, body()), 2, 0);
-    m_data = valueLabel(u"LabelData"_s, QString(), body(), 16);
+    m_data = valueLabel(Names::date, QString(), body(), 16);
     grid->addWidget(m_data, 2, 1);
     grid->addWidget(caption(u"Hora"_s, body()), 3, 0);
-    m_hora = valueLabel(u"LabelHora"_s, QString(), body(), 16);
+    m_hora = valueLabel(Names::time, QString(), body(), 16);
     grid->addWidget(m_hora, 3, 1);
     // Optionally the guest's name or, as motels work, the car's plate:
     // kept on the room while the stay lasts and printed on the coupon.
     grid->addWidget(caption(u"Hóspede / Placa"_s, body()), 4, 0);
     m_hospedePlaca = new QLineEdit(body());
-    m_hospedePlaca->setObjectName(u"edtHospede"_s);
+    m_hospedePlaca->setObjectName(Names::guestOrPlate);
     m_hospedePlaca->setMaxLength(widths::Hospede);
     upperCaseEntry(m_hospedePlaca);
     grid->addWidget(m_hospedePlaca, 4, 1);
@@ -60,7 +60,7 @@ TFormCheckIn::TFormCheckIn(Database &db, const QString &code, const QString &nom
     auto *agreementRow = new QHBoxLayout;
     agreementRow->addWidget(caption(u"Convênio"_s, body()));
     m_convenio = new QComboBox(body());
-    m_convenio->setObjectName(u"ComboConvenio"_s);
+    m_convenio->setObjectName(Names::agreement);
     m_convenio->addItem(u"(sem convênio)"_s, 0);
     try {
         m_agreements = agreements::agreementList(db);
@@ -78,19 +78,19 @@ TFormCheckIn::TFormCheckIn(Database &db, const QString &code, const QString &nom
                                      return agreements::guestsMatching(m_db, typed, limit);
                                  },
                                  body(), u"Hóspede (CPF ou nome)"_s);
-    m_hospedes->setObjectName(u"PesquisaHospede"_s);
+    m_hospedes->setObjectName(Names::guestSearch);
     m_hospedes->setLimit(SearchPanel::kDefaultLimit);
     m_hospedes->setVisible(false);
     v->addWidget(m_hospedes, 1);
-    m_hospede = valueLabel(u"LabelHospede"_s, QString(), body(), 14);
+    m_hospede = valueLabel(Names::guest, QString(), body(), 14);
     m_hospede->setVisible(false);
     v->addWidget(m_hospede);
     connect(m_convenio, &QComboBox::currentIndexChanged, this, &TFormCheckIn::agreementChanged);
     connect(m_hospedes, &SearchPanel::picked, this, &TFormCheckIn::guestPicked);
 
     auto *buttons = new QHBoxLayout;
-    auto *retornar = button(u"SpeedButton4"_s, u"Retornar"_s, body(), false);
-    auto *confirmar = button(u"BitBtn3"_s, u"Confirmar e Salvar"_s, body(), true);
+    auto *retornar = button(Names::close, u"Retornar"_s, body(), false);
+    auto *confirmar = button(Names::confirm, u"Confirmar e Salvar"_s, body(), true);
     buttons->addWidget(retornar);
     buttons->addStretch();
     buttons->addWidget(confirmar);
@@ -121,7 +121,7 @@ void TFormCheckIn::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         setMoment(clock::now());
-        if (auto *b = findChild<QPushButton *>(u"BitBtn3"_s))
+        if (auto *b = findChild<QPushButton *>(Names::confirm))
             b->setFocus();
     }
 }
@@ -137,7 +137,7 @@ void TFormCheckIn::agreementChanged(int index)
     } else {
         m_cliente = 0;
         m_hospede->clear();
-        if (auto *b = findChild<QPushButton *>(u"BitBtn3"_s))
+        if (auto *b = findChild<QPushButton *>(Names::confirm))
             b->setFocus();
     }
 }
@@ -149,7 +149,7 @@ void TFormCheckIn::guestPicked()
         return;
     m_cliente = variantInt(id);
     m_hospede->setText(m_hospedes->currentValue(u"NOME"_s).toString());
-    if (auto *b = findChild<QPushButton *>(u"BitBtn3"_s))
+    if (auto *b = findChild<QPushButton *>(Names::confirm))
         b->setFocus();
 }
 

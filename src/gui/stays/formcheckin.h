@@ -7,6 +7,7 @@
 #include "core/agreements/agreementstays.h"
 
 #include <QDateTime>
+#include <QLatin1StringView>
 #include <optional>
 
 class QComboBox;
@@ -26,6 +27,23 @@ class TFormCheckIn : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormCheckIn"};
+        static constexpr QLatin1StringView roomCode{"Label11"};
+        static constexpr QLatin1StringView roomName{"Label4"};
+        static constexpr QLatin1StringView date{"LabelData"};
+        static constexpr QLatin1StringView time{"LabelHora"};
+        static constexpr QLatin1StringView guestOrPlate{"edtHospede"};
+        static constexpr QLatin1StringView agreement{"ComboConvenio"};
+        static constexpr QLatin1StringView guestSearch{"PesquisaHospede"};
+        static constexpr QLatin1StringView guest{"LabelHospede"};
+        static constexpr QLatin1StringView close{"SpeedButton4"};
+        static constexpr QLatin1StringView confirm{"BitBtn3"};
+    };
+
     TFormCheckIn(Database &db, const QString &code, const QString &nome, QWidget *parent = nullptr);
 
     // The moment the confirmation writes (taken when the window is shown).

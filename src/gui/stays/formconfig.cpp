@@ -60,40 +60,40 @@ void select(QButtonGroup *g, int index)
 TFormConfig::TFormConfig(Database &db, QWidget *parent)
     : TitledWindow(u"Configuração de Tempo e Cobrança"_s, parent), m_db(db)
 {
-    setObjectName(u"TFormConfig"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(12, 10, 12, 12);
     v->setSpacing(8);
 
     auto *nota = new QLabel(u"Após esse período cobrar hora cheia adicional"_s, body());
-    nota->setObjectName(u"Label1"_s);
+    nota->setObjectName(Names::note);
     v->addWidget(nota);
-    m_periodo = radioGroup(body(), v, u"RadioGroup1"_s, u"Período minimo"_s,
+    m_periodo = radioGroup(body(), v, Names::minimumPeriod, u"Período minimo"_s,
                            {u"01 Hora"_s, u"02 Horas"_s, u"03 Horas"_s, u"04 Horas"_s, u"06 Horas"_s,
                             u"Diaria (24h)"_s},
                            3);
     auto *hotel = new QLabel(u"Sistema em modo Hotel/Pousada"_s, body());
-    hotel->setObjectName(u"Label2"_s);
+    hotel->setObjectName(Names::hotelMode);
     hotel->setAlignment(Qt::AlignRight);
     v->addWidget(hotel);
-    m_tolerancia = radioGroup(body(), v, u"RadioGroup2"_s, u"Tolerância"_s,
+    m_tolerancia = radioGroup(body(), v, Names::tolerance, u"Tolerância"_s,
                               {u"00 Minuto"_s, u"15 Minutos"_s, u"30 Minutos"_s}, 3);
 
     // The overnight rate: a stay that starts in the window and ends by the
     // end hour of the next day pays the category's night price.
     auto *noite = new QGroupBox(u"Pernoite"_s, body());
-    noite->setObjectName(u"GroupPernoite"_s);
+    noite->setObjectName(Names::overnight);
     auto *ng = new QGridLayout(noite);
     m_pernoite = new QCheckBox(u"Cobrar pernoite"_s, noite);
-    m_pernoite->setObjectName(u"chkPernoite"_s);
+    m_pernoite->setObjectName(Names::chargeOvernight);
     ng->addWidget(m_pernoite, 0, 0, 1, 4);
-    m_pernoiteInicio = hourPicker(u"edtPernoiteInicio"_s, QTime(20, 0), noite);
-    m_pernoiteFim = hourPicker(u"edtPernoiteFim"_s, QTime(12, 0), noite);
+    m_pernoiteInicio = hourPicker(Names::overnightStart, QTime(20, 0), noite);
+    m_pernoiteFim = hourPicker(Names::overnightEnd, QTime(12, 0), noite);
     auto *lInicio = new QLabel(u"Entrada a partir de"_s, noite);
-    lInicio->setObjectName(u"lblPernoiteInicio"_s);
+    lInicio->setObjectName(Names::overnightStartCaption);
     lInicio->setBuddy(m_pernoiteInicio);
     auto *lFim = new QLabel(u"Saída até (dia seguinte)"_s, noite);
-    lFim->setObjectName(u"lblPernoiteFim"_s);
+    lFim->setObjectName(Names::overnightEndCaption);
     lFim->setBuddy(m_pernoiteFim);
     ng->addWidget(lInicio, 1, 0);
     ng->addWidget(m_pernoiteInicio, 1, 1);
@@ -102,10 +102,10 @@ TFormConfig::TFormConfig(Database &db, QWidget *parent)
     v->addWidget(noite);
 
     auto *cap = new QLabel(u"Selecione uma Impressora (Cupom)"_s, body());
-    cap->setObjectName(u"Label3"_s);
+    cap->setObjectName(Names::printerCaption);
     v->addWidget(cap);
     m_impressora = new QComboBox(body());
-    m_impressora->setObjectName(u"ComboBox1"_s);
+    m_impressora->setObjectName(Names::printer);
     m_impressora->setEditable(true);
     m_impressora->setInsertPolicy(QComboBox::NoInsert);
     m_impressora->lineEdit()->setMaxLength(PrinterNameMax);
@@ -115,18 +115,19 @@ TFormConfig::TFormConfig(Database &db, QWidget *parent)
     auto *row = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
-    m_opcao = radioGroup(body(), left, u"RadioGroup3"_s, u"Opção Relatório"_s, {u"Visualizar"_s, u"Impressora"_s}, 2);
-    m_tipo = radioGroup(body(), right, u"RadioGroup4"_s, u"Tipo Cupom"_s, {u"58 mm"_s, u"80 mm"_s}, 2);
+    m_opcao = radioGroup(body(), left, Names::reportOption, u"Opção Relatório"_s,
+                         {u"Visualizar"_s, u"Impressora"_s}, 2);
+    m_tipo = radioGroup(body(), right, Names::couponType, u"Tipo Cupom"_s, {u"58 mm"_s, u"80 mm"_s}, 2);
     row->addLayout(left, 1);
     row->addLayout(right, 1);
     v->addLayout(row);
 
     auto *buttons = new QHBoxLayout;
     m_retornar = new QPushButton(u"Retornar"_s, body());
-    m_retornar->setObjectName(u"BitBtn1"_s);
+    m_retornar->setObjectName(Names::close);
     m_retornar->setAutoDefault(false);
     m_salvar = new QPushButton(u"Confirmar e Salvar"_s, body());
-    m_salvar->setObjectName(u"BitBtn3"_s);
+    m_salvar->setObjectName(Names::save);
     m_salvar->setAutoDefault(false);
     buttons->addWidget(m_retornar);
     buttons->addStretch(1);

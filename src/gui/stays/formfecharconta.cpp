@@ -25,53 +25,53 @@ using namespace Qt::Literals::StringLiterals;
 namespace vellamar::gui {
 
 TFormFecharConta::TFormFecharConta(Database &db, const QString &code, const QString &nome,
-                                   const QString &stayText, const QString &noteText, double amount,
+                                   const QString &stayText, const QString &noteText, Money amount,
                                    stays::AccountRecord *record, QWidget *parent,
                                    std::optional<Money> consumptionTotal)
     : TitledWindow(u"Pagamento da Estadia"_s, parent), m_db(db), m_code(code), m_stayText(stayText),
-      m_noteText(noteText), m_amount(Money::fromReais(amount)), m_consumptionTotal(consumptionTotal), m_record(record)
+      m_noteText(noteText), m_amount(amount), m_consumptionTotal(consumptionTotal), m_record(record)
 {
-    setObjectName(u"TFormFecharConta"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(16, 10, 16, 12);
-    v->addWidget(valueLabel(u"LabelPermanencia"_s, stayText, body(), 14));
+    v->addWidget(valueLabel(Names::stay, stayText, body(), 14));
 
     auto *grid = new QGridLayout;
     grid->addWidget(caption(u"Identificação do Quarto "_s, body()), 0, 0);
     auto *room = new QHBoxLayout;
-    room->addWidget(valueLabel(u"LabelQuarto"_s, code, body(), 16));
-    room->addWidget(valueLabel(u"LabelNome"_s, nome, body(), 14), 1);
+    room->addWidget(valueLabel(Names::roomCode, code, body(), 16));
+    room->addWidget(valueLabel(Names::roomName, nome, body(), 14), 1);
     grid->addLayout(room, 0, 1);
     grid->addWidget(caption(u"Controle de Número :"_s, body()), 1, 0);
-    auto *nota = valueLabel(u"LabelNota"_s, noteText, body(), 16);
+    auto *nota = valueLabel(Names::note, noteText, body(), 16);
     nota->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(nota, 1, 1);
     grid->addWidget(caption(u"Hospedagem/Despesas"_s, body()), 2, 0);
-    auto *valor = valueLabel(u"LabelValor"_s, money(amount), body(), 20);
+    auto *valor = valueLabel(Names::amount, amount.text(), body(), 20);
     valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(valor, 2, 1);
     v->addLayout(grid);
 
     v->addWidget(caption(u"Forma de Pagamento"_s, body()));
     m_combo = new QComboBox(body());
-    m_combo->setObjectName(u"ComboBox1"_s);
+    m_combo->setObjectName(Names::paymentForm);
     m_combo->setEditable(true);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     v->addWidget(m_combo);
 
     // A cash form asks what the guest handed over and shows the change.
     m_cash = new QWidget(body());
-    m_cash->setObjectName(u"PainelDinheiro"_s);
+    m_cash->setObjectName(Names::cashPanel);
     auto *cash = new QGridLayout(m_cash);
     cash->setContentsMargins(0, 6, 0, 0);
     cash->addWidget(caption(u"Valor Recebido"_s, m_cash), 0, 0);
     m_recebido = new QLineEdit(m_cash);
-    m_recebido->setObjectName(u"edtRecebido"_s);
+    m_recebido->setObjectName(Names::received);
     m_recebido->setAlignment(Qt::AlignRight);
     amountEntry(m_recebido);
     cash->addWidget(m_recebido, 0, 1);
     cash->addWidget(caption(u"TROCO"_s, m_cash), 1, 0);
-    m_troco = valueLabel(u"LabelTroco"_s, QString(), m_cash, 20);
+    m_troco = valueLabel(Names::change, QString(), m_cash, 20);
     m_troco->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cash->addWidget(m_troco, 1, 1);
     cash->setColumnStretch(1, 1);
@@ -79,8 +79,8 @@ TFormFecharConta::TFormFecharConta(Database &db, const QString &code, const QStr
     v->addStretch();
 
     auto *buttons = new QHBoxLayout;
-    auto *retornar = button(u"BitBtn1"_s, u"Retornar"_s, body(), true);
-    auto *confirmar = button(u"BitBtn3"_s, u"Confirmar"_s, body(), true);
+    auto *retornar = button(Names::close, u"Retornar"_s, body(), true);
+    auto *confirmar = button(Names::confirm, u"Confirmar"_s, body(), true);
     buttons->addWidget(retornar);
     buttons->addStretch();
     buttons->addWidget(confirmar);

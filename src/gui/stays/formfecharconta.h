@@ -7,6 +7,8 @@
 #include "gui/app/titledwindow.h"
 #include "report/data.h"
 
+#include <QLatin1StringView>
+
 #include <optional>
 
 class QComboBox;
@@ -23,9 +25,27 @@ class TFormFecharConta : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormFecharConta"};
+        static constexpr QLatin1StringView stay{"LabelPermanencia"};
+        static constexpr QLatin1StringView roomCode{"LabelQuarto"};
+        static constexpr QLatin1StringView roomName{"LabelNome"};
+        static constexpr QLatin1StringView note{"LabelNota"};
+        static constexpr QLatin1StringView amount{"LabelValor"};
+        static constexpr QLatin1StringView paymentForm{"ComboBox1"};
+        static constexpr QLatin1StringView cashPanel{"PainelDinheiro"};
+        static constexpr QLatin1StringView received{"edtRecebido"};
+        static constexpr QLatin1StringView change{"LabelTroco"};
+        static constexpr QLatin1StringView close{"BitBtn1"};
+        static constexpr QLatin1StringView confirm{"BitBtn3"};
+    };
+
     // record: the check-out's account record, which receives the payment form.
     TFormFecharConta(Database &db, const QString &code, const QString &nome, const QString &stayText,
-                     const QString &noteText, double amount, stays::AccountRecord *record,
+                     const QString &noteText, Money amount, stays::AccountRecord *record,
                      QWidget *parent = nullptr, std::optional<Money> consumptionTotal = std::nullopt);
 
     bool closed() const { return m_closed; }

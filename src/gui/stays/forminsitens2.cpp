@@ -27,20 +27,20 @@ namespace vellamar::gui {
 TFormInsItens2::TFormInsItens2(Database &db, const stays::StayKey &stay, QWidget *parent)
     : TitledWindow(u"Incluir Consumo"_s, parent), m_db(db), m_stay(stay)
 {
-    setObjectName(u"TFormInsItens2"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(14, 10, 14, 12);
     auto *grid = new QGridLayout;
     grid->addWidget(caption(u"Produto"_s, body()), 0, 0);
     m_code = new QLineEdit(body());
-    m_code->setObjectName(u"Edit1"_s);
+    m_code->setObjectName(Names::productCode);
     m_code->setToolTip(u"Codigo do Produto"_s);
     m_code->setMaximumWidth(120);
     upperCaseEntry(m_code);
-    auto *f2 = button(u"SpeedButton1"_s, u"F2"_s, body(), false);
+    auto *f2 = button(Names::productLookUp, u"F2"_s, body(), false);
     f2->setShortcut(QKeySequence(Qt::Key_F2)); // the keys the captions promise
     f2->setMinimumSize(44, 28);
-    m_nome = valueLabel(u"LabelNome"_s, u"Nome do Produto"_s, body(), 14);
+    m_nome = valueLabel(Names::productName, u"Nome do Produto"_s, body(), 14);
     auto *codeRow = new QHBoxLayout;
     codeRow->addWidget(m_code);
     codeRow->addWidget(f2);
@@ -50,19 +50,19 @@ TFormInsItens2::TFormInsItens2(Database &db, const stays::StayKey &stay, QWidget
     grid->addWidget(caption(u"Quantidade"_s, body()), 2, 0);
     grid->addWidget(caption(u"Valor"_s, body()), 2, 1);
     m_quant = new QLineEdit(u"1"_s, body());
-    m_quant->setObjectName(u"Edit2"_s);
+    m_quant->setObjectName(Names::quantity);
     m_quant->setToolTip(u"Informar a quantidade movimentada,  (separar somente a fração)"_s);
     m_quant->setMaximumWidth(120);
     quantityEntry(m_quant); // digits and one comma; letters are refused at the key
     grid->addWidget(m_quant, 3, 0);
-    m_valor = valueLabel(u"LabelValor"_s, u"0,00"_s, body(), 16);
+    m_valor = valueLabel(Names::price, u"0,00"_s, body(), 16);
     grid->addWidget(m_valor, 3, 1);
     v->addLayout(grid);
     v->addStretch();
 
     auto *buttons = new QHBoxLayout;
-    auto *confirmar = button(u"BitBtn1"_s, u"Confirmar"_s, body(), true);
-    auto *retornar = button(u"BitBtn2"_s, u"F11-Retornar"_s, body(), true);
+    auto *confirmar = button(Names::confirm, u"Confirmar"_s, body(), true);
+    auto *retornar = button(Names::close, u"F11-Retornar"_s, body(), true);
     retornar->setShortcut(QKeySequence(Qt::Key_F11));
     buttons->addWidget(confirmar);
     buttons->addStretch();
@@ -97,7 +97,7 @@ void TFormInsItens2::showProduct(const stays::Product &p)
 {
     m_product = p;
     m_nome->setText(p.nome);
-    m_valor->setText(money(p.valor));
+    m_valor->setText(p.valor.text());
 }
 
 void TFormInsItens2::lookUpProductOnLeave()

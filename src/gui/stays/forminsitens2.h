@@ -4,6 +4,8 @@
 #include "core/stays/consumption.h"
 #include "gui/app/titledwindow.h"
 
+#include <QLatin1StringView>
+
 #include <optional>
 
 class QLabel;
@@ -20,6 +22,20 @@ class TFormInsItens2 : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormInsItens2"};
+        static constexpr QLatin1StringView productCode{"Edit1"};
+        static constexpr QLatin1StringView productLookUp{"SpeedButton1"};
+        static constexpr QLatin1StringView productName{"LabelNome"};
+        static constexpr QLatin1StringView quantity{"Edit2"};
+        static constexpr QLatin1StringView price{"LabelValor"};
+        static constexpr QLatin1StringView confirm{"BitBtn1"};
+        static constexpr QLatin1StringView close{"BitBtn2"};
+    };
+
     // stay: the stay the check-out window shows; the line is charged to it
     // only while its room still holds it.
     TFormInsItens2(Database &db, const stays::StayKey &stay, QWidget *parent = nullptr);

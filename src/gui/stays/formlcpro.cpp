@@ -15,7 +15,7 @@ namespace vellamar::gui {
 TFormLcPro::TFormLcPro(Database &db, QWidget *parent)
     : TitledWindow(u"Pesquisa Produtos"_s, parent), m_db(db)
 {
-    setObjectName(u"TFormLcPro"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(10, 8, 10, 10);
     // The product list holds at most 25 products (searchProducts).

@@ -4,6 +4,8 @@
 
 #include "gui/app/titledwindow.h"
 
+#include <QLatin1StringView>
+
 namespace vellamar {
 class Database;
 }
@@ -16,6 +18,14 @@ class TFormLcPro : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    // The search keeps the search panel's own names.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormLcPro"};
+    };
+
     explicit TFormLcPro(Database &db, QWidget *parent = nullptr);
 
     // The chosen product's code; empty when the list was empty.

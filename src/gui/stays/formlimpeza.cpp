@@ -18,19 +18,19 @@ namespace vellamar::gui {
 TFormLimpeza::TFormLimpeza(Database &db, const QString &code, const QString &nome, QWidget *parent)
     : TitledWindow(u"Limpeza Efetuada"_s, parent), m_db(db), m_code(code)
 {
-    setObjectName(u"TFormLimpeza"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(16, 12, 16, 12);
     auto *grid = new QGridLayout;
     grid->addWidget(caption(u"Apartamento"_s, body()), 0, 0);
-    grid->addWidget(valueLabel(u"Label11"_s, code, body(), 20), 0, 1);
-    grid->addWidget(valueLabel(u"Label4"_s, nome, body(), 14), 1, 1);
+    grid->addWidget(valueLabel(Names::roomCode, code, body(), 20), 0, 1);
+    grid->addWidget(valueLabel(Names::roomName, nome, body(), 14), 1, 1);
     v->addLayout(grid);
     v->addStretch();
 
     auto *buttons = new QHBoxLayout;
-    auto *retornar = button(u"SpeedButton4"_s, u"Retornar"_s, body(), false);
-    auto *liberar = button(u"BitBtn3"_s, u"Liberar Quarto"_s, body(), true);
+    auto *retornar = button(Names::close, u"Retornar"_s, body(), false);
+    auto *liberar = button(Names::release, u"Liberar Quarto"_s, body(), true);
     buttons->addWidget(retornar);
     buttons->addStretch();
     buttons->addWidget(liberar);

@@ -72,56 +72,56 @@ QLabel *rightLabel(const QString &name, QWidget *parent, int px = 16)
 TFormSaida::TFormSaida(Database &db, const QString &code, const QString &nome, QWidget *parent)
     : TitledWindow(u"Finalizar / Conferir Quarto"_s, parent), m_db(db), m_code(code), m_nome(nome)
 {
-    setObjectName(u"TFormSaida"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(14, 8, 14, 10);
 
     auto *top = new QGridLayout;
     top->addWidget(caption(u"Apartamento"_s, body()), 0, 0);
-    top->addWidget(valueLabel(u"Label11"_s, code, body(), 20), 0, 1);
-    top->addWidget(valueLabel(u"Label4"_s, nome, body(), 14), 0, 2, 1, 3);
+    top->addWidget(valueLabel(Names::roomCode, code, body(), 20), 0, 1);
+    top->addWidget(valueLabel(Names::roomName, nome, body(), 14), 0, 2, 1, 3);
     top->addWidget(caption(u"Entrada"_s, body()), 1, 0);
-    m_entrada = valueLabel(u"LabelEntrada"_s, QString(), body());
+    m_entrada = valueLabel(Names::entryDate, QString(), body());
     top->addWidget(m_entrada, 1, 1);
     top->addWidget(caption(u"Hora"_s, body()), 1, 2);
-    m_horaEntrada = valueLabel(u"LabelHoraEntrada"_s, QString(), body());
+    m_horaEntrada = valueLabel(Names::entryTime, QString(), body());
     top->addWidget(m_horaEntrada, 1, 3);
     top->addWidget(caption(u"Saida"_s, body()), 2, 0);
-    m_saida = valueLabel(u"LabelSaida"_s, QString(), body());
+    m_saida = valueLabel(Names::exitDate, QString(), body());
     top->addWidget(m_saida, 2, 1);
     top->addWidget(caption(u"Hora"_s, body()), 2, 2);
-    m_horaSaida = valueLabel(u"LabelHoraSaida"_s, QString(), body());
+    m_horaSaida = valueLabel(Names::exitTime, QString(), body());
     top->addWidget(m_horaSaida, 2, 3);
     top->addWidget(caption(u"Hóspede / Placa"_s, body()), 3, 0);
-    top->addWidget(valueLabel(u"LabelHospedePlaca"_s, QString(), body()), 3, 1, 1, 4);
+    top->addWidget(valueLabel(Names::guestOrPlate, QString(), body()), 3, 1, 1, 4);
     v->addLayout(top);
 
     auto *periods = new QHBoxLayout;
     auto *perm = new QVBoxLayout;
     perm->addWidget(caption(u"Permanência"_s, body()));
-    m_permanencia = valueLabel(u"LabelPermanencia"_s, QString(), body(), 20);
+    m_permanencia = valueLabel(Names::stay, QString(), body(), 20);
     perm->addWidget(m_permanencia);
-    m_duracao = valueLabel(u"LabelDuracao"_s, QString(), body(), 13);
+    m_duracao = valueLabel(Names::duration, QString(), body(), 13);
     perm->addWidget(m_duracao);
     periods->addLayout(perm);
     auto *min = new QVBoxLayout;
     min->addWidget(caption(u"Minima "_s, body()));
-    m_minima = valueLabel(u"LabelMinima"_s, QString(), body(), 20);
+    m_minima = valueLabel(Names::minimum, QString(), body(), 20);
     min->addWidget(m_minima);
     min->addStretch();
     periods->addLayout(min);
     auto *cob = new QVBoxLayout;
     cob->addWidget(caption(u"Cobrar"_s, body()));
-    m_cobrar = valueLabel(u"LabelCobrar"_s, QString(), body(), 20);
+    m_cobrar = valueLabel(Names::charged, QString(), body(), 20);
     cob->addWidget(m_cobrar);
     cob->addStretch();
     periods->addLayout(cob);
     periods->addStretch();
     v->addLayout(periods);
 
-    m_estadia = valueLabel(u"LabelEstadia"_s, QString(), body(), 14, false);
+    m_estadia = valueLabel(Names::stayLine, QString(), body(), 14, false);
     m_estadia->setFont(fixedFont(14));
-    m_excedente = valueLabel(u"LabelExcedente"_s, QString(), body(), 14, false);
+    m_excedente = valueLabel(Names::extraLine, QString(), body(), 14, false);
     m_excedente->setFont(fixedFont(14));
     v->addWidget(m_estadia);
     v->addWidget(m_excedente);
@@ -129,13 +129,13 @@ TFormSaida::TFormSaida(Database &db, const QString &code, const QString &nome, Q
     auto *consumoRow = new QHBoxLayout;
     consumoRow->addWidget(caption(u"Consumo"_s, body()));
     consumoRow->addStretch();
-    auto *incluir = button(u"SpeedButton9"_s, u"F3-Incluir Produto"_s, body(), false);
+    auto *incluir = button(Names::addProduct, u"F3-Incluir Produto"_s, body(), false);
     incluir->setShortcut(QKeySequence(Qt::Key_F3)); // the key its caption promises
     consumoRow->addWidget(incluir);
     v->addLayout(consumoRow);
 
     m_grid = new QTableWidget(0, 4, body());
-    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->setObjectName(Names::consumptionGrid);
     m_grid->setHorizontalHeaderLabels({u"NOME"_s, u"QUANT"_s, u"VALOR"_s, u"Ação"_s});
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -153,21 +153,21 @@ TFormSaida::TFormSaida(Database &db, const QString &code, const QString &nome, Q
 
     auto *totals = new QGridLayout;
     totals->addWidget(caption(u"Total Consumo"_s, body()), 0, 0);
-    m_totalConsumo = rightLabel(u"LabelTotalConsumo"_s, body());
+    m_totalConsumo = rightLabel(Names::consumptionTotal, body());
     totals->addWidget(m_totalConsumo, 0, 1);
     totals->addWidget(caption(u"Total Geral"_s, body()), 1, 0);
-    m_totalGeral = rightLabel(u"LabelTotalGeral"_s, body(), 20);
+    m_totalGeral = rightLabel(Names::grandTotal, body(), 20);
     totals->addWidget(m_totalGeral, 1, 1);
     v->addLayout(totals);
 
     auto *buttons = new QHBoxLayout;
-    auto *retornar = button(u"SpeedButton4"_s, u"Retornar sem Check-out"_s, body(), true);
-    auto *imprimir = button(u"BitBtn1"_s, u"Imprimir Cupom"_s, body(), true);
-    auto *checkout = button(u"BitBtn3"_s, u"Check-out / Pagamento"_s, body(), true);
+    auto *retornar = button(Names::close, u"Retornar sem Check-out"_s, body(), true);
+    auto *imprimir = button(Names::printCoupon, u"Imprimir Cupom"_s, body(), true);
+    auto *checkout = button(Names::checkOut, u"Check-out / Pagamento"_s, body(), true);
     // Moving the stay to another room, also by its key.
-    auto *trocar = button(u"btnTrocarApto"_s, u"F6-Trocar Apartamento"_s, body(), true);
+    auto *trocar = button(Names::transfer, u"F6-Trocar Apartamento"_s, body(), true);
     trocar->setShortcut(QKeySequence(Qt::Key_F6));
-    auto *refresh = button(u"BitBtn2"_s, QString(), body(), false);
+    auto *refresh = button(Names::refresh, QString(), body(), false);
     refresh->hide();
     buttons->addWidget(retornar);
     buttons->addStretch();
@@ -208,7 +208,7 @@ bool TFormSaida::load(const QDateTime &now)
     m_horaEntrada->setText(m_view.entryTimeText);
     m_saida->setText(m_view.exitDateText);
     m_horaSaida->setText(m_view.exitTimeText);
-    findChild<QLabel *>(u"LabelHospedePlaca"_s)->setText(m_view.hospede);
+    findChild<QLabel *>(Names::guestOrPlate)->setText(m_view.hospede);
     m_permanencia->setText(c.chargedText);
     m_duracao->setText(c.duration);
     m_minima->setText(c.minimumText);
@@ -224,9 +224,9 @@ stays::StayKey TFormSaida::stayKey() const
     return stays::StayKey{m_code, m_view.entryDate, m_view.entryTime, m_nota};
 }
 
-double TFormSaida::total() const
+Money TFormSaida::total() const
 {
-    return stays::grandTotal(m_view.charge.stayTotal, m_consumption.total.reais());
+    return stays::grandTotal(m_view.charge.stayTotal, m_consumption.total);
 }
 
 void TFormSaida::refreshConsumption()
@@ -252,7 +252,7 @@ void TFormSaida::refreshConsumption()
         m_grid->setItem(r, ActionColumn, new QTableWidgetItem());
     }
     m_totalConsumo->setText(m_consumption.total.text());
-    m_totalGeral->setText(money(total()));
+    m_totalGeral->setText(total().text());
 }
 
 void TFormSaida::deleteLineOnActionCell(int row, int column)

@@ -9,6 +9,8 @@
 #include "gui/app/titledwindow.h"
 #include "report/data.h"
 
+#include <QLatin1StringView>
+
 class QLabel;
 class QTableWidget;
 
@@ -22,6 +24,35 @@ class TFormSaida : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormSaida"};
+        static constexpr QLatin1StringView roomCode{"Label11"};
+        static constexpr QLatin1StringView roomName{"Label4"};
+        static constexpr QLatin1StringView entryDate{"LabelEntrada"};
+        static constexpr QLatin1StringView entryTime{"LabelHoraEntrada"};
+        static constexpr QLatin1StringView exitDate{"LabelSaida"};
+        static constexpr QLatin1StringView exitTime{"LabelHoraSaida"};
+        static constexpr QLatin1StringView guestOrPlate{"LabelHospedePlaca"};
+        static constexpr QLatin1StringView stay{"LabelPermanencia"};
+        static constexpr QLatin1StringView duration{"LabelDuracao"};
+        static constexpr QLatin1StringView minimum{"LabelMinima"};
+        static constexpr QLatin1StringView charged{"LabelCobrar"};
+        static constexpr QLatin1StringView stayLine{"LabelEstadia"};
+        static constexpr QLatin1StringView extraLine{"LabelExcedente"};
+        static constexpr QLatin1StringView addProduct{"SpeedButton9"};
+        static constexpr QLatin1StringView consumptionGrid{"DBGrid1"};
+        static constexpr QLatin1StringView consumptionTotal{"LabelTotalConsumo"};
+        static constexpr QLatin1StringView grandTotal{"LabelTotalGeral"};
+        static constexpr QLatin1StringView close{"SpeedButton4"};
+        static constexpr QLatin1StringView printCoupon{"BitBtn1"};
+        static constexpr QLatin1StringView checkOut{"BitBtn3"};
+        static constexpr QLatin1StringView transfer{"btnTrocarApto"};
+        static constexpr QLatin1StringView refresh{"BitBtn2"};
+    };
+
     TFormSaida(Database &db, const QString &code, const QString &nome, QWidget *parent = nullptr);
 
     // FormShow's work: prices the stay up to now. False (after telling the
@@ -31,7 +62,7 @@ public:
     const stays::CheckOutView &view() const { return m_view; }
     const stays::AccountRecord &record() const { return m_view.record; }
     Money consumptionTotal() const { return m_consumption.total; }
-    double total() const;
+    Money total() const;
     int nota() const { return m_nota; }
     // The stay this window shows: its lines are written only while the
     // room still holds it.

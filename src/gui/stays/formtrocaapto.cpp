@@ -40,19 +40,19 @@ QString significant(const QString &code)
 TFormTrocaApto::TFormTrocaApto(Database &db, const QString &code, QWidget *parent)
     : TitledWindow(u"Trocar Apartamento"_s, parent), m_db(db), m_code(code)
 {
-    setObjectName(u"TFormTrocaApto"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(14, 10, 14, 10);
 
     auto *top = new QHBoxLayout;
     top->addWidget(caption(u"Estadia do apartamento"_s, body()));
-    top->addWidget(valueLabel(u"lblOrigem"_s, code, body(), 20));
+    top->addWidget(valueLabel(Names::fromRoom, code, body(), 20));
     top->addStretch();
     v->addLayout(top);
 
     v->addWidget(caption(u"Para o apartamento livre (digite o código ou use as setas)"_s, body()));
     m_list = new QListWidget(body());
-    m_list->setObjectName(u"lstQuartos"_s);
+    m_list->setObjectName(Names::rooms);
     m_list->setFont(fixedFont(15));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setMinimumHeight(180);
@@ -60,7 +60,7 @@ TFormTrocaApto::TFormTrocaApto(Database &db, const QString &code, QWidget *paren
     v->addWidget(m_list, 1);
 
     m_comparacao = new QLabel(body());
-    m_comparacao->setObjectName(u"lblComparacao"_s);
+    m_comparacao->setObjectName(Names::comparison);
     m_comparacao->setWordWrap(true);
     m_comparacao->setMinimumHeight(90);
     m_comparacao->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -70,8 +70,8 @@ TFormTrocaApto::TFormTrocaApto(Database &db, const QString &code, QWidget *paren
     v->addWidget(m_comparacao);
 
     auto *buttons = new QHBoxLayout;
-    auto *retornar = button(u"btnRetornar"_s, u"Retornar"_s, body(), true);
-    m_confirmar = button(u"btnConfirmar"_s, u"Confirmar Troca"_s, body(), true);
+    auto *retornar = button(Names::close, u"Retornar"_s, body(), true);
+    m_confirmar = button(Names::confirm, u"Confirmar Troca"_s, body(), true);
     buttons->addWidget(retornar);
     buttons->addStretch();
     buttons->addWidget(m_confirmar);
@@ -149,10 +149,10 @@ void TFormTrocaApto::compare()
         ? p.entryTime.toString(u"HH:mm"_s)
         : p.entryDate.toString(u"dd/MM/yy"_s) + u" "_s + p.entryTime.toString(u"HH:mm"_s);
     QString text = u"Até agora no %1 (%2): R$ %3\nNo %4 (%5), desde a entrada: R$ %6\n"_s
-                       .arg(m_code, categoryText(p.fromCategoria), money(p.totalHere), to,
-                            categoryText(p.toCategoria), money(p.totalThere));
-    if (p.consumptionTotal != 0.0)
-        text += u"(o consumo de R$ %1 está nos dois totais)\n"_s.arg(money(p.consumptionTotal));
+                       .arg(m_code, categoryText(p.fromCategoria), p.totalHere.text(), to,
+                            categoryText(p.toCategoria), p.totalThere.text());
+    if (!p.consumptionTotal.isZero())
+        text += u"(o consumo de R$ %1 está nos dois totais)\n"_s.arg(p.consumptionTotal.text());
     text += u"A cobrança passa a usar a categoria do apartamento %1 desde a entrada (%2)."_s.arg(to, entrada);
     m_comparacao->setText(text);
 }

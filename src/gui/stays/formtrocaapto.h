@@ -9,6 +9,7 @@
 #include "gui/app/titledwindow.h"
 
 #include <QDateTime>
+#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 
@@ -28,6 +29,18 @@ class TFormTrocaApto : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormTrocaApto"};
+        static constexpr QLatin1StringView fromRoom{"lblOrigem"};
+        static constexpr QLatin1StringView rooms{"lstQuartos"};
+        static constexpr QLatin1StringView comparison{"lblComparacao"};
+        static constexpr QLatin1StringView close{"btnRetornar"};
+        static constexpr QLatin1StringView confirm{"btnConfirmar"};
+    };
+
     TFormTrocaApto(Database &db, const QString &code, QWidget *parent = nullptr);
 
     // Reads the free rooms and compares the first one. False (after telling

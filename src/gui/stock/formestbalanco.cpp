@@ -20,21 +20,21 @@ namespace vellamar::gui {
 TformEstBalanco::TformEstBalanco(Database &db, QWidget *parent)
     : TitledWindow(u"Posição atual do Estoque"_s, parent), m_db(db)
 {
-    setObjectName(u"TformEstBalanco"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(14, 10, 14, 12);
     v->setSpacing(12);
 
     // "Filtro do Estoque": two options side by side, numbered from 0.
     auto *box = new QGroupBox(u"Filtro do Estoque"_s, body());
-    box->setObjectName(u"RadioGroup1"_s);
+    box->setObjectName(Names::filter);
     auto *row = new QHBoxLayout(box);
     m_filtro = new QButtonGroup(box);
-    m_filtro->setObjectName(u"RadioGroup1Botoes"_s);
+    m_filtro->setObjectName(Names::filterButtons);
     const QStringList items{u"Somente com Estoque"_s, u"Todos os Produtos"_s};
     for (int i = 0; i < items.size(); ++i) {
         auto *rb = new QRadioButton(items.at(i), box);
-        rb->setObjectName(u"RadioGroup1Item"_s + QString::number(i));
+        rb->setObjectName(QString(Names::filter) + u"Item"_s + QString::number(i));
         m_filtro->addButton(rb, i);
         row->addWidget(rb);
     }
@@ -42,7 +42,8 @@ TformEstBalanco::TformEstBalanco(Database &db, QWidget *parent)
     v->addWidget(box);
     v->addStretch();
 
-    const auto [retornar, imprimir] = returnAndAction(this, v, body(), u"BitBtn2"_s, u"BitBtn1"_s, u"Imprimir"_s);
+    const auto [retornar, imprimir] =
+        returnAndAction(this, v, body(), Names::close, Names::print, u"Imprimir"_s);
 
     // The choice first (arrows move between its options), then the print,
     // then the way out. Enter on the choice prints.

@@ -32,17 +32,17 @@ namespace vellamar::gui {
 TformEstFicha::TformEstFicha(Database &db, QWidget *parent, const QDate &today)
     : TitledWindow(u"Ficha de movimento do produto"_s, parent), m_db(db)
 {
-    setObjectName(u"TformEstFicha"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(14, 10, 14, 12);
     v->setSpacing(8);
 
     auto *grid = new QGridLayout;
     auto *label1 = caption(u"Produto"_s, body());
-    label1->setObjectName(u"Label1"_s);
+    label1->setObjectName(Names::productCaption);
     grid->addWidget(label1, 0, 0);
     m_code = new QLineEdit(body());
-    m_code->setObjectName(u"Edit1"_s);
+    m_code->setObjectName(Names::productCode);
     m_code->setToolTip(u"Codigo do Produto"_s);
     m_code->setMaximumWidth(130);
     upperCaseAsTyped(m_code);
@@ -50,7 +50,7 @@ TformEstFicha::TformEstFicha(Database &db, QWidget *parent, const QDate &today)
     // Reached by mouse or F2; it never holds the focus, so Tab goes from
     // the code straight to the period.
     auto *lupa = new QPushButton(body());
-    lupa->setObjectName(u"SpeedButton2"_s);
+    lupa->setObjectName(Names::productLookUp);
     lupa->setIcon(magnifierIcon(32));
     lupa->setIconSize(QSize(20, 20));
     lupa->setToolTip(u"Pesquisar produto pelo nome (F2)"_s);
@@ -65,23 +65,23 @@ TformEstFicha::TformEstFicha(Database &db, QWidget *parent, const QDate &today)
     grid->addLayout(codeRow, 1, 0);
 
     auto *label3 = caption(u"Nome do Produto"_s, body());
-    label3->setObjectName(u"Label3"_s);
+    label3->setObjectName(Names::productNameCaption);
     grid->addWidget(label3, 0, 1);
-    m_nome = valueLabel(u"Label2"_s, QString(), body(), 14);
+    m_nome = valueLabel(Names::productName, QString(), body(), 14);
     m_nome->setMinimumWidth(300);
     grid->addWidget(m_nome, 1, 1);
 
     auto *label4 = caption(u"Periodo "_s, body());
-    label4->setObjectName(u"Label4"_s);
+    label4->setObjectName(Names::periodCaption);
     grid->addWidget(label4, 2, 0);
     const stock::Period period = stock::defaultCardPeriod(today);
-    m_first = datePicker(u"MaskEdit1"_s, period.first, body());
-    m_last = datePicker(u"MaskEdit2"_s, period.last, body());
+    m_first = datePicker(Names::periodFrom, period.first, body());
+    m_last = datePicker(Names::periodTo, period.last, body());
     label4->setBuddy(m_first);
     auto *periodRow = new QHBoxLayout;
     periodRow->addWidget(m_first);
     auto *ate = caption(u"a"_s, body());
-    ate->setObjectName(u"Label5"_s);
+    ate->setObjectName(Names::periodSeparator);
     periodRow->addWidget(ate);
     periodRow->addWidget(m_last);
     periodRow->addStretch();
@@ -89,7 +89,8 @@ TformEstFicha::TformEstFicha(Database &db, QWidget *parent, const QDate &today)
     v->addLayout(grid);
     v->addStretch();
 
-    const auto [retornar, imprimir] = returnAndAction(this, v, body(), u"BitBtn2"_s, u"BitBtn1"_s, u"Imprimir"_s);
+    const auto [retornar, imprimir] =
+        returnAndAction(this, v, body(), Names::close, Names::print, u"Imprimir"_s);
     m_retornar = retornar;
 
     // The order the work goes: code, period, print, leave.

@@ -8,6 +8,7 @@
 #include "gui/app/titledwindow.h"
 
 #include <QDate>
+#include <QLatin1StringView>
 
 class QDateEdit;
 class QLabel;
@@ -24,6 +25,24 @@ class TformEstFicha : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TformEstFicha"};
+        static constexpr QLatin1StringView productCaption{"Label1"};
+        static constexpr QLatin1StringView productCode{"Edit1"};
+        static constexpr QLatin1StringView productLookUp{"SpeedButton2"};
+        static constexpr QLatin1StringView productNameCaption{"Label3"};
+        static constexpr QLatin1StringView productName{"Label2"};
+        static constexpr QLatin1StringView periodCaption{"Label4"};
+        static constexpr QLatin1StringView periodFrom{"MaskEdit1"};
+        static constexpr QLatin1StringView periodTo{"MaskEdit2"};
+        static constexpr QLatin1StringView periodSeparator{"Label5"};
+        static constexpr QLatin1StringView print{"BitBtn1"};
+        static constexpr QLatin1StringView close{"BitBtn2"};
+    };
+
     // The period starts 30 days before today and ends today.
     explicit TformEstFicha(Database &db, QWidget *parent = nullptr, const QDate &today = clock::today());
 

@@ -24,37 +24,37 @@ namespace vellamar::gui {
 TFormEstIni::TFormEstIni(Database &db, int code, const QString &name, QWidget *parent)
     : TitledWindow(u"Estoque Inicial"_s, parent), m_db(db), m_code(code)
 {
-    setObjectName(u"TFormEstIni"_s);
-    if (auto *fechar = findChild<QToolButton *>(u"BtnFechar"_s))
-        fechar->setObjectName(u"SpeedButton3"_s);
+    setObjectName(Names::window);
+    if (auto *fechar = findChild<QToolButton *>(TitledWindow::Names::close))
+        fechar->setObjectName(Names::close);
 
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(10, 10, 10, 10);
     auto *frame = new QFrame(body());
-    frame->setObjectName(u"GroupBox1"_s);
+    frame->setObjectName(Names::frame);
     frame->setFrameShape(QFrame::StyledPanel);
     outer->addWidget(frame);
     auto *grid = new QGridLayout(frame);
 
     auto *heading = new QLabel(u"Informe o Estoque Inicial"_s, frame);
-    heading->setObjectName(u"Label1"_s);
+    heading->setObjectName(Names::heading);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     grid->addWidget(heading, 0, 0, 1, 2);
     auto *produto = new QLabel(name, frame);
-    produto->setObjectName(u"Label2"_s);
+    produto->setObjectName(Names::productName);
     grid->addWidget(produto, 1, 0, 1, 2);
     auto *estoque = new QLabel(u"Estoque"_s, frame);
-    estoque->setObjectName(u"Label3"_s);
+    estoque->setObjectName(Names::countCaption);
     grid->addWidget(estoque, 2, 0);
     m_count = new QLineEdit(u"0"_s, frame);
-    m_count->setObjectName(u"Edit2"_s);
+    m_count->setObjectName(Names::count);
     m_count->setAlignment(Qt::AlignRight);
     estoque->setBuddy(m_count);
     grid->addWidget(m_count, 2, 1);
     m_confirmar = new QPushButton(u"Confirmar "_s, frame);
-    m_confirmar->setObjectName(u"BitBtn3"_s);
+    m_confirmar->setObjectName(Names::confirm);
     // Enter on the button presses it (the count field sends its own Enter
     // on to the button, never to the dialog).
     m_confirmar->setAutoDefault(true);

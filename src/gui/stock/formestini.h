@@ -5,6 +5,8 @@
 
 #include "gui/app/titledwindow.h"
 
+#include <QLatin1StringView>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,6 +21,21 @@ class TFormEstIni : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    // close is the title band's close button, renamed.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormEstIni"};
+        static constexpr QLatin1StringView close{"SpeedButton3"};
+        static constexpr QLatin1StringView frame{"GroupBox1"};
+        static constexpr QLatin1StringView heading{"Label1"};
+        static constexpr QLatin1StringView productName{"Label2"};
+        static constexpr QLatin1StringView countCaption{"Label3"};
+        static constexpr QLatin1StringView count{"Edit2"};
+        static constexpr QLatin1StringView confirm{"BitBtn3"};
+    };
+
     // code: the product the count is for; name: shown under the heading.
     TFormEstIni(Database &db, int code, const QString &name, QWidget *parent = nullptr);
 

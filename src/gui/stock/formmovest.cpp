@@ -47,9 +47,9 @@ QLineEdit *entry(const QString &objectName, const QString &hint, QWidget *parent
 TFormMovEst::TFormMovEst(Database &db, QWidget *parent)
     : TitledWindow(u"Movimenta Estoque"_s, parent), m_db(db)
 {
-    setObjectName(u"TFormMovEst"_s);
-    if (auto *close = findChild<QToolButton *>(u"BtnFechar"_s))
-        close->setObjectName(u"SpeedButton3"_s);
+    setObjectName(Names::window);
+    if (auto *close = findChild<QToolButton *>(TitledWindow::Names::close))
+        close->setObjectName(Names::titleClose);
 
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(14, 10, 14, 12);
@@ -57,10 +57,10 @@ TFormMovEst::TFormMovEst(Database &db, QWidget *parent)
     grid->setHorizontalSpacing(10);
 
     grid->addWidget(caption(u"Produto"_s, body()), 0, 0);
-    m_code = entry(u"Edit1"_s, u"Codigo do Produto"_s, body(), 170);
+    m_code = entry(Names::productCode, u"Codigo do Produto"_s, body(), 170);
     upperCaseEntry(m_code);
     auto *lookup = new QToolButton(body());
-    lookup->setObjectName(u"SpeedButton1"_s);
+    lookup->setObjectName(Names::productLookUp);
     lookup->setIcon(magnifierIcon());
     lookup->setToolTip(u"Pesquisa Produtos"_s);
     lookup->setFocusPolicy(Qt::NoFocus); // the code keeps the focus
@@ -70,53 +70,56 @@ TFormMovEst::TFormMovEst(Database &db, QWidget *parent)
     codeRow->addWidget(lookup);
     grid->addLayout(codeRow, 1, 0);
     grid->addWidget(caption(u"Nome do Produto"_s, body()), 0, 1, 1, 3);
-    m_nome = valueLabel(u"Label2"_s, QString(), body(), 14);
+    m_nome = valueLabel(Names::productName, QString(), body(), 14);
     m_nome->setMinimumWidth(300);
     grid->addWidget(m_nome, 1, 1, 1, 3);
 
     grid->addWidget(caption(u"Data"_s, body()), 2, 0);
-    m_date = entry(u"MaskEdit1"_s, u"Data da movimentação"_s, body(), 110);
+    m_date = entry(Names::date, u"Data da movimentação"_s, body(), 110);
     m_date->setInputMask(u"99/99/99;_"_s);
     grid->addWidget(m_date, 3, 0);
     grid->addWidget(caption(u"Historico"_s, body()), 2, 1, 1, 3);
-    m_history = entry(u"Edit2"_s, u"Historico da movimentação"_s, body(), 16777215);
+    m_history = entry(Names::history, u"Historico da movimentação"_s, body(), 16777215);
     m_history->setMaxLength(stock::MaxHistory);
     upperCaseEntry(m_history);
     grid->addWidget(m_history, 3, 1, 1, 3);
 
     grid->addWidget(caption(u"Cod Movimento"_s, body()), 4, 0);
-    m_kind = entry(u"MaskEdit2"_s, u"informe 0 para saida e 1 para entrada "_s, body(), 50);
+    m_kind = entry(Names::kind, u"informe 0 para saida e 1 para entrada "_s, body(), 50);
     m_kind->setInputMask(u"9;_"_s);
     auto *kindRow = new QHBoxLayout;
     kindRow->setSpacing(10);
     kindRow->addWidget(m_kind);
-    m_kindLabel = valueLabel(u"Label8"_s, KindPrompt, body(), 13);
+    m_kindLabel = valueLabel(Names::kindPrompt, KindPrompt, body(), 13);
     kindRow->addWidget(m_kindLabel, 1);
     grid->addLayout(kindRow, 5, 0, 1, 2);
 
     grid->addWidget(caption(u"Quantidade"_s, body()), 6, 0);
-    m_quantity = entry(u"Edit3"_s, u"Informar a quantidade movimentada,  (separar somente a fração)"_s, body(), 130);
+    m_quantity = entry(Names::quantity, u"Informar a quantidade movimentada,  (separar somente a fração)"_s,
+                       body(), 130);
     quantityEntry(m_quantity); // digits and one comma; letters are refused at the key
     grid->addWidget(m_quantity, 7, 0);
     m_costCaption = caption(u"Custo"_s, body());
     grid->addWidget(m_costCaption, 6, 1);
-    m_cost = entry(u"Edit4"_s, u"Custo do produto, \"só usar a virgula para separar centavos\""_s, body(), 130);
+    m_cost =
+        entry(Names::cost, u"Custo do produto, \"só usar a virgula para separar centavos\""_s, body(), 130);
     amountEntry(m_cost);
     grid->addWidget(m_cost, 7, 1);
     m_priceCaption = caption(u"Venda"_s, body());
     grid->addWidget(m_priceCaption, 6, 2);
-    m_price = entry(u"Edit5"_s, u"Valor de venda do produto, \"só usar a virgula para separar centavos\""_s, body(), 130);
+    m_price = entry(Names::price, u"Valor de venda do produto, \"só usar a virgula para separar centavos\""_s,
+                    body(), 130);
     amountEntry(m_price);
     grid->addWidget(m_price, 7, 2);
 
     auto *stockFrame = new QFrame(body());
-    stockFrame->setObjectName(u"Panel2"_s);
+    stockFrame->setObjectName(Names::stockPanel);
     stockFrame->setFrameShape(QFrame::StyledPanel);
     stockFrame->setToolTip(u"Informa o Estoque atual do produto"_s);
     auto *sf = new QVBoxLayout(stockFrame);
     sf->setContentsMargins(8, 4, 8, 4);
     sf->addWidget(caption(u"Estoque Atual"_s, stockFrame));
-    m_stock = valueLabel(u"Label13"_s, QString(), stockFrame, 18);
+    m_stock = valueLabel(Names::stock, QString(), stockFrame, 18);
     m_stock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_stock->setMinimumWidth(130);
     sf->addWidget(m_stock);
@@ -124,16 +127,16 @@ TFormMovEst::TFormMovEst(Database &db, QWidget *parent)
     grid->setColumnStretch(3, 1);
     v->addLayout(grid);
 
-    m_done = valueLabel(u"LabelConfirmacao"_s, QString(), body(), 13);
+    m_done = valueLabel(Names::lastPosting, QString(), body(), 13);
     m_done->setWordWrap(true);
     m_done->setStyleSheet(u"color: #1b5e20;"_s);
     v->addWidget(m_done);
     v->addStretch();
 
     auto *buttons = new QHBoxLayout;
-    m_confirm = button(u"BitBtn1"_s, u"&Confirme"_s, body(), true);
+    m_confirm = button(Names::confirm, u"&Confirme"_s, body(), true);
     m_confirm->setToolTip(u"Confirmar a movimentação"_s);
-    m_return = button(u"BitBtn2"_s, u"&Retornar"_s, body(), true);
+    m_return = button(Names::close, u"&Retornar"_s, body(), true);
     m_return->setToolTip(u"Retornar ao menu principal"_s);
     buttons->addWidget(m_confirm);
     buttons->addStretch();

@@ -5,6 +5,8 @@
 #include "core/stock/posting.h"
 #include "gui/app/titledwindow.h"
 
+#include <QLatin1StringView>
+
 #include <optional>
 
 class QLabel;
@@ -21,6 +23,30 @@ class TFormMovEst : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    // titleClose is the title band's close button, renamed.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormMovEst"};
+        static constexpr QLatin1StringView titleClose{"SpeedButton3"};
+        static constexpr QLatin1StringView productCode{"Edit1"};
+        static constexpr QLatin1StringView productLookUp{"SpeedButton1"};
+        static constexpr QLatin1StringView productName{"Label2"};
+        static constexpr QLatin1StringView date{"MaskEdit1"};
+        static constexpr QLatin1StringView history{"Edit2"};
+        static constexpr QLatin1StringView kind{"MaskEdit2"};
+        static constexpr QLatin1StringView kindPrompt{"Label8"};
+        static constexpr QLatin1StringView quantity{"Edit3"};
+        static constexpr QLatin1StringView cost{"Edit4"};
+        static constexpr QLatin1StringView price{"Edit5"};
+        static constexpr QLatin1StringView stockPanel{"Panel2"};
+        static constexpr QLatin1StringView stock{"Label13"};
+        static constexpr QLatin1StringView lastPosting{"LabelConfirmacao"};
+        static constexpr QLatin1StringView confirm{"BitBtn1"};
+        static constexpr QLatin1StringView close{"BitBtn2"};
+    };
+
     explicit TFormMovEst(Database &db, QWidget *parent = nullptr);
 
     void prepareFieldsOnFocus(); // entering the code: the stock label waits

@@ -93,7 +93,7 @@ QLabel *captionLabel(const QString &objectName, const QString &text, QWidget *pa
 TFormProd::TFormProd(Database &db, QWidget *parent)
     : RegistryWindow(db, stock::productsTable(), u"Cadastro de Produtos"_s, parent), m_db(db)
 {
-    setObjectName(u"TFormProd"_s);
+    setObjectName(Names::window);
     stock::keepProductRules(store());
     setDeleteQuestion(u"Deseja Excluir Esse Registro ?"_s);
     arrange();
@@ -107,20 +107,20 @@ void TFormProd::arrange()
 {
     // The bar: "Novo", "Excluir", the navigator, "Pesq. Nome", "Sair"; the
     // title bar's close button does what "Sair" does.
-    m_novo = findChild<QToolButton *>(u"SpeedButton2"_s);
-    auto *excluir = findChild<QToolButton *>(u"SpeedButton5"_s);
-    auto *sair = findChild<QToolButton *>(u"SpeedButton6"_s);
-    m_novo->setObjectName(u"SpbAdicionar"_s);
+    m_novo = findChild<QToolButton *>(RegistryWindow::Names::newRecord);
+    auto *excluir = findChild<QToolButton *>(RegistryWindow::Names::deleteRecord);
+    auto *sair = findChild<QToolButton *>(RegistryWindow::Names::close);
+    m_novo->setObjectName(Names::newRecord);
     m_novo->setText(u"Novo"_s);
-    excluir->setObjectName(u"SpbExcluir"_s);
+    excluir->setObjectName(Names::deleteRecord);
     excluir->setText(u"Excluir"_s);
-    sair->setObjectName(u"SpbSair"_s);
+    sair->setObjectName(Names::close);
     sair->setText(u"Sair"_s);
     sair->setToolTip(u"Sair"_s);
-    if (auto *fechar = findChild<QToolButton *>(u"BtnFechar"_s))
-        fechar->setObjectName(u"SpeedButton2"_s);
+    if (auto *fechar = findChild<QToolButton *>(TitledWindow::Names::close))
+        fechar->setObjectName(Names::titleClose);
 
-    QToolButton *pesquisa = addToolButton(u"SpeedButton6"_s, u"Pesq. Nome"_s);
+    QToolButton *pesquisa = addToolButton(Names::nameSearch, u"Pesq. Nome"_s);
     pesquisa->setToolTip(u"Pesquisar pelo nome (F2)"_s);
     connect(pesquisa, &QToolButton::clicked, this, &TFormProd::openNameSearch);
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
@@ -143,7 +143,7 @@ void TFormProd::arrange()
     });
 
     // "Confirmar e Salvar" also opens the initial count of a new product.
-    auto *salvar = findChild<QPushButton *>(u"BitBtn1"_s);
+    auto *salvar = findChild<QPushButton *>(Names::save);
     disconnect(salvar, &QPushButton::clicked, this, nullptr);
     connect(salvar, &QPushButton::clicked, this, [this] { saveRecord(); });
     connect(excluir, &QToolButton::clicked, this, &TFormProd::refreshCount);
@@ -154,11 +154,11 @@ void TFormProd::arrange()
     editor(u"VALOR"_s)->setToolTip(u"Valor de venda do produto, \"só usar a virgula para separar centavos\""_s);
 
     m_grupo = new QComboBox(body());
-    m_grupo->setObjectName(u"DBLookupComboBox1"_s);
+    m_grupo->setObjectName(Names::group);
     m_fornecedor = new QComboBox(body());
-    m_fornecedor->setObjectName(u"DBLookupComboBox2"_s);
+    m_fornecedor->setObjectName(Names::supplier);
     m_unidade = new QComboBox(body());
-    m_unidade->setObjectName(u"DBComboBox1"_s);
+    m_unidade->setObjectName(Names::unit);
     m_unidade->setEditable(true);
     m_unidade->setInsertPolicy(QComboBox::NoInsert);
     m_unidade->addItems(stock::unitChoices());
@@ -175,16 +175,16 @@ void TFormProd::arrange()
         [this](const QVariant &v) { m_unidade->setCurrentText(stock::unitChoiceFor(variantText(v))); });
     madeUnit->setObjectName(QString());
 
-    m_codigo = shownOnly(u"DBEdit1"_s, body());
-    m_estoque = shownOnly(u"DBEdit6"_s, body());
+    m_codigo = shownOnly(Names::code, body());
+    m_estoque = shownOnly(Names::stock, body());
     QFont bold = m_estoque->font();
     bold.setBold(true);
     m_estoque->setFont(bold);
     m_estoque->setAlignment(Qt::AlignRight);
-    m_medio = shownOnly(u"DBEdit5"_s, body());
+    m_medio = shownOnly(Names::averageCost, body());
     m_medio->setAlignment(Qt::AlignRight);
-    m_total = captionLabel(u"LabelTotal"_s, stock::productCountCaption(0), body());
-    auto *estoqueCaption = captionLabel(u"LabelESTGERAL"_s, u"Estoque Atual"_s, body());
+    m_total = captionLabel(Names::total, stock::productCountCaption(0), body());
+    auto *estoqueCaption = captionLabel(Names::stockCaption, u"Estoque Atual"_s, body());
     estoqueCaption->setFont(bold);
 
     QGridLayout *form = formLayout();
@@ -197,18 +197,18 @@ void TFormProd::arrange()
         form->addWidget(label, row, col);
         form->addWidget(entry, row, col + 1, 1, span);
     };
-    put(0, 0, captionLabel(u"LabelCODIGO"_s, u"Codigo"_s, body()), m_codigo);
+    put(0, 0, captionLabel(Names::codeCaption, u"Codigo"_s, body()), m_codigo);
     put(0, 2, estoqueCaption, m_estoque);
     put(1, 0, caption(u"NOME"_s), editor(u"NOME"_s), 3);
     put(2, 0, caption(u"CLASSE"_s), m_grupo, 3);
     put(3, 0, caption(u"UNIDADE"_s), m_unidade);
     put(3, 2, caption(u"FORNECEDOR"_s), m_fornecedor);
-    put(4, 0, captionLabel(u"LabelMEDIO"_s, u"Custo Medio"_s, body()), m_medio);
+    put(4, 0, captionLabel(Names::averageCostCaption, u"Custo Medio"_s, body()), m_medio);
     put(4, 2, caption(u"CODBARRA"_s), editor(u"CODBARRA"_s));
     put(5, 0, caption(u"CUSTO"_s), editor(u"CUSTO"_s));
     put(5, 2, caption(u"VALOR"_s), editor(u"VALOR"_s));
     form->addWidget(m_total, 6, 0, 1, 2);
-    form->addWidget(captionLabel(u"LabelObrigatorios"_s, u"(*) campos obrigatórios"_s, body()), 6, 2, 1, 2,
+    form->addWidget(captionLabel(Names::requiredNote, u"(*) campos obrigatórios"_s, body()), 6, 2, 1, 2,
                     Qt::AlignRight);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);

@@ -10,6 +10,8 @@
 
 #include "gui/registries/registrywindow.h"
 
+#include <QLatin1StringView>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +26,36 @@ class TFormProd : public RegistryWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    // The bar's buttons are renamed from the base's and titleClose is the
+    // title band's close button, renamed; name, cost, price and barcode are
+    // named by the table's description.
+    struct Names : RegistryWindow::Names
+    {
+        static constexpr QLatin1StringView window{"TFormProd"};
+        static constexpr QLatin1StringView newRecord{"SpbAdicionar"};
+        static constexpr QLatin1StringView deleteRecord{"SpbExcluir"};
+        static constexpr QLatin1StringView close{"SpbSair"};
+        static constexpr QLatin1StringView titleClose{"SpeedButton2"};
+        static constexpr QLatin1StringView nameSearch{"SpeedButton6"};
+        static constexpr QLatin1StringView group{"DBLookupComboBox1"};
+        static constexpr QLatin1StringView supplier{"DBLookupComboBox2"};
+        static constexpr QLatin1StringView unit{"DBComboBox1"};
+        static constexpr QLatin1StringView code{"DBEdit1"};
+        static constexpr QLatin1StringView averageCost{"DBEdit5"};
+        static constexpr QLatin1StringView stock{"DBEdit6"};
+        static constexpr QLatin1StringView codeCaption{"LabelCODIGO"};
+        static constexpr QLatin1StringView averageCostCaption{"LabelMEDIO"};
+        static constexpr QLatin1StringView stockCaption{"LabelESTGERAL"};
+        static constexpr QLatin1StringView total{"LabelTotal"};
+        static constexpr QLatin1StringView requiredNote{"LabelObrigatorios"};
+        static constexpr QLatin1StringView name{"DBEdit2"};
+        static constexpr QLatin1StringView cost{"DBEdit3"};
+        static constexpr QLatin1StringView price{"DBEdit4"};
+        static constexpr QLatin1StringView barcode{"DBEdit7"};
+    };
+
     explicit TFormProd(Database &db, QWidget *parent = nullptr);
 
     // "Confirmar e Salvar": saves and, for a product without a stock-card

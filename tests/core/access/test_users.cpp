@@ -213,7 +213,7 @@ private slots:
                 }
                 other.reset();
             });
-            QThread::msleep(400); // B is waiting now
+            QVERIFY(waitForLockWaiter(db)); // B is waiting now
             holding.commit();
             b.join();
         }
@@ -233,7 +233,7 @@ private slots:
                 idC = UserAccounts(*other, u"ADM"_s).add(u"CIA"_s, u"2"_s, kCashOnly);
                 other.reset();
             });
-            QThread::msleep(200);
+            QVERIFY(waitForLockWaiter(db));
             holding.commit();
             c.join();
             QCOMPARE(db.scalar(u"SELECT NOME FROM QUILLON WHERE ID = :id"_s, {{"id", idA}}).toString(), u"ANA"_s);

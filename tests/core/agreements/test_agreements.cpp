@@ -16,6 +16,7 @@
 #include "report/output.h"
 #include "support/dbfixture.h"
 #include "support/modedatabases.h"
+#include "support/moneycompare.h"
 #include "support/staydata.h"
 
 #include <QTest>
@@ -154,31 +155,31 @@ private slots:
         QCOMPARE(reserved.checkin.toDate(), D);
         QCOMPARE(reserved.checkout.toDate(), D.addDays(3));
         QCOMPARE(reserved.dias, 3);
-        QCOMPARE(reserved.diarias, 110.0); // 33,333 x 3 to cents + fee
-        QCOMPARE(reserved.consumo, 0.0);
-        QCOMPARE(reserved.total, 110.0);
-        QCOMPARE(reserved.pago, 0.0);
+        QCOMPARE(reserved.diarias, 110_reais); // 33,333 x 3 to cents + fee
+        QCOMPARE(reserved.consumo, Money());
+        QCOMPARE(reserved.total, 110_reais);
+        QCOMPARE(reserved.pago, Money());
 
         const StayRow &occupied = r.rows.at(2); // no exit yet
         QCOMPARE(occupied.dias, 0);
         QVERIFY(occupied.checkout.isNull());
-        QCOMPARE(occupied.diarias, 12.0);
+        QCOMPARE(occupied.diarias, 12_reais);
 
         const StayRow &backwards = r.rows.at(3); // exit before entry
         QCOMPARE(backwards.dias, 0);
-        QCOMPARE(backwards.diarias, 7.0);
-        QCOMPARE(backwards.pago, 34.25);
+        QCOMPARE(backwards.diarias, 7_reais);
+        QCOMPARE(backwards.pago, 34.25_reais);
 
         const StayRow &consumed = r.rows.at(4);
         QCOMPARE(consumed.cliente, u"ANA SILVA"_s);
         QCOMPARE(consumed.dias, 2);
-        QCOMPARE(consumed.diarias, 100.0);
-        QCOMPARE(consumed.consumo, 25.5 + 13.0 + 18.75); // services + products
-        QCOMPARE(consumed.total, 157.25);
-        QCOMPARE(consumed.pago, 0.0); // after a stay with payments
+        QCOMPARE(consumed.diarias, 100_reais);
+        QCOMPARE(consumed.consumo, 25.5_reais + 13_reais + 18.75_reais); // services + products
+        QCOMPARE(consumed.total, 157.25_reais);
+        QCOMPARE(consumed.pago, Money()); // after a stay with payments
 
-        QCOMPARE(r.total, 110.0 + 5.0 + 12.0 + 7.0 + 157.25 + 11.0);
-        QCOMPARE(r.pago, 34.25);
+        QCOMPARE(r.total, 110_reais + 5_reais + 12_reais + 7_reais + 157.25_reais + 11_reais);
+        QCOMPARE(r.pago, 34.25_reais);
 
         // The rows under the template's field names.
         const ResultSet t = r.rowsTable();
@@ -235,7 +236,7 @@ private slots:
         const AgreementReport r = agreementReport(*m_db, a, D, D.addDays(30), Filter::Todos);
         QCOMPARE(m_db->statementCount() - before, 1);
         QCOMPARE(r.rows.size(), n);
-        QCOMPARE(r.total, n * 11.0);
+        QCOMPARE(r.total, 11_reais * n);
         QSet<int> seen;
         for (const StayRow &s : r.rows)
             seen.insert(s.reserva);
@@ -285,7 +286,7 @@ private slots:
     // then shows the stay with its consumption and payment.
     void checkInAndClosingUnderAnAgreement()
     {
-        QVERIFY(openCash(*m_logon, 0, u"MARIA"_s) > 0);
+        QVERIFY(openCash(*m_logon, 0_reais, u"MARIA"_s) > 0);
         const QDate today = QDate::currentDate();
         const stays::CheckInResult in =
             stays::checkIn(*m_logon, u"0005"_s, today, QTime(14, 5), AgreementStay{1, 2});
@@ -302,7 +303,7 @@ private slots:
         QCOMPARE(open.integer(0, u"CLIENTE"_s), 2);
         QCOMPARE(open.integer(0, u"CONVENIO"_s), 1);
 
-        chargeLine(*m_db, u"0005"_s, u"CERVEJA"_s, 7, 6.5, 2);
+        chargeLine(*m_db, u"0005"_s, u"CERVEJA"_s, 7, 6.5_reais, 2);
         stays::ClosingInput c;
         c.code = u"0005"_s;
         c.stayText = u"Permanencia : 14:05 a 16:20"_s;
@@ -325,14 +326,14 @@ private slots:
         QCOMPARE(r.rows.size(), 1);
         QCOMPARE(r.rows.at(0).reserva, in.nota);
         QCOMPARE(r.rows.at(0).cliente, u"ANA SILVA"_s);
-        QCOMPARE(r.rows.at(0).diarias, 15.0); // same day: the fee alone
-        QCOMPARE(r.rows.at(0).consumo, 13.0); // the stock exits of its note
-        QCOMPARE(r.rows.at(0).pago, 113.0);
+        QCOMPARE(r.rows.at(0).diarias, 15_reais); // same day: the fee alone
+        QCOMPARE(r.rows.at(0).consumo, 13_reais); // the stock exits of its note
+        QCOMPARE(r.rows.at(0).pago, 113_reais);
     }
 
     void stayWithoutAgreementAsBefore()
     {
-        QVERIFY(openCash(*m_logon, 0, u"MARIA"_s) > 0);
+        QVERIFY(openCash(*m_logon, 0_reais, u"MARIA"_s) > 0);
         const stays::CheckInResult in = stays::checkIn(*m_logon, u"0005"_s, QDate::currentDate(), QTime(9, 0));
         QCOMPARE(in.outcome, stays::CheckInResult::Done);
         QCOMPARE(count(u"select count(*) from RESERVA"_s), 0);
@@ -386,7 +387,7 @@ private slots:
     // agreement stay stays open and unpaid, and a second closing completes it.
     void closingIsOneTransaction()
     {
-        QVERIFY(openCash(*m_logon, 0, u"MARIA"_s) > 0);
+        QVERIFY(openCash(*m_logon, 0_reais, u"MARIA"_s) > 0);
         const stays::CheckInResult in =
             stays::checkIn(*m_logon, u"0005"_s, QDate::currentDate(), QTime(9, 0), AgreementStay{1, 1});
         stays::ClosingInput c;

@@ -45,8 +45,8 @@ private slots:
         db.exec(u"insert into FORMAPAGA (ID, NOME) values (1, 'DINHEIRO')"_s);
         db.exec(
             u"insert into QUARTOS (CODIGO, NOME, CATEGORIA, BLOQUEADO, NOTA) values ('0005', 'CINCO', 1, 1, 12)"_s);
-        chargeLine(db, u"0005"_s, u"AGUA"_s, 8, 2.5, 1);
-        const int caixa = openCash(fx->logon, 10, u"MARIA"_s);
+        chargeLine(db, u"0005"_s, u"AGUA"_s, 8, 2.5_reais, 1);
+        const int caixa = openCash(fx->logon, 10_reais, u"MARIA"_s);
         QCOMPARE(
             db.select(u"select DATA from CAIXA where ID = :id"_s, {{"id", caixa}}).value(0, 0).toDateTime(),
             QDateTime(QDate(2026, 12, 13), QTime(23, 59, 58)));

@@ -65,8 +65,8 @@ class TestDatabaseFailures : public QObject
         m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0005', 'CINCO', 1, 0)"_s);
         m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado, nota) values ('0007', 'SETE', 1, 1, 31)"_s);
         m_db->exec(u"insert into formapaga (id, nome) values (1, 'DINHEIRO')"_s);
-        chargeLine(*m_db, u"0007"_s, u"AGUA"_s, 8, 2.5, 2);
-        QVERIFY(openCash(*m_logon, 100, u"MARIA"_s) > 0);
+        chargeLine(*m_db, u"0007"_s, u"AGUA"_s, 8, 2.5_reais, 2);
+        QVERIFY(openCash(*m_logon, 100_reais, u"MARIA"_s) > 0);
     }
 
     ClosingInput closingOf7()
@@ -137,7 +137,7 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(DbError, checkIn(*m_logon, u"0005"_s, QDate::currentDate(), QTime(10, 0)));
         try {
-            openCash(*m_logon, 10, u"MARIA"_s);
+            openCash(*m_logon, 10_reais, u"MARIA"_s);
             QFAIL("a cash opening on a cut connection went through");
         } catch (const Refusal &r) {
             QFAIL(qPrintable(u"told as a refusal: "_s + r.message()));
@@ -267,7 +267,7 @@ private slots:
                 closeAccount(*m_logon, closingOf7());
             } else if (write == u"cash open"_s) {
                 doubt = cashInDoubt(*m_logon, true, 0);
-                openCash(*m_logon, 20, u"MARIA"_s);
+                openCash(*m_logon, 20_reais, u"MARIA"_s);
             } else {
                 doubt = cashInDoubt(*m_logon, false, numero);
                 closeCash(*m_logon, numero);

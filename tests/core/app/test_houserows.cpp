@@ -11,6 +11,7 @@
 #include "core/app/session.h"
 #include "support/dbfixture.h"
 #include "support/modedatabases.h"
+#include "support/moneycompare.h"
 
 #include <QTest>
 #include <stdexcept>
@@ -47,11 +48,11 @@ private slots:
 
     void roomRates()
     {
-        QCOMPARE(stays::roomRates(*m_db, u"0001"_s).valor, 50.0);
-        QCOMPARE(stays::roomRates(*m_db, u"0001"_s).adicional, 12.5);
-        QCOMPARE(stays::roomRates(*m_db, u"0002"_s).adicional, 0.0); // empty ADCIONAL
-        QCOMPARE(stays::roomRates(*m_db, u"0003"_s).valor, 0.0);     // deleted category
-        QCOMPARE(stays::roomRates(*m_db, u"9999"_s).valor, 0.0);     // no such room
+        QCOMPARE(stays::roomRates(*m_db, u"0001"_s).valor, 50_reais);
+        QCOMPARE(stays::roomRates(*m_db, u"0001"_s).adicional, 12.5_reais);
+        QCOMPARE(stays::roomRates(*m_db, u"0002"_s).adicional, Money()); // empty ADCIONAL
+        QCOMPARE(stays::roomRates(*m_db, u"0003"_s).valor, Money());     // deleted category
+        QCOMPARE(stays::roomRates(*m_db, u"9999"_s).valor, Money());     // no such room
     }
 
     // The billing rules as the company row keeps them, read once for every
@@ -83,7 +84,7 @@ private slots:
 
     void cashOpensOnceUntilClosed()
     {
-        const int first = openCash(*m_db, 50, session().operatorName);
+        const int first = openCash(*m_db, 50_reais, session().operatorName);
         ResultSet e = companyRow(*m_db);
         QCOMPARE(e.integer(0, u"CAIXA"_s), first);
         QVERIFY(first > 0);
@@ -93,7 +94,7 @@ private slots:
 
         // A second opening without closing: refused, nothing written.
         try {
-            openCash(*m_db, 10, session().operatorName);
+            openCash(*m_db, 10_reais, session().operatorName);
             QFAIL("a second opening went through");
         } catch (const Refusal &r) {
             QVERIFY2(r.message().startsWith(u"O caixa não foi aberto.\n"_s), qPrintable(r.message()));
@@ -113,14 +114,14 @@ private slots:
         QVERIFY(e.isNull(0, u"HORA"_s));
         QCOMPARE(m_db->select(u"select * from caixa"_s).rowCount(), 1); // the movement stays
 
-        QCOMPARE(openCash(*m_db, 0, session().operatorName), first + 1);
+        QCOMPARE(openCash(*m_db, 0_reais, session().operatorName), first + 1);
         QCOMPARE(cashMovementChoices(*m_db).value(0).left(5).toInt(), first + 1); // newest first
     }
 
     void cashWithoutGeneratorChangesNothing()
     {
         m_db->exec(u"drop generator caixa"_s);
-        QVERIFY_THROWS_EXCEPTION(DbError, openCash(*m_db, 50, session().operatorName));
+        QVERIFY_THROWS_EXCEPTION(DbError, openCash(*m_db, 50_reais, session().operatorName));
         QCOMPARE(openCashNumber(*m_db), 0);
         QCOMPARE(m_db->select(u"select * from caixa"_s).rowCount(), 0);
     }
@@ -129,20 +130,20 @@ private slots:
     {
         auto otherDb = secondConnection(*m_db);
         Database &other = *otherDb;
-        auto opens = [](Database &db, double amount) {
+        auto opens = [](Database &db, Money amount) {
             try {
                 return openCash(db, amount, session().operatorName);
             } catch (const Refusal &) {
                 return 0;
             }
         };
-        const int a = opens(*m_db, 10);
-        const int b = opens(other, 20);
+        const int a = opens(*m_db, 10_reais);
+        const int b = opens(other, 20_reais);
         QCOMPARE(int(a > 0) + int(b > 0), 1);
         QCOMPARE(m_db->select(u"select * from caixa"_s).rowCount(), 1);
         // Closed on the workstation that opened it, the cash opens on the other.
         closeCash(*m_db, a);
-        QVERIFY(opens(other, 5) > 0);
+        QVERIFY(opens(other, 5_reais) > 0);
     }
 
     void noteNumbersAreConsecutive()
@@ -154,7 +155,7 @@ private slots:
 
     void financialRecords()
     {
-        const int caixa = openCash(*m_db, 0, session().operatorName);
+        const int caixa = openCash(*m_db, 0_reais, session().operatorName);
         writeFinancial(*m_db, {u"N:12 APTO:0001"_s, 0, u"MARIA"_s, u"02:10 h"_s, 75.5_reais, caixa});
         writeFinancial(*m_db, {u"N:13 APTO:0002"_s, 13, u"MARIA"_s, u"01:00 h"_s, 30_reais, caixa});
         const ResultSet f =

@@ -30,6 +30,8 @@ private slots:
         QTest::newRow("largest amount") << 9999999.99 << qint64(999999999);
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
         QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << qint64(0);
+        QTest::newRow("beyond whole cents") << 1e300 << std::numeric_limits<qint64>::max();
+        QTest::newRow("beyond whole cents, negative") << -1e300 << std::numeric_limits<qint64>::min();
     }
     void rounding()
     {

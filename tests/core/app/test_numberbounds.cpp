@@ -217,7 +217,7 @@ private slots:
         db.exec(u"insert into PRODUTOS (ID, CODIGO, NOME, VALOR, CUSTO, MEDIO, ESTGERAL) "
                 "values (12, 12, 'SUCO LARANJA', 6, 3.5, 3.5, 10)"_s);
         db.exec(u"insert into QUARTOS (CODIGO, NOME, BLOQUEADO, NOTA) values ('0005', 'CINCO', 1, 12)"_s);
-        const int opened = writer == u"contado no caixa"_s ? openCash(logon, 10, u"MARIA"_s) : 0;
+        const int opened = writer == u"contado no caixa"_s ? openCash(logon, 10_reais, u"MARIA"_s) : 0;
         const qlonglong cashDrawn = db.scalar(u"select gen_id(CAIXA, 0) from rdb$database"_s).toLongLong();
 
         // The rows a writer adds; the same after a refusal.
@@ -233,13 +233,15 @@ private slots:
         std::function<void()> write;
         using stock::MovementKind;
         if (writer == u"consumo: quantidade"_s)
-            write = [&] { chargeLine(db, u"0005"_s, u"SUCO LARANJA"_s, 12, 6, value); };
+            write = [&] { chargeLine(db, u"0005"_s, u"SUCO LARANJA"_s, 12, 6_reais, value); };
         else if (writer == u"consumo: valor"_s)
-            write = [&] { chargeLine(db, u"0005"_s, u"SUCO LARANJA"_s, 12, value, 1); };
+            write = [&] { chargeLine(db, u"0005"_s, u"SUCO LARANJA"_s, 12, Money::fromReais(value), 1); };
         else if (writer == u"abertura do caixa"_s)
-            write = [&] { openCash(logon, value, u"MARIA"_s); };
+            write = [&] { openCash(logon, Money::fromReais(value), u"MARIA"_s); };
         else if (writer == u"contado no caixa"_s)
-            write = [&] { closeCash(logon, opened, CashCount{value, u"MARIA"_s, std::nullopt}); };
+            write = [&] {
+                closeCash(logon, opened, CashCount{Money::fromReais(value), u"MARIA"_s, std::nullopt});
+            };
         else if (writer == u"estoque: entrada"_s)
             write = [&] { stock::postMovement(db, {12, MovementKind::Entrada, value, 3.5, 6, today, u"->"_s}); };
         else if (writer == u"estoque: saída"_s)

@@ -6,6 +6,7 @@
 #include "core/app/text.h"
 #include "core/cash/cash.h"
 #include "support/dbfixture.h"
+#include "support/moneycompare.h"
 #include "support/refusalof.h"
 
 #include <QSemaphore>
@@ -94,10 +95,10 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(double, valor);
         const int before = m_db->scalar(u"select gen_id(caixa, 0) from rdb$database"_s).toInt();
-        openCash(*m_logon, parseAmount(typed), session().operatorName);
+        openCash(*m_logon, Money::fromReais(parseAmount(typed)), session().operatorName);
         const CashState s = readCashState(*m_logon);
         QCOMPARE(s.numero, before + 1);
-        QCOMPARE(s.valor, valor);
+        QCOMPARE(s.valor, Money::fromReais(valor));
         QCOMPARE(s.data, QDate::currentDate());
         const ResultSet c = m_db->select(u"select * from caixa"_s);
         QCOMPARE(c.rowCount(), 1);
@@ -108,7 +109,7 @@ private slots:
 
     void closeKeepsMovementAndNumbersFollow()
     {
-        QVERIFY(openCash(*m_logon, 30, session().operatorName) > 0);
+        QVERIFY(openCash(*m_logon, 30_reais, session().operatorName) > 0);
         const CashState first = readCashState(*m_logon);
         const ResultSet rowBefore = m_db->select(u"select * from caixa"_s);
 
@@ -129,7 +130,7 @@ private slots:
         QCOMPARE(rowAfter.text(0, u"OPERADOR_FECHA"_s), u"OPERADORA COM N"_s);
         QVERIFY(rowAfter.isNull(0, u"CONTADO"_s)); // closed without a count
 
-        QVERIFY(openCash(*m_logon, 0, session().operatorName) > 0);
+        QVERIFY(openCash(*m_logon, 0_reais, session().operatorName) > 0);
         QCOMPARE(readCashState(*m_logon).numero, first.numero + 1);
         QCOMPARE(count(u"caixa"_s), 2);
     }
@@ -140,8 +141,8 @@ private slots:
         Database &otherLogon = *other;
 
         // Opening: the window here still shows "closed", the other opened.
-        QVERIFY(openCash(otherLogon, 10, session().operatorName) > 0);
-        const QString again = refusalOf([&] { openCash(*m_logon, 20, session().operatorName); });
+        QVERIFY(openCash(otherLogon, 10_reais, session().operatorName) > 0);
+        const QString again = refusalOf([&] { openCash(*m_logon, 20_reais, session().operatorName); });
         QVERIFY2(again.contains(u"outro terminal"_s), qPrintable(again));
         QCOMPARE(count(u"caixa"_s), 1);
         const int numero = readCashState(*m_logon).numero;
@@ -152,7 +153,7 @@ private slots:
         QVERIFY2(closed.contains(u"já foi fechado"_s), qPrintable(closed));
 
         // Closed and opened again elsewhere: the new movement stays open.
-        QVERIFY(openCash(otherLogon, 5, session().operatorName) > 0);
+        QVERIFY(openCash(otherLogon, 5_reais, session().operatorName) > 0);
         const int newer = readCashState(otherLogon).numero;
         const QString stale = refusalOf([&] { closeCash(*m_logon, numero); });
         QVERIFY(stale.contains(QString::number(newer).rightJustified(4, u'0')));
@@ -176,7 +177,7 @@ private slots:
                     ready.release();
                     go.acquire();
                     try {
-                        openCash(logon, 10 + i, session().operatorName);
+                        openCash(logon, 1_reais * (10 + i), session().operatorName);
                         answers[i] = u"OK"_s;
                     } catch (const Refusal &r) {
                         answers[i] = r.message();

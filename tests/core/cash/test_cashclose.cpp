@@ -8,6 +8,7 @@
 #include "core/cash/cashfigures.h"
 #include "core/cash/cashreport.h"
 #include "support/dbfixture.h"
+#include "support/moneycompare.h"
 #include "support/refusalof.h"
 
 #include <QSemaphore>
@@ -122,7 +123,7 @@ private slots:
             const QStringList p = f.split(u'|');
             m_data->form(p[0].toInt(), p[1], p[2].isEmpty() ? QVariant() : QVariant(p[2].toInt()));
         }
-        const int n = m_data->open(opening);
+        const int n = m_data->open(Money::fromReais(opening));
         int nota = 1;
         for (const QString &pay : payments) {
             const QStringList p = pay.split(u'|');
@@ -137,11 +138,11 @@ private slots:
         // What the window shows before closing.
         const CashFigures shown = cashFigures(db(), n, n);
         QVERIFY(!shown.fechado);
-        QCOMPARE(shown.esperado, expected);
+        QCOMPARE(shown.esperado, Money::fromReais(expected));
         QVERIFY(!shown.diferenca());
 
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        closeCash(logon(), n, CashCount{counted, u"OPERADORA DA NOITE"_s, shown.esperado});
+        closeCash(logon(), n, CashCount{Money::fromReais(counted), u"OPERADORA DA NOITE"_s, shown.esperado});
         QVERIFY(!readCashState(logon()).isOpen());
         const ResultSet c = db().select(u"select * from CAIXA where ID = :id"_s, {{"id", n}});
         QCOMPARE(roundCents(c.number(0, u"VALOR"_s)), opening);
@@ -155,7 +156,8 @@ private slots:
         // Printed: the closing lines at the end of the report.
         const CashReportData d = cashReport(db(), n, 0);
         QVERIFY(d.figures.fechado);
-        QCOMPARE(d.figures.diferenca(), std::optional<double>(roundCents(counted - expected)));
+        QCOMPARE(d.figures.diferenca(),
+                 std::optional<Money>(Money::fromReais(counted) - Money::fromReais(expected)));
         QStringList got = linesOf(d.fechamento);
         QVERIFY2(got.last().startsWith(u"FECHADO EM "_s + at.toString(u"dd/MM/yyyy hh:mm"_s)), qPrintable(got.last()));
         QVERIFY(got.last().contains(u"OPERADORA DA NO"_s));
@@ -176,19 +178,20 @@ private slots:
             VELLAMAR_REQUIRE_SERVER();
         setUp(server);
         m_data->form(1, u"DINHEIRO"_s);
-        const int n = m_data->open(50);
+        const int n = m_data->open(50_reais);
         const CashFigures shown = cashFigures(db(), n, n);
         // A payment lands on another workstation after the figures were shown.
         auto other = secondConnection(db());
         Database &otherLogon = *other;
         CashData{otherLogon}.pay(n, 3, u"01 DINHEIRO"_s, 20);
-        const QString why = refusalOf([&] { closeCash(logon(), n, CashCount{50.0, u"MARIA"_s, shown.esperado}); });
+        const QString why =
+            refusalOf([&] { closeCash(logon(), n, CashCount{50_reais, u"MARIA"_s, shown.esperado}); });
         QVERIFY2(why.contains(u"70,00"_s) && why.contains(u"Nada foi alterado"_s), qPrintable(why));
         QVERIFY(readCashState(logon()).isOpen());
         QVERIFY(db().select(u"select FECHAMENTO from CAIXA where ID = :id"_s, {{"id", n}}).isNull(0, u"FECHAMENTO"_s));
         // Shown again, it closes.
-        closeCash(logon(), n, CashCount{70.0, u"MARIA"_s, cashFigures(db(), n, n).esperado});
-        QCOMPARE(cashFigures(db(), n, 0).diferenca(), std::optional<double>(0.0));
+        closeCash(logon(), n, CashCount{70_reais, u"MARIA"_s, cashFigures(db(), n, n).esperado});
+        QCOMPARE(cashFigures(db(), n, 0).diferenca(), std::optional<Money>(Money()));
     }
 
     void closedBeforeFiguresWereKept_data() { expectedChangedMeanwhile_data(); }
@@ -199,7 +202,7 @@ private slots:
             VELLAMAR_REQUIRE_SERVER();
         setUp(server);
         m_data->form(1, u"DINHEIRO"_s);
-        const int n = m_data->open(5);
+        const int n = m_data->open(5_reais);
         m_data->pay(n, 1, u"01 DINHEIRO"_s, 10);
         closeCashAsBefore(logon()); // as an older version closed: nothing kept on CAIXA
         const CashReportData d = cashReport(db(), n, 0);
@@ -218,7 +221,7 @@ private slots:
         m_data->form(1, u"DINHEIRO"_s);
         const QString location = db().location();
         for (int round = 0; round < 4; ++round) {
-            const int n = m_data->open(10);
+            const int n = m_data->open(10_reais);
             m_data->pay(n, 100 + round, u"01 DINHEIRO"_s, 5);
             QSemaphore ready, go;
             QString refusals[2];
@@ -229,11 +232,11 @@ private slots:
                     Database dbi;
                     dbi.open(location);
                     Database &li = dbi;
-                    const double esperado = cashFigures(dbi, n, n).esperado;
+                    const Money esperado = cashFigures(dbi, n, n).esperado;
                     ready.release();
                     go.acquire();
                     try {
-                        closeCash(li, n, CashCount{14.0 + i, i ? u"JOAO"_s : u"ANA"_s, esperado});
+                        closeCash(li, n, CashCount{1_reais * (14 + i), i ? u"JOAO"_s : u"ANA"_s, esperado});
                         closed[i] = true;
                     } catch (const Refusal &r) {
                         refusals[i] = r.message();

@@ -7,6 +7,7 @@
 #include "core/app/session.h"
 #include "core/cash/cashreport.h"
 #include "support/dbfixture.h"
+#include "support/moneycompare.h"
 
 #include <QTest>
 
@@ -72,12 +73,12 @@ private slots:
         if (server)
             VELLAMAR_REQUIRE_SERVER();
         setUp(server);
-        const int n = m_data->open(25);
+        const int n = m_data->open(25_reais);
         const CashReportData d = cashReport(db(), n, openNumber());
         QCOMPARE(d.caixa.rowCount(), 0);
         QCOMPARE(d.caixa.columns(), QStringList({u"Nota"_s, u"Historico"_s, u"Total"_s, u"Quant"_s, u"Produto"_s,
                                                  u"geral"_s, u"Permanencia"_s}));
-        QCOMPARE(d.geral, 0.0);
+        QCOMPARE(d.geral, Money());
         QCOMPARE(linesOf(d.fechamento),
                  QStringList({u"ABERTURA=25,00"_s, u"ESPERADO EM DINHEIRO=25,00"_s, u"EM ABERTO="_s}));
     }
@@ -89,7 +90,7 @@ private slots:
         if (server)
             VELLAMAR_REQUIRE_SERVER();
         setUp(server);
-        const int n = m_data->open(0);
+        const int n = m_data->open(0_reais);
         m_data->pay(n, 41, u"01 DINHEIRO"_s, 80);
         const CashReportData d = cashReport(db(), n, openNumber());
         QCOMPARE(d.caixa.rowCount(), 1);
@@ -107,7 +108,7 @@ private slots:
         setUp(server);
         m_data->product(7, u"AGUA"_s);
         m_data->product(8, u"CERVEJA"_s);
-        const int n = m_data->open(10);
+        const int n = m_data->open(10_reais);
         // Note 52 is paid before note 50; another movement's note stays out.
         m_data->pay(n, 52, u"02 CARTAO"_s, 131.5);
         m_data->sold(n, 52, 7, 2);
@@ -127,7 +128,7 @@ private slots:
         QCOMPARE(note52[0], QVariantList({52, h, 131.5, 2.0, u"AGUA"_s, 1211.5, p}));
         QCOMPARE(note52[1], QVariantList({52, h, 0.0, 1.0, u"CERVEJA"_s, 1211.5, p}));
         QCOMPARE(note52[2], QVariantList({52, h, 0.0, 0.5, QString(), 1211.5, p}));
-        QCOMPARE(d.geral, 1211.5);
+        QCOMPARE(d.geral, 1211.5_reais);
     }
 
     void amountsAsStored_data() { serverRows(); }
@@ -137,15 +138,16 @@ private slots:
         if (server)
             VELLAMAR_REQUIRE_SERVER();
         setUp(server);
-        const int n = m_data->open(0);
+        const int n = m_data->open(0_reais);
         // Thirds of a cent: rounding each note would give 0,00 + 0,00 + 0,00
         // and lose the cent their sum makes.
         for (int nota = 1; nota <= 3; ++nota)
             m_data->pay(n, nota, u"01 DINHEIRO"_s, 0.0033333);
         const CashReportData d = cashReport(db(), n, openNumber());
         QCOMPARE(d.caixa.number(0, u"Total"_s), 0.0033333);
-        QVERIFY(qAbs(d.geral - 0.0099999) < 1e-12);
-        QCOMPARE(money(d.geral), u"0,01"_s);
+        QVERIFY(qAbs(d.caixa.number(0, u"geral"_s) - 0.0099999) < 1e-12);
+        QCOMPARE(d.geral, 0.01_reais);
+        QCOMPARE(d.geral.text(), u"0,01"_s);
     }
 
     void fixedNumberOfStatements_data() { serverRows(); }
@@ -156,10 +158,10 @@ private slots:
             VELLAMAR_REQUIRE_SERVER();
         setUp(server);
         m_data->product(7, u"AGUA"_s);
-        const int one = m_data->open(0);
+        const int one = m_data->open(0_reais);
         m_data->pay(one, 1, u"01 DINHEIRO"_s, 10);
         closeCash(m_fx->logon, one);
-        const int many = m_data->open(0);
+        const int many = m_data->open(0_reais);
         for (int nota = 100; nota < 140; ++nota) {
             m_data->pay(many, nota, u"01 DINHEIRO"_s, 10);
             m_data->sold(many, nota, 7, 1);
@@ -180,12 +182,12 @@ private slots:
         if (server)
             VELLAMAR_REQUIRE_SERVER();
         setUp(server);
-        const int first = m_data->open(0);
+        const int first = m_data->open(0_reais);
         m_data->pay(first, 9, u"01 DINHEIRO"_s, 33);
         closeCash(m_fx->logon, first);
         int last = first;
         for (int i = 0; i < kCashReportChoices + 1; ++i) {
-            last = m_data->open(0, i % 2 ? u"JOAO"_s : u"MARIA"_s);
+            last = m_data->open(0_reais, i % 2 ? u"JOAO"_s : u"MARIA"_s);
             if (i < kCashReportChoices)
                 closeCash(m_fx->logon, last);
         }

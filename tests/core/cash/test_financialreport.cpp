@@ -7,6 +7,7 @@
 #include "report/output.h"
 #include "support/dbfixture.h"
 #include "support/modedatabases.h"
+#include "support/moneycompare.h"
 
 #include <QTest>
 
@@ -91,18 +92,19 @@ private slots:
         QCOMPARE(m.days.at(0).data, QDate(2026, 6, 1));
         QCOMPARE(m.days.at(0).first, 0);
         QCOMPARE(m.days.at(0).count, 2);
-        // As stored, summed as they are: nothing rounded on the way.
-        QCOMPARE(m.days.at(0).total, 0.1 + 1234.567);
+        // As stored, summed as they are, then rounded to the cent once.
+        QCOMPARE(m.days.at(0).total, Money::fromReais(0.1 + 1234.567));
+        QCOMPARE(m.days.at(0).total, 1234.67_reais);
         QCOMPARE(m.days.at(1).data, QDate(2026, 6, 15));
-        QCOMPARE(m.days.at(1).total, 0.2);
+        QCOMPARE(m.days.at(1).total, 0.2_reais);
         QCOMPARE(m.days.at(2).data, QDate(2026, 6, 30));
         QCOMPARE(m.days.at(2).first, 3);
-        QCOMPARE(m.total, 0.1 + 1234.567 + 0.2 + 20000.0);
+        QCOMPARE(m.total, Money::fromReais(0.1 + 1234.567 + 0.2 + 20000.0));
 
         // One day alone: the same day as both ends.
         const cash::FinancialMovement one = cash::financialMovement(*m_db, QDate(2026, 6, 30), QDate(2026, 6, 30));
         QCOMPARE(one.records.rowCount(), 1);
-        QCOMPARE(one.total, 20000.0);
+        QCOMPARE(one.total, 20000_reais);
     }
 
     void emptyAndReversedRanges_data()
@@ -120,7 +122,7 @@ private slots:
         const cash::FinancialMovement m = cash::financialMovement(*m_db, from, to);
         QCOMPARE(m.records.rowCount(), 0);
         QVERIFY(m.days.isEmpty());
-        QCOMPARE(m.total, 0.0);
+        QCOMPARE(m.total, Money());
         // The columns are there all the same, for the template's bands.
         QVERIFY(m.records.hasColumn(u"VALOR"_s));
         QVERIFY(m.records.hasColumn(u"HISTORICO"_s));

@@ -6,6 +6,7 @@
 #include "core/main/glance.h"
 #include "core/main/tilestatus.h"
 #include "support/dbfixture.h"
+#include "support/moneycompare.h"
 
 #include <QTest>
 
@@ -99,9 +100,9 @@ private slots:
         QCOMPARE(g.maintenance, 1);
         QCOMPARE(g.reservedToday, 1);
         QCOMPARE(g.occupancyPercent, 43); // 3 of the 7 not in maintenance
-        QCOMPARE(g.balance, 110.0);
+        QCOMPARE(g.balance, 110_reais);
         // The same figure as the tiles show, one by one.
-        double tiles = 0;
+        Money tiles;
         for (const BoardRoom &r : rooms)
             tiles += tileTexts(r, billing, now).amountDue;
         QCOMPARE(g.balance, tiles);
@@ -113,7 +114,7 @@ private slots:
         const qint64 again = db.statementCount();
         const HouseGlance later = houseGlance(rooms, billing, now.addSecs(60 * 60));
         QCOMPARE(db.statementCount(), again);
-        QCOMPARE(later.balance, 60.0 + 80.0);
+        QCOMPARE(later.balance, 60_reais + 80_reais);
     }
 };
 

@@ -195,7 +195,7 @@ private slots:
             }
             done = true;
         });
-        QThread::msleep(400);
+        QVERIFY(waitForLockWaiter(db));
         const bool waited = !done;
         b->commit();
         b.reset();

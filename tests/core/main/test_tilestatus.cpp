@@ -6,6 +6,7 @@
 #include "core/main/tilestatus.h"
 #include "core/stays/staycharge.h"
 #include "support/dbfixture.h"
+#include "support/moneycompare.h"
 
 #include <QTest>
 
@@ -110,22 +111,22 @@ private slots:
         room.limpezaDesde = cleaning;
         room.nota = 77;
         room.hospede = u"ABC1D23 "_s;
-        room.valor = 40.0;
-        room.adicional = 10.0;
+        room.valor = 40_reais;
+        room.adicional = 10_reais;
         const stays::BillingRules billing = stays::billingRules(tipotaxa, toleranca);
         const TileTexts t = tileTexts(room, billing, now);
 
         QCOMPARE(t.time, time);
         QCOMPARE(t.charged, amount >= 0);
         if (amount >= 0) {
-            QCOMPARE(t.amountDue, amount);
+            QCOMPARE(t.amountDue, Money::fromReais(amount));
             // The amount is the check-out's own charge with now as the exit.
             stays::StayChargeInput in;
             in.entry = QDateTime(entry.date(), entry.time(), Qt::UTC);
             in.exit = qMax(in.entry, QDateTime(now.date(), now.time(), Qt::UTC));
             in.rules = billing;
-            in.valor = 40.0;
-            in.adicional = 10.0;
+            in.valor = 40_reais;
+            in.adicional = 10_reais;
             QCOMPARE(t.amountDue, stays::computeStayCharge(in).stayTotal);
             QVERIFY2(t.accessibleDescription.contains(u"há "_s + time), qPrintable(t.accessibleDescription));
         }
@@ -153,7 +154,7 @@ private slots:
         QCOMPARE(t.time, u"00:30"_s);
         QVERIFY(!t.toolTip.contains(u"Nota"_s));
         QVERIFY(!t.toolTip.contains(u"Hóspede"_s));
-        QCOMPARE(t.amountDue, 0.0); // a room without a category is priced at 0
+        QCOMPARE(t.amountDue, Money()); // a room without a category is priced at 0
     }
 
     void billing_data()
@@ -214,18 +215,18 @@ private slots:
         QCOMPARE(occupied.entryTime, QTime(10, 0));
         QCOMPARE(occupied.nota, 77);
         QCOMPARE(occupied.hospede, u"ABC1D23"_s);
-        QCOMPARE(occupied.valor, 40.0);
-        QCOMPARE(occupied.adicional, 10.0);
+        QCOMPARE(occupied.valor, 40_reais);
+        QCOMPARE(occupied.adicional, 10_reais);
         QVERIFY(!occupied.limpezaDesde.isValid());
         QCOMPARE(rooms[1].limpezaDesde, at(u"2026-03-10 11:35:10"_s));
         QVERIFY(!rooms[1].entryDate.isValid());
-        QCOMPARE(rooms[2].valor, 0.0); // its category does not exist
+        QCOMPARE(rooms[2].valor, Money()); // its category does not exist
         QCOMPARE(rooms[2].hospede, QString());
 
         const QDateTime now = at(u"2026-03-10 12:16:00"_s);
         TileTexts t = tileTexts(occupied, billing, now);
         QCOMPARE(t.time, u"02:16"_s);
-        QCOMPARE(t.amountDue, 50.0);
+        QCOMPARE(t.amountDue, 50_reais);
         QCOMPARE(tileTexts(rooms[1], billing, now).time, u"00:40"_s);
 
         // The refresh after a tile's window reads the same facts by code.
@@ -274,28 +275,28 @@ private slots:
         QCOMPARE(billing.overnight.start, QTime(20, 0));
         QCOMPARE(billing.overnight.end, QTime(12, 0));
         QCOMPARE(rooms.size(), 2);
-        QCOMPARE(rooms[0].pernoite, 70.0);
-        QCOMPARE(rooms[1].pernoite, 0.0);
+        QCOMPARE(rooms[0].pernoite, 70_reais);
+        QCOMPARE(rooms[1].pernoite, Money());
 
         // Next morning at 10:00: 13 hours (40 + 11 x 10 = 150) or the night (70).
         const QDateTime morning = at(u"2026-03-11 10:00:00"_s);
         TileTexts t = tileTexts(rooms[0], billing, morning);
-        QCOMPARE(t.amountDue, 70.0);
+        QCOMPARE(t.amountDue, 70_reais);
         QVERIFY2(t.toolTip.contains(u"Valor até agora: R$ 70,00 (pernoite)"_s), qPrintable(t.toolTip));
         // The category that sells no night is charged by the hour.
         t = tileTexts(rooms[1], billing, morning);
-        QCOMPARE(t.amountDue, 150.0);
+        QCOMPARE(t.amountDue, 150_reais);
         QVERIFY2(t.toolTip.contains(u"(13 hora(s))"_s), qPrintable(t.toolTip));
         // An hour after the entry the hours are cheaper than the night.
         t = tileTexts(rooms[0], billing, at(u"2026-03-10 22:00:00"_s));
-        QCOMPARE(t.amountDue, 40.0);
+        QCOMPARE(t.amountDue, 40_reais);
         QVERIFY2(t.toolTip.contains(u"(01 hora(s))"_s), qPrintable(t.toolTip));
 
         // Turned off, the same stay is charged by the hour again.
         db.exec(u"update empresa set pernoite = 0"_s);
         rooms = readBoardRooms(fx.logon, &billing);
         QVERIFY(!billing.overnight.on);
-        QCOMPARE(tileTexts(rooms[0], billing, morning).amountDue, 150.0);
+        QCOMPARE(tileTexts(rooms[0], billing, morning).amountDue, 150_reais);
     }
 };
 

@@ -394,7 +394,7 @@ private slots:
             }
             done = true;
         });
-        QThread::msleep(400);
+        QVERIFY(waitForLockWaiter(db));
         const bool waited = !done;
         a->commit();
         a.reset();

@@ -79,8 +79,8 @@ class TestClosingRaces : public QObject
     {
         m_db->exec(u"update quartos set bloqueado = 1, nota = :n where codigo = :c"_s,
                    {{"n", 100 + i}, {"c", fourDigits(i)}});
-        chargeLine(*m_db, fourDigits(i), u"AGUA"_s, 8, 2.5, 2);
-        chargeLine(*m_db, fourDigits(i), u"REFRI"_s, 9, 4, 1);
+        chargeLine(*m_db, fourDigits(i), u"AGUA"_s, 8, 2.5_reais, 2);
+        chargeLine(*m_db, fourDigits(i), u"REFRI"_s, 9, 4_reais, 1);
     }
 
     ClosingInput closingOf(int i)
@@ -139,7 +139,7 @@ private slots:
         // it before the payment was confirmed.
         prepare();
         occupy(5);
-        const int numero = openCash(*m_logon, 10, u"MARIA"_s);
+        const int numero = openCash(*m_logon, 10_reais, u"MARIA"_s);
         auto other = secondConnection(*m_db);
         Database &otherLogon = *other;
         closeCash(otherLogon, numero);
@@ -159,7 +159,7 @@ private slots:
         // is then refused, never stamped with the movement just closed.
         prepare();
         occupy(5);
-        const int numero = openCash(*m_logon, 10, u"MARIA"_s);
+        const int numero = openCash(*m_logon, 10_reais, u"MARIA"_s);
         auto other = secondConnection(*m_db);
         Database &otherLogon = *other;
         auto closing = std::make_unique<Transaction>(*other);
@@ -197,7 +197,7 @@ private slots:
         // movement closes.
         prepare();
         occupy(5);
-        const int numero = openCash(*m_logon, 10, u"MARIA"_s);
+        const int numero = openCash(*m_logon, 10_reais, u"MARIA"_s);
         const QString location = m_db->location();
         QString closeFailure = u"not run"_s;
         QThread *closer = nullptr;
@@ -244,7 +244,7 @@ private slots:
         prepare();
         for (int round = 1; round <= 8; ++round) {
             occupy(round);
-            const int numero = openCash(*m_logon, 10, u"MARIA"_s);
+            const int numero = openCash(*m_logon, 10_reais, u"MARIA"_s);
             const ClosingInput in = closingOf(round);
             const QList<Told> told = together({
                 [in](Database &logon) { return closeOn(logon, in); },
@@ -284,7 +284,7 @@ private slots:
     {
         prepare();
         occupy(5);
-        const int numero = openCash(*m_logon, 10, u"MARIA"_s);
+        const int numero = openCash(*m_logon, 10_reais, u"MARIA"_s);
         const ClosingInput in = closingOf(5);
         QList<std::function<Told(Database &)>> jobs;
         for (int i = 0; i < 8; ++i)
@@ -344,7 +344,7 @@ private slots:
         prepare();
         for (int i = 1; i <= 8; ++i)
             occupy(i);
-        const int numero = openCash(*m_logon, 10, u"MARIA"_s);
+        const int numero = openCash(*m_logon, 10_reais, u"MARIA"_s);
         QList<std::function<Told(Database &)>> jobs;
         for (int i = 1; i <= 8; ++i)
             jobs << [in = closingOf(i)](Database &logon) { return closeOn(logon, in); };

@@ -89,7 +89,7 @@ private slots:
         QVERIFY(r.isNull(0, u"LIMPEZADESDE"_s));
 
         // The check-out shows it and its account record carries it to the coupon.
-        chargeLine(*m_db, u"0005"_s, u"AGUA"_s, 8, 2, 1);
+        chargeLine(*m_db, u"0005"_s, u"AGUA"_s, 8, 2_reais, 1);
         const CheckOutView v = loadCheckOut(*m_logon, u"0005"_s, u"CINCO"_s,
                                             QDateTime(QDate(2026, 12, 10), QTime(16, 20)));
         QCOMPARE(v.hospede, kept);
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(conta.isNull(0, u"Troco"_s));
 
         // The closing: to cleaning since its moment, the guest gone from the room.
-        QVERIFY(openCash(*m_logon, 10, session().operatorName) > 0);
+        QVERIFY(openCash(*m_logon, 10_reais, session().operatorName) > 0);
         const QDateTime at(QDate(2026, 12, 10), QTime(16, 21, 7, 450));
         const ClosingResult closed = closeAccount(*m_logon, closingOf(u"0005"_s, in.nota, at));
         QCOMPARE(closed.lines.rowCount(), 1); // what was charged, for the coupon
@@ -137,7 +137,7 @@ private slots:
     {
         QCOMPARE(checkIn(*m_logon, u"0005"_s, QDate::currentDate(), QTime(0, 0), std::nullopt, u"ABC"_s).outcome,
                  CheckInResult::Done);
-        QVERIFY(openCash(*m_logon, 10, session().operatorName) > 0);
+        QVERIFY(openCash(*m_logon, 10_reais, session().operatorName) > 0);
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         closeAccount(*m_logon, closingOf(u"0005"_s, 1, QDateTime()));
         const QDateTime since = room(u"0005"_s).value(0, u"LIMPEZADESDE"_s).toDateTime();

@@ -20,6 +20,7 @@
 #include "core/stays/transfer.h"
 #include "core/stock/products.h"
 #include "support/modedatabases.h"
+#include "support/moneycompare.h"
 #include "support/staydata.h"
 #include "support/testdb.h"
 
@@ -86,11 +87,11 @@ class TestOneBill : public QObject
                        {{"c", QString::fromLatin1(code)}});
         m_db->exec(u"update QUARTOS set BLOQUEADO = 1, NOTA = 12, INICIADATA = '2026-12-12', "
                    "INICIAHORA = '14:05:00' where CODIGO = '0005'"_s);
-        ensureProduct(*m_db, 4, u"CHOCOLATE"_s, 5);
-        ensureProduct(*m_db, 7, u"CERVEJA"_s, 6.5);
-        chargeLine(*m_db, u"0005"_s, u"CERVEJA"_s, 7, 6.5, 2);
+        ensureProduct(*m_db, 4, u"CHOCOLATE"_s, 5_reais);
+        ensureProduct(*m_db, 7, u"CERVEJA"_s, 6.5_reais);
+        chargeLine(*m_db, u"0005"_s, u"CERVEJA"_s, 7, 6.5_reais, 2);
         m_stay = stayOf(*m_db, u"0005"_s);
-        openCash(*m_logon, 100, u"MARIA"_s);
+        openCash(*m_logon, 100_reais, u"MARIA"_s);
     }
 
     // Runs a on the test's connection and b on another workstation: started
@@ -212,7 +213,7 @@ private slots:
         prepare(server);
         const StayKey stay = m_stay;
         const Work chargeChocolate = [stay](Database &db, Database &) {
-            addConsumption(db, stay, u"CHOCOLATE"_s, ConsumptionEntry{4, 1, 5});
+            addConsumption(db, stay, u"CHOCOLATE"_s, ConsumptionEntry{4, 1, 5_reais});
         };
         const Work close = [this](Database &, Database &logon) { closeAccount(logon, closingOf5()); };
         const Work transfer = [](Database &, Database &logon) {
@@ -381,20 +382,20 @@ private slots:
         m_db->exec(u"update QUARTOS set BLOQUEADO = 1, NOTA = 13, INICIADATA = '2026-12-12', "
                    "INICIAHORA = '18:30:00' where CODIGO = '0005'"_s);
         const int line = count(u"select first 1 ID from CONSUMO where QUARTO = '0007'"_s);
-        QVERIFY_THROWS_EXCEPTION(StayGone,
-                                 addConsumption(*m_db, m_stay, u"CERVEJA"_s, ConsumptionEntry{7, 1, 6.5}));
+        const ConsumptionEntry beer{7, 1, 6.5_reais};
+        QVERIFY_THROWS_EXCEPTION(StayGone, addConsumption(*m_db, m_stay, u"CERVEJA"_s, beer));
         QVERIFY_THROWS_EXCEPTION(StayGone, deleteConsumptionLine(*m_db, m_stay, line));
         QVERIFY_THROWS_EXCEPTION(StayGone, closeAccount(*m_logon, closingOf5()));
         QCOMPARE(count(u"select count(*) from CONSUMO where QUARTO = '0005'"_s), 0);
         QCOMPARE(count(u"select count(*) from CONSUMO where QUARTO = '0007'"_s), 1);
         QCOMPARE(count(u"select count(*) from FINANCEIRO"_s), 0);
         // The new stay takes lines of its own.
-        chargeLine(*m_db, u"0005"_s, u"CERVEJA"_s, 7, 6.5, 1);
+        chargeLine(*m_db, u"0005"_s, u"CERVEJA"_s, 7, 6.5_reais, 1);
         QCOMPARE(count(u"select count(*) from CONSUMO where QUARTO = '0005'"_s), 1);
         // A note drawn for the stay after the window read it is still that stay.
         StayKey before = stayOf(*m_db, u"0005"_s);
         before.nota = 0;
-        addConsumption(*m_db, before, u"CERVEJA"_s, ConsumptionEntry{7, 1, 6.5});
+        addConsumption(*m_db, before, u"CERVEJA"_s, ConsumptionEntry{7, 1, 6.5_reais});
         QCOMPARE(count(u"select count(*) from CONSUMO where QUARTO = '0005'"_s), 2);
     }
 

@@ -1,9 +1,11 @@
 // The stay charge, hourly and daily, as one table of stays.
 #include "core/stays/staycharge.h"
+#include "support/moneycompare.h"
 
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace vellamar;
 using namespace vellamar::stays;
 
 namespace {
@@ -113,8 +115,8 @@ private slots:
         in.exit = exit;
         in.rules.periodHours = period.toInt();
         in.rules.toleranceMinutes = tolerance;
-        in.valor = 50.0;
-        in.adicional = 12.5;
+        in.valor = 50_reais;
+        in.adicional = 12.5_reais;
         const StayCharge c = computeStayCharge(in);
 
         QCOMPARE(c.daily, period == u"24"_s);
@@ -126,9 +128,11 @@ private slots:
         QTEST(c.excessLine, "excessLine");
         QTEST(c.estadia, "estadia");
         QTEST(c.excedente, "excedente");
-        QCOMPARE(c.estadiaValor, 50.0);
-        QTEST(c.excedenteValor, "excedenteValor");
-        QTEST(c.stayTotal, "total");
+        QFETCH(double, excedenteValor);
+        QFETCH(double, total);
+        QCOMPARE(c.estadiaValor, 50_reais);
+        QCOMPARE(c.excedenteValor, Money::fromReais(excedenteValor));
+        QCOMPARE(c.stayTotal, Money::fromReais(total));
         // What the lines show is what is charged: total = V + E x A.
         QCOMPARE(c.stayTotal, c.estadiaValor + c.excedenteValor);
         QCOMPARE(c.stayLine.size(), 38);
@@ -257,10 +261,10 @@ private slots:
         in.exit = exit;
         in.rules.periodHours = period.toInt();
         in.rules.toleranceMinutes = tolerance;
-        in.valor = 50.0;
-        in.adicional = 12.5;
+        in.valor = 50_reais;
+        in.adicional = 12.5_reais;
         in.rules.overnight = OvernightRule{on, start, end};
-        in.pernoite = price;
+        in.pernoite = Money::fromReais(price);
         const StayCharge c = computeStayCharge(in);
 
         QCOMPARE(c.overnight, overnight);
@@ -270,7 +274,8 @@ private slots:
         QTEST(c.excessLine, "excessLine");
         QTEST(c.estadia, "estadia");
         QTEST(c.excedente, "excedente");
-        QTEST(c.stayTotal, "total");
+        QFETCH(double, total);
+        QCOMPARE(c.stayTotal, Money::fromReais(total));
         QCOMPARE(c.stayTotal, c.estadiaValor + c.excedenteValor);
         QCOMPARE(c.stayLine.size(), 38);
         QCOMPARE(c.estadia.size(), 25);
@@ -287,7 +292,7 @@ private slots:
         QCOMPARE(c.saidaText, today.saidaText);
         if (overnight) {
             QVERIFY(c.stayTotal < today.stayTotal);
-            QCOMPARE(c.estadiaValor, price);
+            QCOMPARE(c.estadiaValor, Money::fromReais(price));
         } else {
             QCOMPARE(c.stayLine, today.stayLine);
             QCOMPARE(c.excessLine, today.excessLine);

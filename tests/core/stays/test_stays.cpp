@@ -11,6 +11,7 @@
 #include "core/stays/consumption.h"
 #include "core/stays/roomstate.h"
 #include "support/dbfixture.h"
+#include "support/moneycompare.h"
 #include "support/staydata.h"
 
 #include <QTest>
@@ -37,8 +38,8 @@ class TestStays : public QObject
         const QDateTime since = QDateTime::currentDateTime().addSecs(-2 * 3600);
         m_db->exec(u"update quartos set bloqueado = 1, nota = 12, iniciadata = :d, iniciahora = :h where codigo = '0005'"_s,
                    {{"d", since.date()}, {"h", QTime(since.time().hour(), since.time().minute())}});
-        chargeLine(*m_db, u"0005"_s, u"CERVEJA LATA"_s, 7, 6.5, 2);
-        chargeLine(*m_db, u"0005"_s, u"AGUA"_s, 8, 12.5, 1.5);
+        chargeLine(*m_db, u"0005"_s, u"CERVEJA LATA"_s, 7, 6.5_reais, 2);
+        chargeLine(*m_db, u"0005"_s, u"AGUA"_s, 8, 12.5_reais, 1.5);
     }
 
     ClosingInput closingOf5(const PaymentForm &form)
@@ -132,7 +133,7 @@ private slots:
     void closingFailureWritesNothing()
     {
         occupyRoom5();
-        QVERIFY(openCash(*m_logon, 10, session().operatorName) > 0);
+        QVERIFY(openCash(*m_logon, 10_reais, session().operatorName) > 0);
         m_db->exec(u"create exception FALHA_FINANCEIRO 'financeiro indisponivel'"_s);
         m_db->exec(u"create trigger FALHA_FIN for financeiro before insert as begin exception FALHA_FINANCEIRO; end"_s);
         const PaymentForm dinheiro = paymentForms(*m_logon).value(0);
@@ -167,13 +168,13 @@ private slots:
         // The operator saw 6,50 x 2 + 12,50 x 1,5 = 31,75; another
         // workstation adds a line before the payment is confirmed.
         occupyRoom5();
-        QVERIFY(openCash(*m_logon, 10, session().operatorName) > 0);
+        QVERIFY(openCash(*m_logon, 10_reais, session().operatorName) > 0);
         const PaymentForm dinheiro = paymentForms(*m_logon).value(0);
         ClosingInput in = closingOf5(dinheiro);
         in.consumptionTotal = 31.75_reais;
         auto otherDb = secondConnection(*m_db);
         Database &other = *otherDb;
-        chargeLine(other, u"0005"_s, u"REFRI"_s, 9, 5, 1);
+        chargeLine(other, u"0005"_s, u"REFRI"_s, 9, 5_reais, 1);
 
         QVERIFY_THROWS_EXCEPTION(Refusal, closeAccount(*m_logon, in));
         QCOMPARE(count(u"select count(*) from estfic"_s), 0);
@@ -188,7 +189,7 @@ private slots:
     void closingWritesExitsAndPayment()
     {
         occupyRoom5();
-        QVERIFY(openCash(*m_logon, 10, session().operatorName) > 0);
+        QVERIFY(openCash(*m_logon, 10_reais, session().operatorName) > 0);
         const int caixa = companyRow(*m_logon).integer(0, u"CAIXA"_s);
         m_db->exec(u"insert into formapaga (id, nome) values (120, 'CARTAO DE CREDITO PARCELADO EM 3 VEZES')"_s);
         const QList<PaymentForm> forms = paymentForms(*m_logon);
@@ -233,10 +234,10 @@ private slots:
         // Product 7: counted 10, sold 2 and then 1 more in a second line.
         // Product 8: never counted, sold 1,5. Product 9 sold nothing.
         occupyRoom5();
-        chargeLine(*m_db, u"0005"_s, u"CERVEJA LATA"_s, 7, 6.5, 1);
+        chargeLine(*m_db, u"0005"_s, u"CERVEJA LATA"_s, 7, 6.5_reais, 1);
         m_db->exec(u"update produtos set estgeral = 10, medio = 2.5 where codigo = 7"_s);
         m_db->exec(u"insert into produtos (id, codigo, nome, valor, estgeral) values (3, 9, 'REFRI', 5, 4)"_s);
-        QVERIFY(openCash(*m_logon, 10, session().operatorName) > 0);
+        QVERIFY(openCash(*m_logon, 10_reais, session().operatorName) > 0);
         closeAccount(*m_logon, closingOf5(paymentForms(*m_logon).value(0)));
 
         const ResultSet p = m_db->select(u"select codigo, estgeral, medio from produtos order by codigo"_s);
@@ -257,8 +258,8 @@ private slots:
     {
         const auto beer = findProduct(*m_db, u"7"_s);
         QVERIFY(beer);
-        QCOMPARE(beer->valor, 3.46);
-        QCOMPARE(money(beer->valor), u"3,46"_s);
+        QCOMPARE(beer->valor, 3.46_reais);
+        QCOMPARE(beer->valor.text(), u"3,46"_s);
         QVERIFY(!findProduct(*m_db, u"99"_s));
         QVERIFY(!findProduct(*m_db, u"X1"_s));
 
@@ -266,7 +267,7 @@ private slots:
         QVERIFY(!parseConsumptionEntry(u"7"_s, u"0"_s, u"3,46"_s));
         QVERIFY(!parseConsumptionEntry(u""_s, u"1"_s, u"3,46"_s));
         QVERIFY(!parseConsumptionEntry(u"7"_s, u"1"_s, u"abc"_s));
-        const auto entry = parseConsumptionEntry(u"7"_s, u"1,5"_s, money(beer->valor));
+        const auto entry = parseConsumptionEntry(u"7"_s, u"1,5"_s, beer->valor.text());
         QVERIFY(entry);
         m_db->exec(u"update quartos set bloqueado = 1, nota = 12 where codigo = '0005'"_s);
         const StayKey stay = stayOf(*m_db, u"0005"_s);
@@ -299,7 +300,7 @@ private slots:
         QCOMPARE(v.entryDateText, u"10/03/26"_s);
         QCOMPARE(v.exitTimeText, u"16:16:30"_s);
         QCOMPARE(v.charge.chargedText, u"03"_s);
-        QCOMPARE(v.charge.stayTotal, 62.5);
+        QCOMPARE(v.charge.stayTotal, 62.5_reais);
         QCOMPARE(v.nota, 12);
         QCOMPARE(v.record.quarto, u"0005"_s);
         QCOMPARE(v.record.entrada, u"14:00:00"_s);
@@ -314,12 +315,12 @@ private slots:
         const CheckOutView d = loadCheckOut(*m_logon, u"0005"_s, u"CINCO"_s,
                                             QDateTime(QDate(2026, 3, 12), QTime(11, 0, 40)));
         QCOMPARE(d.charge.charged, 2);
-        QCOMPARE(d.charge.stayTotal, 62.5);
+        QCOMPARE(d.charge.stayTotal, 62.5_reais);
         QCOMPARE(d.record.entrada, u"10/03/2026 14:00"_s);
         QCOMPARE(d.record.saida, u"12/03/2026 11:00"_s);
         QCOMPARE(d.record.toResultSet().text(0, u"Entrada"_s), u"10/03/2026 14:00"_s);
 
-        QCOMPARE(grandTotal(62.5, 10.38), 72.88);
+        QCOMPARE(grandTotal(62.5_reais, 10.38_reais), 72.88_reais);
     }
 
     void checkOutRefusesAnUnreadableEntry()

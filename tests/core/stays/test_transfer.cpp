@@ -13,6 +13,7 @@
 #include "core/stays/transfer.h"
 #include "support/dbfixture.h"
 #include "support/modedatabases.h"
+#include "support/moneycompare.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -151,7 +152,7 @@ private slots:
         const CheckOutView v = loadCheckOut(*m_logon, u"0007"_s, u"SETE"_s, QDateTime(kEntryDate, QTime(17, 35)));
         QCOMPARE(v.entryTime, kEntryTime);
         QCOMPARE(v.nota, 31);
-        QCOMPARE(v.charge.stayTotal, 55.0 + 2 * 15.0);
+        QCOMPARE(v.charge.stayTotal, 55_reais + 15_reais * 2);
     }
 
     // Another workstation's board hears of the transfer (both rooms'
@@ -240,7 +241,7 @@ private slots:
             }
             done = true;
         });
-        QThread::msleep(500);
+        QVERIFY(waitForLockWaiter(*other));
         const bool waited = !done;
         taking->commit();
         taking.reset();
@@ -343,16 +344,16 @@ private slots:
         QCOMPARE(p.toCategoria, u"LUXO"_s);
         QCOMPARE(p.chargeHere.charged, 4);
         QCOMPARE(p.chargeThere.charged, 4);
-        QCOMPARE(p.chargeHere.stayTotal, 60.0);
-        QCOMPARE(p.chargeThere.stayTotal, 85.0);
-        QCOMPARE(p.consumptionTotal, 13.0);
-        QCOMPARE(p.totalHere, 73.0);
-        QCOMPARE(p.totalThere, 98.0);
+        QCOMPARE(p.chargeHere.stayTotal, 60_reais);
+        QCOMPARE(p.chargeThere.stayTotal, 85_reais);
+        QCOMPARE(p.consumptionTotal, 13_reais);
+        QCOMPARE(p.totalHere, 73_reais);
+        QCOMPARE(p.totalThere, 98_reais);
         // A target without a category costs nothing for the stay.
         const TransferPreview none =
             previewTransfer(*m_logon, u"0003"_s, u"0011"_s, QDateTime(kEntryDate, QTime(17, 35, 40)));
         QCOMPARE(none.toCategoria, QString());
-        QCOMPARE(none.totalThere, 13.0);
+        QCOMPARE(none.totalThere, 13_reais);
         // Nothing written by a comparison.
         QCOMPARE(count(u"select bloqueado from quartos where codigo = '0007'"_s), 0);
     }

@@ -435,8 +435,8 @@ private slots:
         m_db->exec(u"insert into categoria (id, nome, valor, adcional) values (1, 'SUITE', 50, 12.5)"_s);
         m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado, nota) values ('0005', 'CINCO', 1, 1, 12)"_s);
         m_db->exec(u"insert into formapaga (id, nome) values (1, 'DINHEIRO')"_s);
-        QVERIFY(openCash(logon, 10, u"MARIA"_s) > 0);
-        chargeLine(*m_db, u"0005"_s, u"SUCO LARANJA"_s, 12, 6, 2);
+        QVERIFY(openCash(logon, 10_reais, u"MARIA"_s) > 0);
+        chargeLine(*m_db, u"0005"_s, u"SUCO LARANJA"_s, 12, 6_reais, 2);
         stays::ClosingInput in;
         in.code = u"0005"_s;
         in.stayText = u"Permanencia : 14:05 a 16:20"_s;

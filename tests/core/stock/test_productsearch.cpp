@@ -6,6 +6,7 @@
 #include "core/stays/consumption.h"
 #include "core/stock/catalogue.h"
 #include "core/stock/productsearch.h"
+#include "support/moneycompare.h"
 #include "support/testdb.h"
 
 #include <QRandomGenerator>
@@ -473,7 +474,7 @@ private slots:
         QVERIFY(p);
         QCOMPARE(p->codigo, 7);
         QCOMPARE(p->nome, u"CERVEJA LATA"_s);
-        QCOMPARE(p->valor, 3.46);
+        QCOMPARE(p->valor, 3.46_reais);
         QVERIFY(!stays::findProduct(*db, u"7891000100109"_s));
     }
 };

@@ -74,7 +74,7 @@ private slots:
         auto w = shownWindow<TFormHistorico>(*m_db);
         const WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"LOG DO SISTEMA"_s);
-        auto *grid = d.find<QTableWidget>(u"DBGrid1"_s);
+        auto *grid = d.find<QTableWidget>(TFormHistorico::Names::logGrid);
         QCOMPARE(grid->columnCount(), 4);
         QStringList headers;
         for (int c = 0; c < 4; ++c)
@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(grid->item(0, 3)->text(), u"ACAO 249"_s);
         QCOMPARE(grid->item(199, 3)->text(), u"ACAO 50"_s);
         QCOMPARE(grid->item(0, 1)->text(), u"10/12/2026 10:00:00"_s);
-        QCOMPARE(d.label(u"LabelTotal"_s), u"200 registros"_s);
+        QCOMPARE(d.label(TFormHistorico::Names::total), u"200 registros"_s);
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
 
@@ -97,9 +97,9 @@ private slots:
         entry(u"2026-12-03 10:00:00"_s, u"ANA"_s, u"A2"_s);
         auto w = shownWindow<TFormHistorico>(*m_db);
         const WindowDriver d(w.get());
-        auto *grid = d.find<QTableWidget>(u"DBGrid1"_s);
+        auto *grid = d.find<QTableWidget>(TFormHistorico::Names::logGrid);
         QCOMPARE(column(grid, 3), (QStringList{u"A2"_s, u"B1"_s, u"A1"_s}));
-        auto *combo = d.find<QComboBox>(u"ComboOperador"_s);
+        auto *combo = d.find<QComboBox>(TFormHistorico::Names::operatorChoice);
         QCOMPARE(QApplication::focusWidget(), combo);
         // The operators found in the log, after a blank line for all.
         QCOMPARE(combo->count(), 3);
@@ -113,16 +113,16 @@ private slots:
         QCOMPARE(column(grid, 2), (QStringList{u"ANA"_s, u"ANA"_s}));
 
         // Range of days on top of the operator.
-        d.find<QCheckBox>(u"CheckPeriodo"_s)->setChecked(true);
-        QVERIFY(d.find<QDateEdit>(u"DateDe"_s)->isEnabled());
-        d.find<QDateEdit>(u"DateDe"_s)->setDate(QDate(2026, 12, 2));
-        d.find<QDateEdit>(u"DateAte"_s)->setDate(QDate(2026, 12, 3));
-        d.click(u"BtnFiltrar"_s);
+        d.find<QCheckBox>(TFormHistorico::Names::periodFilter)->setChecked(true);
+        QVERIFY(d.find<QDateEdit>(TFormHistorico::Names::dateFrom)->isEnabled());
+        d.find<QDateEdit>(TFormHistorico::Names::dateFrom)->setDate(QDate(2026, 12, 2));
+        d.find<QDateEdit>(TFormHistorico::Names::dateTo)->setDate(QDate(2026, 12, 3));
+        d.click(TFormHistorico::Names::filter);
         QCOMPARE(column(grid, 3), QStringList{u"A2"_s});
 
-        d.click(u"BtnLimpar"_s);
+        d.click(TFormHistorico::Names::clearFilter);
         QCOMPARE(column(grid, 3), (QStringList{u"A2"_s, u"B1"_s, u"A1"_s}));
-        QVERIFY(!d.find<QCheckBox>(u"CheckPeriodo"_s)->isChecked());
+        QVERIFY(!d.find<QCheckBox>(TFormHistorico::Names::periodFilter)->isChecked());
         QCOMPARE(combo->currentText(), QString());
         QVERIFY(m_prompts->messages().isEmpty());
     }
@@ -131,8 +131,8 @@ private slots:
     {
         auto w = shownWindow<TFormHistorico>(*m_db);
         const WindowDriver d(w.get());
-        QCOMPARE(d.find<QTableWidget>(u"DBGrid1"_s)->rowCount(), 0);
-        QCOMPARE(d.label(u"LabelTotal"_s), u"0 registros"_s);
+        QCOMPARE(d.find<QTableWidget>(TFormHistorico::Names::logGrid)->rowCount(), 0);
+        QCOMPARE(d.label(TFormHistorico::Names::total), u"0 registros"_s);
     }
 
     void actionsOfTheProgramAppear()
@@ -142,7 +142,7 @@ private slots:
         m_db->exec(u"update QUARTOS set BLOQUEADO = 1 where ID = 5"_s);
         auto w = shownWindow<TFormHistorico>(*m_db);
         const WindowDriver d(w.get());
-        auto *grid = d.find<QTableWidget>(u"DBGrid1"_s);
+        auto *grid = d.find<QTableWidget>(TFormHistorico::Names::logGrid);
         QVERIFY(grid->rowCount() >= 1);
         QCOMPARE(grid->item(0, 3)->text(), u"CHECK-IN APTO 0005"_s);
         QCOMPARE(grid->item(0, 2)->text(), u"ANA"_s);
@@ -151,14 +151,15 @@ private slots:
     void openedFromTheRibbon()
     {
         TFormPrincipal principal(m_fx->logon);
-        QToolButton *b = principal.command(u"dxBarLargeButton33"_s);
+        QToolButton *b = principal.command(TFormPrincipal::Names::logCommand);
         QVERIFY(b);
         QCOMPARE(b->text(), u"Logs do Sistema"_s);
         QVERIFY(b->isEnabled());
-        QVERIFY(principal.commandAvailable(u"dxBarLargeButton33"_s));
-        m_prompts->window(u"TFormHistorico"_s, [](WindowDriver &w) { w.click(u"BtnFechar"_s); });
+        QVERIFY(principal.commandAvailable(TFormPrincipal::Names::logCommand));
+        m_prompts->window(TFormHistorico::Names::window,
+                          [](WindowDriver &w) { w.click(TitledWindow::Names::close); });
         b->click();
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormHistorico"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{TFormHistorico::Names::window});
     }
 };
 

@@ -8,6 +8,7 @@
 #include "core/app/session.h"
 #include "gui/access/formmansen.h"
 #include "gui/main/formprincipal.h"
+#include "gui/registries/registrywidgets.h"
 #include "support/dbfixture.h"
 #include "support/windowdriver.h"
 
@@ -24,6 +25,7 @@ using namespace Qt::Literals::StringLiterals;
 using namespace vellamar;
 using namespace vellamar::gui;
 using namespace vellamar::test;
+using Names = TFormManSen::Names;
 
 class TestFormManSen : public QObject
 {
@@ -75,38 +77,42 @@ private slots:
         QVERIFY(showActive(&w));
         const WindowDriver d(&w);
         QCOMPARE(w.windowTitle(), u"Cadastro Usuario do Sistema"_s);
-        const std::pair<const char *, const char *> buttons[] = {
-            {"BitBtn3", "&Novo"}, {"BitBtn2", "&Excluir"}, {"BitBtn1", "&Retornar"}, {"BitBtn5", "&Confirmar"},
-            {"RadioGroup1Total", "Acesso total ao sistema"}, {"RadioGroup1Caixa", "Somente funções de caixa"}};
+        const std::pair<QLatin1StringView, const char *> buttons[] = {
+            {Names::newUser, "&Novo"},
+            {Names::deleteUser, "&Excluir"},
+            {Names::cancel, "&Retornar"},
+            {Names::confirm, "&Confirmar"},
+            {Names::fullAccess, "Acesso total ao sistema"},
+            {Names::cashOnly, "Somente funções de caixa"}};
         for (const auto &[name, caption] : buttons)
-            QCOMPARE(d.find<QAbstractButton>(QString::fromLatin1(name))->text(), QString::fromUtf8(caption));
-        QCOMPARE(d.find<QGroupBox>(u"RadioGroup1"_s)->title(), u"Tipo de Acesso"_s);
-        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+            QCOMPARE(d.find<QAbstractButton>(name)->text(), QString::fromUtf8(caption));
+        QCOMPARE(d.find<QGroupBox>(Names::accessLevel)->title(), u"Tipo de Acesso"_s);
+        auto *grid = d.find<QTableView>(RegistryWidgetNames::recordGrid);
         QCOMPARE(grid->model()->columnCount(), 2);
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), u"NOME"_s);
         QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), u"CRIPTY"_s);
         QCOMPARE(grid->model()->index(1, 1).data().toString(), u"1"_s);
-        auto *nome = d.find<QLineEdit>(u"DBEdit1"_s);
-        auto *senha = d.find<QLineEdit>(u"DBEdit2"_s);
+        auto *nome = d.find<QLineEdit>(Names::name);
+        auto *senha = d.find<QLineEdit>(Names::password);
         QCOMPARE(nome->text(), u"ADM"_s);
         QVERIFY(!nome->isEnabled()); // a name is typed only for a new user
         QCOMPARE(nome->maxLength(), 15);
         QCOMPARE(senha->maxLength(), 10);
         QCOMPARE(senha->echoMode(), QLineEdit::Password);
-        QVERIFY(d.find<QRadioButton>(u"RadioGroup1Total"_s)->isChecked());
-        d.clickRow(u"DBGrid1"_s, 1, 0);
+        QVERIFY(d.find<QRadioButton>(Names::fullAccess)->isChecked());
+        d.clickRow(RegistryWidgetNames::recordGrid, 1, 0);
         QCOMPARE(nome->text(), u"CAIXA"_s);
-        QVERIFY(d.find<QRadioButton>(u"RadioGroup1Caixa"_s)->isChecked());
+        QVERIFY(d.find<QRadioButton>(Names::cashOnly)->isChecked());
         QVERIFY(m_prompts->messages().isEmpty());
     }
 
     void novoLeavesNoEmptyLogin_data()
     {
         QTest::addColumn<QString>("leaveBy");
-        QTest::newRow("Retornar") << u"BitBtn1"_s;
-        QTest::newRow("close button") << u"BtnFechar"_s;
-        QTest::newRow("Excluir") << u"BitBtn2"_s;
-        QTest::newRow("Confirmar with nothing typed") << u"BitBtn5"_s;
+        QTest::newRow("Retornar") << QString(Names::cancel);
+        QTest::newRow("close button") << QString(TitledWindow::Names::close);
+        QTest::newRow("Excluir") << QString(Names::deleteUser);
+        QTest::newRow("Confirmar with nothing typed") << QString(Names::confirm);
     }
     void novoLeavesNoEmptyLogin()
     {
@@ -115,8 +121,8 @@ private slots:
         TFormManSen w(*m_db, u"ADM"_s);
         QVERIFY(showActive(&w));
         const WindowDriver d(&w);
-        d.click(u"BitBtn3"_s);
-        auto *nome = d.find<QLineEdit>(u"DBEdit1"_s);
+        d.click(Names::newUser);
+        auto *nome = d.find<QLineEdit>(Names::name);
         QVERIFY(w.isNew());
         QVERIFY(nome->isEnabled());
         QCOMPARE(QApplication::focusWidget(), nome);
@@ -125,7 +131,7 @@ private slots:
         QCOMPARE(stored(), QStringList{u"1 ADM X 0"_s});
         QCOMPARE(m_db->scalar(u"SELECT GEN_ID(SENHA, 0) FROM RDB$DATABASE"_s).toInt(), 1);
         QVERIFY(!emptyLoginOpens());
-        if (leaveBy == u"BitBtn5"_s)
+        if (leaveBy == Names::confirm)
             QCOMPARE(m_prompts->messages(), QStringList{u"Preencha \"Nome\". Nada foi gravado."_s});
         else
             QVERIFY(m_prompts->messages().isEmpty());
@@ -135,8 +141,8 @@ private slots:
     {
         QTest::addColumn<QString>("radio");
         QTest::addColumn<int>("level");
-        QTest::newRow("full access") << u"RadioGroup1Total"_s << 0;
-        QTest::newRow("cash only") << u"RadioGroup1Caixa"_s << 1;
+        QTest::newRow("full access") << QString(Names::fullAccess) << 0;
+        QTest::newRow("cash only") << QString(Names::cashOnly) << 1;
     }
     void addWithLevel()
     {
@@ -146,20 +152,20 @@ private slots:
         TFormManSen w(*m_db, u"ADM"_s);
         QVERIFY(showActive(&w));
         const WindowDriver d(&w);
-        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
-        d.click(u"BitBtn3"_s);
+        auto *grid = d.find<QTableView>(RegistryWidgetNames::recordGrid);
+        d.click(Names::newUser);
         // Enter moves on like Tab; what is typed shows in capitals.
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit1"_s), u"bia"_s);
-        QTest::keyClick(d.find<QLineEdit>(u"DBEdit1"_s), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit2"_s));
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"a'b"_s);
-        QCOMPARE(d.text(u"DBEdit2"_s), u"A'B"_s);
+        QTest::keyClicks(d.find<QLineEdit>(Names::name), u"bia"_s);
+        QTest::keyClick(d.find<QLineEdit>(Names::name), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(Names::password));
+        QTest::keyClicks(d.find<QLineEdit>(Names::password), u"a'b"_s);
+        QCOMPARE(d.text(Names::password), u"A'B"_s);
         d.click(radio);
         QCOMPARE(stored(), QStringList{u"1 ADM X 0"_s}); // nothing before "&Confirmar"
-        d.click(u"BitBtn5"_s);
+        d.click(Names::confirm);
         QCOMPARE(stored(), (QStringList{u"1 ADM X 0"_s, u"2 BIA A'B %1"_s.arg(level)}));
         QVERIFY(!w.isNew());
-        QVERIFY(!d.find<QLineEdit>(u"DBEdit1"_s)->isEnabled());
+        QVERIFY(!d.find<QLineEdit>(Names::name)->isEnabled());
         QCOMPARE(grid->currentIndex().row(), 1);
         QCOMPARE(grid->model()->index(1, 1).data().toString(), QString::number(level));
         // The login opens with it, at that level.
@@ -168,14 +174,14 @@ private slots:
         QCOMPARE(gate.confirm(m_fx->logon, u"bia"_s, u"a'b"_s, &match), LoginGate::Success);
         QCOMPARE(match.level, level);
         // Shown again from the row: away and back.
-        d.clickRow(u"DBGrid1"_s, 0, 0);
-        QVERIFY(d.find<QRadioButton>(u"RadioGroup1Total"_s)->isChecked());
-        d.clickRow(u"DBGrid1"_s, 1, 0);
-        QVERIFY(d.find<QRadioButton>(level == 1 ? u"RadioGroup1Caixa"_s : u"RadioGroup1Total"_s)->isChecked());
+        d.clickRow(RegistryWidgetNames::recordGrid, 0, 0);
+        QVERIFY(d.find<QRadioButton>(Names::fullAccess)->isChecked());
+        d.clickRow(RegistryWidgetNames::recordGrid, 1, 0);
+        QVERIFY(d.find<QRadioButton>(level == 1 ? Names::cashOnly : Names::fullAccess)->isChecked());
 
         // The level changed on an existing user, with its password.
-        d.click(level == 1 ? u"RadioGroup1Total"_s : u"RadioGroup1Caixa"_s);
-        d.click(u"BitBtn5"_s);
+        d.click(level == 1 ? Names::fullAccess : Names::cashOnly);
+        d.click(Names::confirm);
         QCOMPARE(stored().last(), u"2 BIA A'B %1"_s.arg(1 - level));
         QVERIFY(m_prompts->messages().isEmpty());
     }
@@ -196,15 +202,15 @@ private slots:
         TFormManSen w(*m_db, u"ZE"_s);
         QVERIFY(showActive(&w));
         const WindowDriver d(&w);
-        auto *senha = d.find<QLineEdit>(u"DBEdit2"_s);
+        auto *senha = d.find<QLineEdit>(Names::password);
         senha->selectAll();
         QTest::keyClicks(senha, u"nova"_s);
-        d.click(u"RadioGroup1Caixa"_s);
+        d.click(Names::cashOnly);
         m_prompts->answer(answer);
-        d.clickRow(u"DBGrid1"_s, 1, 0);
+        d.clickRow(RegistryWidgetNames::recordGrid, 1, 0);
         QCOMPARE(m_prompts->messages(), QStringList{u"Salvar as alterações do usuário ADM?"_s});
         QCOMPARE(stored(), after);
-        QCOMPARE(d.text(u"DBEdit1"_s), u"ZE"_s);
+        QCOMPARE(d.text(Names::name), u"ZE"_s);
         QVERIFY(!w.isDirty());
     }
 
@@ -215,27 +221,27 @@ private slots:
         TFormManSen w(*m_db, u"caixa"_s);
         QVERIFY(showActive(&w));
         const WindowDriver d(&w);
-        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        auto *grid = d.find<QTableView>(RegistryWidgetNames::recordGrid);
         const QStringList before = stored();
 
         // A name already taken, in another case.
-        d.click(u"BitBtn3"_s);
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit1"_s), u"CAIXA"_s);
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"1"_s);
-        d.click(u"BitBtn5"_s);
+        d.click(Names::newUser);
+        QTest::keyClicks(d.find<QLineEdit>(Names::name), u"CAIXA"_s);
+        QTest::keyClicks(d.find<QLineEdit>(Names::password), u"1"_s);
+        d.click(Names::confirm);
         QCOMPARE(m_prompts->messages(), QStringList{u"Já existe um usuário com o nome CAIXA. Nada foi gravado."_s});
         QVERIFY(w.isNew()); // what was typed stays to correct
-        QCOMPARE(d.text(u"DBEdit1"_s), u"CAIXA"_s);
-        d.click(u"BitBtn2"_s); // drops the new user
+        QCOMPARE(d.text(Names::name), u"CAIXA"_s);
+        d.click(Names::deleteUser); // drops the new user
         QVERIFY(!w.isNew());
         QCOMPARE(stored(), before);
 
         // The last user with full access, and the user logged in.
         m_prompts->clearMessages();
-        d.clickRow(u"DBGrid1"_s, 0, 0);
-        d.click(u"BitBtn2"_s);
-        d.clickRow(u"DBGrid1"_s, 1, 0);
-        d.click(u"BitBtn2"_s);
+        d.clickRow(RegistryWidgetNames::recordGrid, 0, 0);
+        d.click(Names::deleteUser);
+        d.clickRow(RegistryWidgetNames::recordGrid, 1, 0);
+        d.click(Names::deleteUser);
         QCOMPARE(m_prompts->messages(),
                  (QStringList{u"Excluir Usuario?"_s,
                               u"ADM é o último usuário com acesso total ao sistema e não pode ser excluído."_s,
@@ -247,14 +253,14 @@ private slots:
         insertUser(3, "ZE", "Z", 0);
         m_prompts->clearMessages();
         m_prompts->no();
-        d.click(u"BitBtn2"_s); // the list is read again, the first user current
+        d.click(Names::deleteUser); // the list is read again, the first user current
         QCOMPARE(stored().size(), 3);
         QCOMPARE(grid->model()->rowCount(), 3);
-        QCOMPARE(d.text(u"DBEdit1"_s), u"ADM"_s);
-        d.click(u"BitBtn2"_s);
+        QCOMPARE(d.text(Names::name), u"ADM"_s);
+        d.click(Names::deleteUser);
         QCOMPARE(m_prompts->messages(), (QStringList{u"Excluir Usuario?"_s, u"Excluir Usuario?"_s}));
         QCOMPARE(stored(), (QStringList{u"2 caixa Y 1"_s, u"3 ZE Z 0"_s}));
-        QCOMPARE(d.text(u"DBEdit1"_s), u"caixa"_s); // the first user is current
+        QCOMPARE(d.text(Names::name), u"caixa"_s); // the first user is current
     }
 
     void ribbonOpensIt()
@@ -266,15 +272,13 @@ private slots:
         TFormPrincipal principal(m_fx->logon);
         principal.show();
         QVERIFY(QTest::qWaitForWindowExposed(&principal));
-        QToolButton *command = principal.command(u"dxBarLargeButton20"_s);
+        QToolButton *command = principal.command(TFormPrincipal::Names::usersCommand);
         QCOMPARE(command->text(), u"Cadastro Usúario"_s);
         QVERIFY(command->isEnabled());
         // The operator of the session is the one the window keeps.
-        m_prompts->window(u"TFormManSen"_s, [&](WindowDriver &d) {
-            d.click(u"BitBtn2"_s);
-        });
+        m_prompts->window(Names::window, [&](WindowDriver &d) { d.click(Names::deleteUser); });
         QTest::mouseClick(command, Qt::LeftButton);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormManSen"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{Names::window});
         QCOMPARE(m_prompts->messages(),
                  (QStringList{u"Excluir Usuario?"_s,
                               u"MARIA é o usuário que está usando o sistema e não pode ser excluído."_s}));

@@ -20,6 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 using namespace vellamar;
 using namespace vellamar::gui;
 using namespace vellamar::test;
+using Names = TFormPrimeiroUso::Names;
 
 class TestFormPrimeiroUso : public QObject
 {
@@ -32,11 +33,15 @@ class TestFormPrimeiroUso : public QObject
 
     static void fill(const WindowDriver &d)
     {
-        const std::pair<const char *, const char *> values[] = {
-            {"EditEmpresa", "pousada sol"}, {"EditEndereco", "rua b"}, {"EditCidade", "ubatuba"},
-            {"EditEstado", "sp"}, {"EditUsuario", "ze"}, {"EditSenha", "123"}, {"EditSenha2", "123"}};
+        const std::pair<QLatin1StringView, const char *> values[] = {{Names::houseName, "pousada sol"},
+                                                                     {Names::address, "rua b"},
+                                                                     {Names::city, "ubatuba"},
+                                                                     {Names::state, "sp"},
+                                                                     {Names::user, "ze"},
+                                                                     {Names::password, "123"},
+                                                                     {Names::passwordAgain, "123"}};
         for (const auto &[name, value] : values)
-            d.type(QString::fromLatin1(name), QString::fromLatin1(value));
+            d.type(name, QString::fromLatin1(value));
     }
 
 private slots:
@@ -58,11 +63,12 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("confirms");
         QTest::addColumn<QString>("next"); // where the focus goes when it does not
-        QTest::newRow("last field confirms") << u"EditSenha2"_s << true << QString();
-        QTest::newRow("\"Confirmar e Salvar\" confirms") << u"BitBtn1"_s << true << QString();
-        QTest::newRow("demonstration box confirms") << u"CheckDemo"_s << true << QString();
-        QTest::newRow("a field before moves on") << u"EditCidade"_s << false << u"EditEstado"_s;
-        QTest::newRow("the first password moves on") << u"EditSenha"_s << false << u"EditSenha2"_s;
+        QTest::newRow("last field confirms") << QString(Names::passwordAgain) << true << QString();
+        QTest::newRow("\"Confirmar e Salvar\" confirms") << QString(Names::confirm) << true << QString();
+        QTest::newRow("demonstration box confirms") << QString(Names::demoData) << true << QString();
+        QTest::newRow("a field before moves on") << QString(Names::city) << false << QString(Names::state);
+        QTest::newRow("the first password moves on")
+            << QString(Names::password) << false << QString(Names::passwordAgain);
     }
     void enterKey()
     {
@@ -113,7 +119,7 @@ private slots:
         auto w = shownWindow<TFormPrimeiroUso>(*m_fx->db);
         const WindowDriver d(w.get());
         if (!typed.isEmpty())
-            d.type(u"EditEmpresa"_s, typed);
+            d.type(Names::houseName, typed);
         if (!answer.isEmpty())
             m_prompts->answer(answer);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -124,7 +130,7 @@ private slots:
         if (left)
             QCOMPARE(w->result(), int(QDialog::Rejected));
         else
-            QCOMPARE(d.text(u"EditEmpresa"_s), typed.toUpper());
+            QCOMPARE(d.text(Names::houseName), typed.toUpper());
         QVERIFY(!w->written());
         QCOMPARE(users(), 0);
     }

@@ -58,8 +58,8 @@ private slots:
         TFormProtecao w(*m_logon);
         showAndFocus(w);
         const WindowDriver d(&w);
-        auto *name = d.find<QLineEdit>(u"Edit2"_s);
-        auto *pass = d.find<QLineEdit>(u"Edit1"_s);
+        auto *name = d.find<QLineEdit>(TFormProtecao::Names::user);
+        auto *pass = d.find<QLineEdit>(TFormProtecao::Names::password);
         QCOMPARE(QApplication::focusWidget(), name);
         QTest::keyClicks(name, u"maria"_s);
         QCOMPARE(name->text(), u"MARIA"_s); // shown in capitals
@@ -82,11 +82,11 @@ private slots:
         TFormProtecao w(*m_logon);
         showAndFocus(w);
         const WindowDriver d(&w);
-        auto *name = d.find<QLineEdit>(u"Edit2"_s);
-        auto *pass = d.find<QLineEdit>(u"Edit1"_s);
-        auto *confirm = d.find<QPushButton>(u"BitBtn1"_s);
+        auto *name = d.find<QLineEdit>(TFormProtecao::Names::user);
+        auto *pass = d.find<QLineEdit>(TFormProtecao::Names::password);
+        auto *confirm = d.find<QPushButton>(TFormProtecao::Names::confirm);
         QCOMPARE(confirm->text(), u"Confirmar"_s);
-        QCOMPARE(d.find<QPushButton>(u"BitBtn2"_s)->text(), u"Sair"_s);
+        QCOMPARE(d.find<QPushButton>(TFormProtecao::Names::cancel)->text(), u"Sair"_s);
         name->setText(u"MARIA"_s);
         pass->setText(u"ERRADA"_s);
         for (int i = 1; i <= 3; ++i) {
@@ -110,7 +110,7 @@ private slots:
     {
         TFormProtecao w(*m_logon);
         showAndFocus(w);
-        WindowDriver(&w).click(u"BitBtn2"_s);
+        WindowDriver(&w).click(TFormProtecao::Names::cancel);
         QVERIFY(!w.succeeded());
         QVERIFY(!w.exhausted());
         QCOMPARE(w.result(), int(QDialog::Rejected));
@@ -119,10 +119,11 @@ private slots:
     void emptyUsersTableLeadsToFirstRun()
     {
         m_db->exec(u"delete from quillon"_s);
-        m_prompts->window(u"TFormPrimeiroUso"_s, [](WindowDriver &) {}); // closed without writing
+        m_prompts->window(TFormPrimeiroUso::Names::window, [](WindowDriver &) {}); // closed without writing
         TFormPrincipal principal(*m_logon);
         QVERIFY(!principal.startUp());
-        QCOMPARE(m_prompts->windows(), QStringList({u"TFormPrimeiroUso"_s})); // never a login nobody can pass
+        QCOMPARE(m_prompts->windows(),
+                 QStringList({TFormPrimeiroUso::Names::window})); // never a login nobody can pass
     }
 
     void firstRunWindowWritesThenLogin()
@@ -131,32 +132,38 @@ private slots:
         QString cidade;
         bool writtenEarly = true;
         bool demoChecked = true;
-        m_prompts->window(u"TFormPrimeiroUso"_s, [&](WindowDriver &d) {
+        m_prompts->window(TFormPrimeiroUso::Names::window, [&](WindowDriver &d) {
+            using Names = TFormPrimeiroUso::Names;
             auto *first = qobject_cast<TFormPrimeiroUso *>(d.window());
-            const std::pair<const char *, const char *> values[] = {
-                {"EditEmpresa", "pousada sol"}, {"EditEndereco", "rua b"}, {"EditCidade", "ubatuba"},
-                {"EditEstado", "sp"}, {"EditUsuario", "ze"}, {"EditSenha", "123"}, {"EditSenha2", "124"}};
+            const std::pair<QLatin1StringView, const char *> values[] = {{Names::houseName, "pousada sol"},
+                                                                         {Names::address, "rua b"},
+                                                                         {Names::city, "ubatuba"},
+                                                                         {Names::state, "sp"},
+                                                                         {Names::user, "ze"},
+                                                                         {Names::password, "123"},
+                                                                         {Names::passwordAgain, "124"}};
             for (const auto &[n, v] : values)
-                d.type(QString::fromLatin1(n), QString::fromLatin1(v));
-            cidade = d.text(u"EditCidade"_s);
-            d.click(u"BitBtn1"_s); // passwords differ
+                d.type(n, QString::fromLatin1(v));
+            cidade = d.text(Names::city);
+            d.click(Names::confirm); // passwords differ
             const QStringList messages = m_prompts->messages();
             if (messages.isEmpty() || !messages.last().contains(u"senhas"_s))
                 return;
             writtenEarly = first->written();
-            d.find<QLineEdit>(u"EditSenha2"_s)->clear();
-            d.type(u"EditSenha2"_s, u"123"_s);
-            demoChecked = d.find<QCheckBox>(u"CheckDemo"_s)->isChecked();
-            d.click(u"BitBtn1"_s);
+            d.find<QLineEdit>(Names::passwordAgain)->clear();
+            d.type(Names::passwordAgain, u"123"_s);
+            demoChecked = d.find<QCheckBox>(Names::demoData)->isChecked();
+            d.click(Names::confirm);
         });
-        m_prompts->window(u"TFormProtecao"_s, [](WindowDriver &d) {
-            d.find<QLineEdit>(u"Edit2"_s)->setText(u"ZE"_s);
-            d.find<QLineEdit>(u"Edit1"_s)->setText(u"123"_s);
-            d.click(u"BitBtn1"_s);
+        m_prompts->window(TFormProtecao::Names::window, [](WindowDriver &d) {
+            d.find<QLineEdit>(TFormProtecao::Names::user)->setText(u"ZE"_s);
+            d.find<QLineEdit>(TFormProtecao::Names::password)->setText(u"123"_s);
+            d.click(TFormProtecao::Names::confirm);
         });
         TFormPrincipal principal(*m_logon);
         QVERIFY(principal.startUp());
-        QCOMPARE(m_prompts->windows(), QStringList({u"TFormPrimeiroUso"_s, u"TFormProtecao"_s}));
+        QCOMPARE(m_prompts->windows(),
+                 QStringList({TFormPrimeiroUso::Names::window, TFormProtecao::Names::window}));
         QCOMPARE(cidade, u"UBATUBA"_s); // shown in capitals
         QVERIFY(!writtenEarly);         // differing passwords wrote nothing
         QVERIFY(!demoChecked);          // demonstration data only when asked

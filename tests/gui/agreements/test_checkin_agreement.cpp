@@ -57,14 +57,14 @@ private slots:
     {
         auto w = shownWindow<TFormCheckIn>(m_fx->logon, u"0005"_s, u"CINCO"_s);
         const WindowDriver d(w.get());
-        auto *combo = d.find<QComboBox>(u"ComboConvenio"_s);
+        auto *combo = d.find<QComboBox>(TFormCheckIn::Names::agreement);
         QCOMPARE(combo->count(), 3);
         QCOMPARE(combo->itemText(0), u"(sem convênio)"_s);
         QCOMPARE(combo->itemText(1), u"EMPRESA ALFA"_s);
         QCOMPARE(combo->currentIndex(), 0);
-        QVERIFY(!d.find<SearchPanel>(u"PesquisaHospede"_s)->isVisible());
+        QVERIFY(!d.find<SearchPanel>(TFormCheckIn::Names::guestSearch)->isVisible());
         // Enter confirms at once, as before.
-        QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(u"BitBtn3"_s));
+        QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(TFormCheckIn::Names::confirm));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QCOMPARE(count(u"select count(*) from QUARTOS where CODIGO = '0005' and BLOQUEADO = 1"_s), 1);
@@ -89,31 +89,31 @@ private slots:
         const WindowDriver d(w.get());
         // By keyboard: Tab from "Confirmar e Salvar" reaches the agreement
         // list (past "Hóspede / Placa"), an arrow chooses one and the guest search opens.
-        auto *combo = d.find<QComboBox>(u"ComboConvenio"_s);
+        auto *combo = d.find<QComboBox>(TFormCheckIn::Names::agreement);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), combo);
         QTest::keyClick(combo, Qt::Key_Down);
         QCOMPARE(combo->currentIndex(), 1);
-        auto *panel = d.find<SearchPanel>(u"PesquisaHospede"_s);
+        auto *panel = d.find<SearchPanel>(TFormCheckIn::Names::guestSearch);
         QVERIFY(panel->isVisible());
 
         // No guest picked yet: refused, nothing written, still open.
-        d.click(u"BitBtn3"_s);
+        d.click(TFormCheckIn::Names::confirm);
         QCOMPARE(m_prompts->messages().value(0),
                  u"Escolha o hóspede do convênio: digite o CPF ou o nome e escolha-o na lista."_s);
         QVERIFY(w->isVisible());
         QCOMPARE(count(u"select count(*) from QUARTOS where BLOQUEADO = 1"_s), 0);
 
-        d.type(u"Edit1"_s, typed);
-        QCOMPARE(d.find<QTableWidget>(u"DBGrid1"_s)->rowCount(), 1);
-        d.key(u"Edit1"_s, Qt::Key_Return);  // to the list
-        d.key(u"DBGrid1"_s, Qt::Key_Return); // picks
-        QCOMPARE(d.label(u"LabelHospede"_s), name);
+        d.type(SearchPanel::Names::entry, typed);
+        QCOMPARE(d.find<QTableWidget>(SearchPanel::Names::list)->rowCount(), 1);
+        d.key(SearchPanel::Names::entry, Qt::Key_Return); // to the list
+        d.key(SearchPanel::Names::list, Qt::Key_Return);  // picks
+        QCOMPARE(d.label(TFormCheckIn::Names::guest), name);
         QVERIFY(w->agreementStay());
         QCOMPARE(w->agreementStay()->cliente, guest);
 
-        d.click(u"BitBtn3"_s);
+        d.click(TFormCheckIn::Names::confirm);
         QCOMPARE(w->result(), int(QDialog::Accepted));
         const int nota = count(u"select NOTA from QUARTOS where CODIGO = '0005'"_s);
         const ResultSet r = m_db->select(u"select * from RESERVA"_s);
@@ -132,16 +132,16 @@ private slots:
     {
         auto w = shownWindow<TFormCheckIn>(m_fx->logon, u"0005"_s, u"CINCO"_s);
         const WindowDriver d(w.get());
-        auto *combo = d.find<QComboBox>(u"ComboConvenio"_s);
+        auto *combo = d.find<QComboBox>(TFormCheckIn::Names::agreement);
         combo->setCurrentIndex(2);
-        d.type(u"Edit1"_s, u"ANA"_s);
-        d.key(u"Edit1"_s, Qt::Key_Return);
-        d.key(u"DBGrid1"_s, Qt::Key_Return);
+        d.type(SearchPanel::Names::entry, u"ANA"_s);
+        d.key(SearchPanel::Names::entry, Qt::Key_Return);
+        d.key(SearchPanel::Names::list, Qt::Key_Return);
         QVERIFY(w->agreementStay());
         combo->setCurrentIndex(0);
         QVERIFY(!w->agreementStay());
-        QVERIFY(!d.find<SearchPanel>(u"PesquisaHospede"_s)->isVisible());
-        d.click(u"BitBtn3"_s);
+        QVERIFY(!d.find<SearchPanel>(TFormCheckIn::Names::guestSearch)->isVisible());
+        d.click(TFormCheckIn::Names::confirm);
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QCOMPARE(count(u"select count(*) from RESERVA"_s), 0);
     }

@@ -9,6 +9,7 @@
 #include "report/preview.h"
 #include "support/dbfixture.h"
 #include "support/modedatabases.h"
+#include "support/moneycompare.h"
 #include "support/windowdriver.h"
 
 #include <QComboBox>
@@ -23,6 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 using namespace vellamar;
 using namespace vellamar::gui;
 using namespace vellamar::test;
+using Names = TFormRelConvenio::Names;
 
 class TestFormRelConvenio : public QObject
 {
@@ -48,7 +50,7 @@ class TestFormRelConvenio : public QObject
 
     void expectPreview(QStringList *texts)
     {
-        m_prompts->window(u"TFormPreview"_s, [texts](WindowDriver &w) {
+        m_prompts->window(report::PreviewWindow::Names::window, [texts](WindowDriver &w) {
             auto *p = qobject_cast<report::PreviewWindow *>(w.window());
             QVERIFY(p);
             *texts = p->document().texts();
@@ -80,22 +82,25 @@ private slots:
         auto w = shownWindow<TFormRelConvenio>(m_fx->logon);
         const WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"RELATÓRIO POR CONVÊNIO"_s);
-        QCOMPARE(d.label(u"Label1"_s), u"Selecione um convênio"_s);
-        auto *list = d.find<QComboBox>(u"DBLookupComboBox1"_s);
+        QCOMPARE(d.label(Names::agreementCaption), u"Selecione um convênio"_s);
+        auto *list = d.find<QComboBox>(Names::agreement);
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->itemText(0), u"PRIMEIRO"_s);
         QCOMPARE(list->currentIndex(), 0);
         QCOMPARE(w->chosenAgreement()->id, 1);
         const QDate today = QDate::currentDate();
-        QCOMPARE(d.find<QDateEdit>(u"CalendarPicker2"_s)->date(), today);
-        QCOMPARE(d.find<QDateEdit>(u"CalendarPicker3"_s)->date(), today.addDays(30));
-        QCOMPARE(d.find<QGroupBox>(u"RadioGroup1"_s)->title(), u"Filtro"_s);
-        const QStringList captions{u"Reservados"_s, u"Ocupados"_s, u"Check Out"_s, u"Todos"_s};
-        for (int i = 0; i < 4; ++i)
-            QCOMPARE(d.find<QRadioButton>(u"RadioGroup1_%1"_s.arg(i))->text(), captions.at(i));
-        QVERIFY(d.find<QRadioButton>(u"RadioGroup1_3"_s)->isChecked());
-        QCOMPARE(d.find<QPushButton>(u"BitBtn2"_s)->text(), u"Rel p/convênio"_s);
-        d.click(u"BitBtn3"_s);
+        QCOMPARE(d.find<QDateEdit>(Names::dateFrom)->date(), today);
+        QCOMPARE(d.find<QDateEdit>(Names::dateTo)->date(), today.addDays(30));
+        QCOMPARE(d.find<QGroupBox>(Names::stateFilter)->title(), u"Filtro"_s);
+        const std::pair<QLatin1StringView, QString> filters[] = {{Names::reservedFilter, u"Reservados"_s},
+                                                                 {Names::occupiedFilter, u"Ocupados"_s},
+                                                                 {Names::checkedOutFilter, u"Check Out"_s},
+                                                                 {Names::allFilter, u"Todos"_s}};
+        for (const auto &[name, caption] : filters)
+            QCOMPARE(d.find<QRadioButton>(name)->text(), caption);
+        QVERIFY(d.find<QRadioButton>(Names::allFilter)->isChecked());
+        QCOMPARE(d.find<QPushButton>(Names::print)->text(), u"Rel p/convênio"_s);
+        d.click(Names::cancel);
         QVERIFY(!w->isVisible());
     }
 
@@ -113,11 +118,11 @@ private slots:
 
         auto w = shownWindow<TFormRelConvenio>(m_fx->logon);
         const WindowDriver d(w.get());
-        d.find<QComboBox>(u"DBLookupComboBox1"_s)->setCurrentIndex(1);
+        d.find<QComboBox>(Names::agreement)->setCurrentIndex(1);
         QStringList texts;
         expectPreview(&texts);
-        d.press(u"BitBtn2"_s);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormPreview"_s});
+        d.press(Names::print);
+        QCOMPARE(m_prompts->windows(), QStringList{report::PreviewWindow::Names::window});
         QVERIFY(m_prompts->messages().isEmpty());
         QVERIFY2(texts.contains(u"RELATÁRIO POR : AGENCIA DE VIAGENS E TUR"_s), qPrintable(texts.join(u" | "_s)));
         QVERIFY(texts.contains(u"POUSADA VELLAMAR"_s));
@@ -129,12 +134,12 @@ private slots:
         QVERIFY(texts.contains(u"205,00"_s));
         QVERIFY(texts.contains(u"JOAO DA SILVA"_s));
         QCOMPARE(w->lastReport().rows.size(), 3);
-        QCOMPARE(w->lastReport().pago, 205.0);
+        QCOMPARE(w->lastReport().pago, 205_reais);
 
         // Only the occupied ones.
-        d.click(u"RadioGroup1_1"_s);
+        d.click(Names::occupiedFilter);
         expectPreview(&texts);
-        d.press(u"BitBtn2"_s);
+        d.press(Names::print);
         QCOMPARE(w->lastReport().rows.size(), 1);
         QCOMPARE(w->lastReport().rows.at(0).reserva, 50);
         QCOMPARE(texts.count(u"CHECK-OUT"_s), 1); // the column title alone
@@ -146,11 +151,11 @@ private slots:
     {
         auto w = shownWindow<TFormRelConvenio>(m_fx->logon);
         const WindowDriver d(w.get());
-        QCOMPARE(d.find<QComboBox>(u"DBLookupComboBox1"_s)->count(), 0);
+        QCOMPARE(d.find<QComboBox>(Names::agreement)->count(), 0);
         QVERIFY(!w->chosenAgreement());
         QStringList texts;
         expectPreview(&texts);
-        d.press(u"BitBtn2"_s);
+        d.press(Names::print);
         QVERIFY(w->lastReport().rows.isEmpty());
         QVERIFY(texts.contains(u"RELATÁRIO POR : "_s) || texts.contains(u"RELATÁRIO POR :"_s));
     }
@@ -159,14 +164,14 @@ private slots:
     void openedFromTheRibbon()
     {
         TFormPrincipal principal(m_fx->logon);
-        QToolButton *b = principal.command(u"dxBarLargeButton31"_s);
+        QToolButton *b = principal.command(TFormPrincipal::Names::agreementReportCommand);
         QVERIFY(b);
         QVERIFY(principal.ribbon()->items().contains(b));
         QVERIFY(b->isEnabled());
-        QVERIFY(principal.commandAvailable(u"dxBarLargeButton31"_s));
-        m_prompts->window(u"TFormRelConvenio"_s, [](WindowDriver &w) { w.click(u"BitBtn3"_s); });
+        QVERIFY(principal.commandAvailable(TFormPrincipal::Names::agreementReportCommand));
+        m_prompts->window(Names::window, [](WindowDriver &w) { w.click(Names::cancel); });
         b->click();
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormRelConvenio"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{Names::window});
     }
 };
 

@@ -10,6 +10,7 @@
 #include "gui/cash/formcaixa.h"
 #include "gui/registries/formcategoria.h"
 #include "gui/registries/formtipos.h"
+#include "gui/registries/searchpanel.h"
 #include "gui/stays/forminsitens2.h"
 #include "gui/stays/formlcpro.h"
 #include "gui/stock/formmovest.h"
@@ -109,17 +110,17 @@ private slots:
             u"insert into QUARTOS (CODIGO, NOME, BLOQUEADO, NOTA) values ('0005', 'CINCO', 1, 12)"_s);
         auto w = shownWindow<TFormInsItens2>(m_fx->logon, stayOf(*m_fx->db, u"0005"_s));
         const WindowDriver d(w.get());
-        auto *code = d.find<QLineEdit>(u"Edit1"_s);
-        auto *quantity = d.find<QLineEdit>(u"Edit2"_s);
+        auto *code = d.find<QLineEdit>(TFormInsItens2::Names::productCode);
+        auto *quantity = d.find<QLineEdit>(TFormInsItens2::Names::quantity);
         code->setFocus();
         QTest::keyClicks(code, u"7"_s);
         QTest::keyClick(code, Qt::Key_Return); // on to the quantity, all of it selected
-        QCOMPARE(d.label(u"LabelNome"_s), u"CERVEJA LATA"_s);
-        QCOMPARE(focused(), u"Edit2"_s);
+        QCOMPARE(d.label(TFormInsItens2::Names::productName), u"CERVEJA LATA"_s);
+        QCOMPARE(focused(), TFormInsItens2::Names::quantity);
         QTest::keyClicks(quantity, keys);
         QCOMPARE(quantity->text(), shown);
         QTest::keyClick(quantity, Qt::Key_Return); // on to "Confirmar"
-        QCOMPARE(focused(), u"BitBtn1"_s);
+        QCOMPARE(focused(), TFormInsItens2::Names::confirm);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         if (told.isEmpty()) {
             QCOMPARE(m_prompts->messages(), QStringList());
@@ -131,7 +132,7 @@ private slots:
         QCOMPARE(m_prompts->messages(), QStringList{told});
         QCOMPARE(m_prompts->titles(), QStringList{u"ATENÇÃO"_s});
         QVERIFY(w->isVisible());
-        QCOMPARE(focused(), u"Edit2"_s); // corrected where it was typed
+        QCOMPARE(focused(), TFormInsItens2::Names::quantity); // corrected where it was typed
         QCOMPARE(quantity->selectedText(), shown);
         QCOMPARE(count(u"select count(*) from CONSUMO"_s), 0);
         // Corrected, it goes through.
@@ -172,19 +173,19 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, told);
         prepare();
-        const int opened = closing ? openCash(m_fx->logon, 10, u"MARIA"_s) : 0;
+        const int opened = closing ? openCash(m_fx->logon, 10_reais, u"MARIA"_s) : 0;
         const qlonglong drawn = m_fx->db->scalar(u"select gen_id(CAIXA, 0) from rdb$database"_s).toLongLong();
         auto w = shownWindow<TFormCaixa>(m_fx->logon);
         const WindowDriver d(w.get());
         QCOMPARE(w->closingMode(), closing);
-        const QString field = closing ? u"EditContado"_s : u"Edit1"_s;
+        const QString field = closing ? TFormCaixa::Names::countedAmount : TFormCaixa::Names::openingAmount;
         auto *edit = d.find<QLineEdit>(field);
         QCOMPARE(focused(), field);
         edit->selectAll();
         QTest::keyClicks(edit, keys);
         QCOMPARE(edit->text(), shown);
         QTest::keyClick(edit, Qt::Key_Return); // on to the button
-        QCOMPARE(focused(), u"BitBtn3"_s);
+        QCOMPARE(focused(), TFormCaixa::Names::confirm);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         if (told.isEmpty()) {
             QCOMPARE(m_prompts->messages(), QStringList());
@@ -214,16 +215,16 @@ private slots:
         prepare();
         auto w = shownWindow<TFormMovEst>(m_fx->logon);
         const WindowDriver d(w.get());
-        retype(d.find<QLineEdit>(u"Edit1"_s), u"7"_s);
-        QTest::keyClick(d.find<QLineEdit>(u"Edit1"_s), Qt::Key_Tab);
-        QCOMPARE(d.label(u"Label2"_s), u"CERVEJA LATA"_s);
-        d.find<QLineEdit>(u"MaskEdit2"_s)->setText(u"0"_s);
-        auto *quantity = d.find<QLineEdit>(u"Edit3"_s);
+        retype(d.find<QLineEdit>(TFormMovEst::Names::productCode), u"7"_s);
+        QTest::keyClick(d.find<QLineEdit>(TFormMovEst::Names::productCode), Qt::Key_Tab);
+        QCOMPARE(d.label(TFormMovEst::Names::productName), u"CERVEJA LATA"_s);
+        d.find<QLineEdit>(TFormMovEst::Names::kind)->setText(u"0"_s);
+        auto *quantity = d.find<QLineEdit>(TFormMovEst::Names::quantity);
         retype(quantity, u"dez 10000"_s);
         QCOMPARE(quantity->text(), u"10000"_s);
-        d.click(u"BitBtn1"_s);
+        d.click(TFormMovEst::Names::confirm);
         QCOMPARE(m_prompts->messages(), QStringList{u"\"Quantidade\" aceita no máximo 9.999. Nada foi gravado."_s});
-        QCOMPARE(focused(), u"Edit3"_s);
+        QCOMPARE(focused(), TFormMovEst::Names::quantity);
         QCOMPARE(count(u"select count(*) from ESTFIC"_s), 0);
     }
 
@@ -235,20 +236,20 @@ private slots:
         prepare();
         auto w = shownWindow<TFormCategoria>(m_fx->logon);
         const WindowDriver d(w.get());
-        auto *nome = d.find<QLineEdit>(u"DBEdit2"_s);
+        auto *nome = d.find<QLineEdit>(TFormCategoria::Names::description);
         QTRY_COMPARE(QApplication::focusWidget(), nome);
         QTest::keyClicks(nome, u"suite"_s);
-        retype(d.find<QLineEdit>(u"DBEdit3"_s), u"50"_s);
-        retype(d.find<QLineEdit>(u"DBEdit4"_s), u"10000000"_s);
-        d.press(u"BitBtn1"_s);
+        retype(d.find<QLineEdit>(TFormCategoria::Names::basePrice), u"50"_s);
+        retype(d.find<QLineEdit>(TFormCategoria::Names::extraPrice), u"10000000"_s);
+        d.press(TFormCategoria::Names::save);
         QCOMPARE(m_prompts->messages().size(), 1);
         QVERIFY2(m_prompts->messages().value(0).endsWith(u"aceita no máximo 9.999.999,99. Nada foi gravado."_s),
                  qPrintable(m_prompts->messages().value(0)));
-        QCOMPARE(focused(), u"DBEdit4"_s);
+        QCOMPARE(focused(), TFormCategoria::Names::extraPrice);
         QCOMPARE(count(u"select count(*) from CATEGORIA"_s), 0);
         // At the bound it is written.
-        retype(d.find<QLineEdit>(u"DBEdit4"_s), u"9999999,99"_s);
-        d.press(u"BitBtn1"_s);
+        retype(d.find<QLineEdit>(TFormCategoria::Names::extraPrice), u"9999999,99"_s);
+        d.press(TFormCategoria::Names::save);
         QCOMPARE(m_prompts->messages().size(), 1);
         QCOMPARE(m_fx->db->scalar(u"select ADCIONAL from CATEGORIA"_s).toDouble(), 9999999.99);
     }
@@ -261,11 +262,11 @@ private slots:
         prepare();
         auto w = shownWindow<TFormLcPro>(m_fx->logon);
         const WindowDriver d(w.get());
-        auto *edit = d.find<QLineEdit>(u"Edit1"_s);
+        auto *edit = d.find<QLineEdit>(SearchPanel::Names::entry);
         QTRY_COMPARE(QApplication::focusWidget(), edit);
         typeKeys(edit, u"água"_s);
         QCOMPARE(edit->text(), u"ÁGUA"_s);
-        auto *grid = d.find<QTableWidget>(u"DBGrid1"_s);
+        auto *grid = d.find<QTableWidget>(SearchPanel::Names::list);
         QStringList listed;
         for (int r = 0; r < grid->rowCount(); ++r)
             listed << grid->item(r, 1)->text();
@@ -283,11 +284,11 @@ private slots:
         prepare();
         auto w = shownWindow<TFormTipos>(m_fx->logon);
         const WindowDriver d(w.get());
-        auto *nome = d.find<QLineEdit>(u"DBEdit2"_s);
+        auto *nome = d.find<QLineEdit>(TFormTipos::Names::description);
         QTRY_COMPARE(QApplication::focusWidget(), nome);
         typeKeys(nome, u"águas e refrigeração"_s);
         QCOMPARE(nome->text(), u"ÁGUAS E REFRIGERAÇÃO"_s);
-        d.press(u"BitBtn1"_s);
+        d.press(TFormTipos::Names::save);
         QCOMPARE(m_prompts->messages(), QStringList());
         QCOMPARE(m_fx->db->scalar(u"select NOME from TIPOS"_s).toString(), u"ÁGUAS E REFRIGERAÇÃO"_s);
     }

@@ -133,7 +133,7 @@ private slots:
         QVERIFY(showActive(&w));
         edit->setFocus();
         QTRY_VERIFY(edit->hasFocus());
-        auto *tabs = w.findChild<QTabBar *>(u"RibbonTabs"_s);
+        auto *tabs = w.findChild<QTabBar *>(Ribbon::Names::tabs);
         QVERIFY(tabs);
         const QImage plain = tabs->grab().toImage();
 

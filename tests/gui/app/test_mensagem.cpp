@@ -45,7 +45,7 @@ private slots:
         TFormMensagem m(u"aviso"_s, text, u"1"_s);
         const test::WindowDriver d(&m);
         QCOMPARE(m.height(), height);
-        QCOMPARE(d.find<QPushButton>(u"BitBtn1"_s)->size(), QSize(140, 42));
+        QCOMPARE(d.find<QPushButton>(TFormMensagem::Names::confirm)->size(), QSize(140, 42));
     }
 
     void titleAndButtons_data()
@@ -69,27 +69,27 @@ private slots:
         TFormMensagem m(title, u"texto"_s, kind);
         const test::WindowDriver d(&m);
         m.show();
-        QCOMPARE(d.find<QLabel>(u"Panel4"_s)->text(), shownTitle);
+        QCOMPARE(d.find<QLabel>(TFormMensagem::Names::title)->text(), shownTitle);
         QCOMPARE(m.windowTitle(), shownTitle);
-        QCOMPARE(d.find<QPushButton>(u"BitBtn1"_s)->text(), button1);
-        QCOMPARE(d.find<QPushButton>(u"BitBtn2"_s)->isVisible(), button2Visible);
+        QCOMPARE(d.find<QPushButton>(TFormMensagem::Names::confirm)->text(), button1);
+        QCOMPARE(d.find<QPushButton>(TFormMensagem::Names::decline)->isVisible(), button2Visible);
         if (button2Visible)
-            QCOMPARE(d.find<QPushButton>(u"BitBtn2"_s)->text(), u"Não"_s);
+            QCOMPARE(d.find<QPushButton>(TFormMensagem::Names::decline)->text(), u"Não"_s);
     }
 
     void answers()
     {
         // The real dialog through the seam, answered by clicking.
-        auto clickLater = [](const char *button) {
+        auto clickLater = [](QLatin1StringView button) {
             QTimer::singleShot(0, [button] {
                 auto *m = qobject_cast<TFormMensagem *>(QApplication::activeModalWidget());
                 QVERIFY(m);
-                QTest::mouseClick(m->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+                QTest::mouseClick(m->findChild<QPushButton *>(button), Qt::LeftButton);
             });
         };
-        clickLater("BitBtn1");
+        clickLater(TFormMensagem::Names::confirm);
         QCOMPARE(Mensagem(u"ATENÇÃO"_s, u"Pergunta?"_s, u"2"_s), u"S"_s);
-        clickLater("BitBtn2");
+        clickLater(TFormMensagem::Names::decline);
         QCOMPARE(Mensagem(u"ATENÇÃO"_s, u"Pergunta?"_s, u"2"_s), u"N"_s);
         QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
         QCOMPARE(Mensagem(u"ATENÇÃO"_s, u"Fechada sem botão"_s, u"2"_s), u"Fechada sem botão"_s);
@@ -130,7 +130,7 @@ private slots:
             auto *m = qobject_cast<TFormMensagem *>(QApplication::activeModalWidget());
             QVERIFY(m);
             centre = m->frameGeometry().center();
-            m->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+            m->findChild<QPushButton *>(TFormMensagem::Names::confirm)->click();
         });
         Mensagem(u"ATENÇÃO"_s, u"Centrada?"_s, u"1"_s, &owner);
         QVERIFY2((centre - owner.frameGeometry().center()).manhattanLength() <= 2,
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(w.windowTitle(), u"Configuração da Rede"_s);
         w.setTitle(u"Outro"_s);
         QCOMPARE(w.windowTitle(), u"Outro"_s);
-        QCOMPARE(d.label(u"LabelTitulo"_s), u"Outro"_s);
+        QCOMPARE(d.label(TitledWindow::Names::titleLabel), u"Outro"_s);
         QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
     }
 
@@ -222,12 +222,13 @@ private slots:
         test::PromptAnswers prompts;
         TFormSetupRede w(home.settingsFile());
         const test::WindowDriver d(&w);
-        auto *edit = d.find<QLineEdit>(u"Edit1"_s);
+        auto *edit = d.find<QLineEdit>(TFormSetupRede::Names::serverAddress);
         QCOMPARE(edit->text(), stored);
-        QVERIFY(d.find<QRadioButton>(u"RadioServidor"_s)->isChecked());
-        d.find<QRadioButton>(servidor ? u"RadioServidor"_s : u"RadioTerminal"_s)->setChecked(true);
+        QVERIFY(d.find<QRadioButton>(TFormSetupRede::Names::server)->isChecked());
+        d.find<QRadioButton>(servidor ? TFormSetupRede::Names::server : TFormSetupRede::Names::terminal)
+            ->setChecked(true);
         edit->setText(typed);
-        d.click(u"BitBtn1"_s);
+        d.click(TFormSetupRede::Names::confirm);
         QVERIFY(w.saved());
         const QStringList messages = prompts.messages();
         QCOMPARE(messages.size(), 1);
@@ -243,7 +244,7 @@ private slots:
         test::PromptAnswers prompts;
         TFormSetupRede w(home.path() + u"/missing/SetupRede.Ini"_s);
         w.show();
-        test::WindowDriver(&w).click(u"BitBtn1"_s);
+        test::WindowDriver(&w).click(TFormSetupRede::Names::confirm);
         QVERIFY(!w.saved());
         QVERIFY(w.isVisible());
         const QStringList messages = prompts.messages();
@@ -257,7 +258,8 @@ private slots:
     {
         test::TempHome home;
         TFormSetupRede w(settingsFilePath(home.path()));
-        const QString note = test::WindowDriver(&w).find<QPlainTextEdit>(u"Memo1"_s)->toPlainText();
+        const QString note =
+            test::WindowDriver(&w).find<QPlainTextEdit>(TFormSetupRede::Names::note)->toPlainText();
         const QStringList lines = note.split(u'\n');
         const int at = int(lines.indexOf(u"- Excluir os arquivos na pasta"_s));
         QVERIFY2(at >= 0, qPrintable(note));
@@ -271,7 +273,7 @@ private slots:
         test::TempHome home;
         TFormSetupRede w(home.settingsFile());
         w.show();
-        test::WindowDriver(&w).click(u"BitBtn2"_s);
+        test::WindowDriver(&w).click(TFormSetupRede::Names::cancel);
         QVERIFY(!w.saved());
         QVERIFY(!QFile::exists(home.settingsFile()));
     }

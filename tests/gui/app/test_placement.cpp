@@ -83,7 +83,7 @@ void closeNextModal(Seen &seen)
         seen.found = true;
         seen.frame = modal->frameGeometry();
         seen.screen = modal->screen();
-        if (auto *ok = modal->findChild<QPushButton *>(u"BitBtn1"_s))
+        if (auto *ok = modal->findChild<QPushButton *>(TFormMensagem::Names::confirm))
             ok->click();
         else
             modal->close();
@@ -280,7 +280,7 @@ private slots:
             QVERIFY2(qAbs(off.y()) <= 3, qPrintable(u"y off by %1"_s.arg(off.y())));
         if (screen == 1) {
             QVERIFY(!heldX && !heldY);
-            auto *bar = preview.findChild<QToolBar *>(u"BarraVisualizacao"_s);
+            auto *bar = preview.findChild<QToolBar *>(report::PreviewWindow::Names::toolbar);
             QVERIFY(bar);
             auto *more = bar->findChild<QToolButton *>(u"qt_toolbar_ext_button"_s);
             QVERIFY2(!more || !more->isVisible(), "the toolbar is cut off");

@@ -24,11 +24,11 @@ using namespace vellamar::gui;
 
 namespace {
 
-// TFormErro answered with the given button; the text of its Label2 is kept.
+// TFormErro answered with the given button; the server address it shows is kept.
 void answerErro(test::PromptAnswers &prompts, const QString &button, QString *shown)
 {
-    prompts.window(u"TFormErro"_s, [button, shown](test::WindowDriver &d) {
-        *shown = d.label(u"Label2"_s);
+    prompts.window(TFormErro::Names::window, [button, shown](test::WindowDriver &d) {
+        *shown = d.label(TFormErro::Names::serverAddress);
         d.click(button);
     });
 }
@@ -85,8 +85,9 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("outcome");
-        QTest::newRow("Conectar falls back to the local file") << u"Button2"_s << int(ConnectOutcome::Opened);
-        QTest::newRow("Abortar ends") << u"Button1"_s << int(ConnectOutcome::Aborted);
+        QTest::newRow("Conectar falls back to the local file")
+            << QString(TFormErro::Names::connectLocal) << int(ConnectOutcome::Opened);
+        QTest::newRow("Abortar ends") << QString(TFormErro::Names::abort) << int(ConnectOutcome::Aborted);
     }
     void unreachableServer()
     {
@@ -149,7 +150,7 @@ private slots:
         writeSettingsFile(home.settingsFile(), u"127.0.0.1/%1"_s.arg(silent.serverPort()));
         test::PromptAnswers prompts;
         QString shown;
-        answerErro(prompts, u"Button2"_s, &shown);
+        answerErro(prompts, TFormErro::Names::connectLocal, &shown);
         Database db;
         QElapsedTimer t;
         t.start();

@@ -9,6 +9,7 @@
 #include "gui/app/prompts.h"
 #include "gui/cash/formcaixa.h"
 #include "support/dbfixture.h"
+#include "support/moneycompare.h"
 #include "support/windowdriver.h"
 
 #include <QApplication>
@@ -75,13 +76,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(w.windowTitle(), u"Abertura e Fechamento de Caixa"_s);
         QVERIFY(!w.closingMode());
-        QCOMPARE(d.label(u"LabelEstado"_s), u"CAIXA FECHADO"_s);
-        QCOMPARE(d.label(u"LabelNumero"_s), u"0"_s);
-        QCOMPARE(d.label(u"LabelData"_s), QString());
-        auto *edit = d.find<QLineEdit>(u"Edit1"_s);
-        auto *confirm = d.find<QPushButton>(u"BitBtn3"_s);
+        QCOMPARE(d.label(TFormCaixa::Names::movementState), u"CAIXA FECHADO"_s);
+        QCOMPARE(d.label(TFormCaixa::Names::movementNumber), u"0"_s);
+        QCOMPARE(d.label(TFormCaixa::Names::movementDate), QString());
+        auto *edit = d.find<QLineEdit>(TFormCaixa::Names::openingAmount);
+        auto *confirm = d.find<QPushButton>(TFormCaixa::Names::confirm);
         QVERIFY(edit->isVisible());
-        QVERIFY(!d.find<QLabel>(u"LabelValor"_s)->isVisible());
+        QVERIFY(!d.find<QLabel>(TFormCaixa::Names::openedWith)->isVisible());
         QCOMPARE(confirm->text(), u"Abrir um Caixa ?"_s);
         QCOMPARE(edit->text(), u"0"_s);
         if (!keys.isEmpty()) {
@@ -97,14 +98,14 @@ private slots:
         QVERIFY(m_prompts->asked().isEmpty());
         const CashState s = readCashState(*m_logon);
         QVERIFY(s.isOpen());
-        QCOMPARE(s.valor, valor);
+        QCOMPARE(s.valor, Money::fromReais(valor));
     }
 
     void backspaceEdits()
     {
         TFormCaixa w(*m_logon);
         w.show();
-        auto *edit = WindowDriver(&w).find<QLineEdit>(u"Edit1"_s);
+        auto *edit = WindowDriver(&w).find<QLineEdit>(TFormCaixa::Names::openingAmount);
         edit->setFocus();
         edit->end(false);
         QTest::keyClicks(edit, u"5,"_s);
@@ -116,36 +117,36 @@ private slots:
 
     void closingMode()
     {
-        QVERIFY(openCash(*m_logon, 30, session().operatorName) > 0);
+        QVERIFY(openCash(*m_logon, 30_reais, session().operatorName) > 0);
         const CashState before = readCashState(*m_logon);
         TFormCaixa w(*m_logon);
         WindowDriver d(&w);
         w.show();
         QVERIFY(w.closingMode());
-        QCOMPARE(d.label(u"LabelEstado"_s), u"CAIXA ABERTO"_s);
-        QCOMPARE(d.label(u"LabelNumero"_s), QString::number(before.numero));
-        QCOMPARE(d.label(u"LabelData"_s), QDate::currentDate().toString(u"dd/MM/yy"_s));
-        QCOMPARE(d.label(u"LabelValor"_s), u"30,00"_s);
-        QVERIFY(!d.find<QLineEdit>(u"Edit1"_s)->isVisible());
-        QCOMPARE(d.find<QPushButton>(u"BitBtn3"_s)->text(), u"Fechar o Caixa ?"_s);
+        QCOMPARE(d.label(TFormCaixa::Names::movementState), u"CAIXA ABERTO"_s);
+        QCOMPARE(d.label(TFormCaixa::Names::movementNumber), QString::number(before.numero));
+        QCOMPARE(d.label(TFormCaixa::Names::movementDate), QDate::currentDate().toString(u"dd/MM/yy"_s));
+        QCOMPARE(d.label(TFormCaixa::Names::openedWith), u"30,00"_s);
+        QVERIFY(!d.find<QLineEdit>(TFormCaixa::Names::openingAmount)->isVisible());
+        QCOMPARE(d.find<QPushButton>(TFormCaixa::Names::confirm)->text(), u"Fechar o Caixa ?"_s);
         // No receipts: the drawer should hold the opening amount.
-        QCOMPARE(d.find<QTableWidget>(u"GridFormas"_s)->rowCount(), 0);
-        QCOMPARE(d.label(u"LabelEsperado"_s), u"30,00"_s);
-        auto *contado = d.find<QLineEdit>(u"EditContado"_s);
+        QCOMPARE(d.find<QTableWidget>(TFormCaixa::Names::receiptsGrid)->rowCount(), 0);
+        QCOMPARE(d.label(TFormCaixa::Names::expectedCash), u"30,00"_s);
+        auto *contado = d.find<QLineEdit>(TFormCaixa::Names::countedAmount);
         QVERIFY(contado->isVisible());
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(QApplication::focusWidget(), contado);
 
         // Closing without a count is asked for the count; nothing closes.
-        d.click(u"BitBtn3"_s);
+        d.click(TFormCaixa::Names::confirm);
         QCOMPARE(m_prompts->messages(), QStringList{u"Informe o valor contado no caixa antes de fechá-lo."_s});
         QVERIFY(w.isVisible());
         QVERIFY(readCashState(*m_logon).isOpen());
 
         QTest::keyClicks(contado, u"30"_s);
-        QCOMPARE(d.label(u"LabelDiferenca"_s), u"0,00"_s);
-        d.click(u"BitBtn3"_s);
+        QCOMPARE(d.label(TFormCaixa::Names::difference), u"0,00"_s);
+        d.click(TFormCaixa::Names::confirm);
         QCOMPARE(m_prompts->messages().size(), 1);
         QVERIFY(!w.isVisible());
         QVERIFY(!readCashState(*m_logon).isOpen());
@@ -158,19 +159,19 @@ private slots:
         // The database refuses the close's commit: the operator is told, and
         // the window stays with its figures and the count typed, the cash
         // still open, for another try.
-        QVERIFY(openCash(*m_logon, 30, session().operatorName) > 0);
+        QVERIFY(openCash(*m_logon, 30_reais, session().operatorName) > 0);
         session().home = m_fx->home.path();
         TFormCaixa w(*m_logon);
         WindowDriver d(&w);
         w.show();
         QVERIFY(w.closingMode());
-        auto *contado = d.find<QLineEdit>(u"EditContado"_s);
+        auto *contado = d.find<QLineEdit>(TFormCaixa::Names::countedAmount);
         QTest::keyClicks(contado, u"30"_s);
         m_db->setTestHook([](Database::Step step) {
             if (step == Database::Step::BeforeCommit)
                 throw DbError(u"Erro no banco de dados."_s, u"simulated refusal of the commit"_s, u"-901"_s);
         });
-        d.click(u"BitBtn3"_s);
+        d.click(TFormCaixa::Names::confirm);
         m_db->setTestHook({});
         QCOMPARE(m_prompts->messages().size(), 1);
         QVERIFY2(m_prompts->messages().value(0).startsWith(u"O caixa não foi fechado."_s),
@@ -178,7 +179,7 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Rejected)); // not closed either way
         QCOMPARE(contado->text(), u"30"_s);
-        QCOMPARE(d.label(u"LabelEsperado"_s), u"30,00"_s);
+        QCOMPARE(d.label(TFormCaixa::Names::expectedCash), u"30,00"_s);
         QVERIFY(readCashState(*m_logon).isOpen());
         // The engine's words went to the home folder's log.
         QFile log(errorLogPath(m_fx->home.path()));
@@ -190,7 +191,7 @@ private slots:
         session().home.clear();
 
         // The second try goes through.
-        d.click(u"BitBtn3"_s);
+        d.click(TFormCaixa::Names::confirm);
         QVERIFY(!w.isVisible());
         QVERIFY(!readCashState(*m_logon).isOpen());
     }
@@ -226,7 +227,7 @@ private slots:
         Database &db = logon;
         db.exec(u"insert into FORMAPAGA (ID, NOME) values (1, 'DINHEIRO')"_s);
         db.exec(u"insert into FORMAPAGA (ID, NOME) values (2, 'CARTAO')"_s);
-        const int n = openCash(logon, 50, u"MARIA"_s);
+        const int n = openCash(logon, 50_reais, u"MARIA"_s);
         writeFinancial(logon, {u"N:0010 APTO:0001 01 DINHEIRO"_s, 10, u"MARIA"_s, QString(), 100_reais, n});
         writeFinancial(logon, {u"N:0011 APTO:0002 02 CARTAO"_s, 11, u"MARIA"_s, QString(), 80_reais, n});
         writeFinancial(logon, {u"N:0012 APTO:0003 01 DINHEIRO"_s, 12, u"MARIA"_s, QString(), 20.5_reais, n});
@@ -235,26 +236,26 @@ private slots:
         WindowDriver d(&w);
         w.show();
         QVERIFY(w.closingMode());
-        auto *grid = d.find<QTableWidget>(u"GridFormas"_s);
+        auto *grid = d.find<QTableWidget>(TFormCaixa::Names::receiptsGrid);
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->item(0, 0)->text(), u"01 DINHEIRO (dinheiro)"_s);
         QCOMPARE(grid->item(0, 1)->text(), u"120,50"_s);
         QCOMPARE(grid->item(1, 0)->text(), u"02 CARTAO"_s);
         QCOMPARE(grid->item(1, 1)->text(), u"80,00"_s);
-        QCOMPARE(d.label(u"LabelValor"_s), u"50,00"_s);
-        QCOMPARE(d.label(u"LabelEsperado"_s), u"170,50"_s);
-        QCOMPARE(d.label(u"LabelDiferenca"_s), QString());
-        auto *contado = d.find<QLineEdit>(u"EditContado"_s);
+        QCOMPARE(d.label(TFormCaixa::Names::openedWith), u"50,00"_s);
+        QCOMPARE(d.label(TFormCaixa::Names::expectedCash), u"170,50"_s);
+        QCOMPARE(d.label(TFormCaixa::Names::difference), QString());
+        auto *contado = d.find<QLineEdit>(TFormCaixa::Names::countedAmount);
         QTest::keyClicks(contado, keys);
         QCOMPARE(contado->text(), shown);
-        QCOMPARE(d.label(u"LabelDiferenca"_s), diferenca);
+        QCOMPARE(d.label(TFormCaixa::Names::difference), diferenca);
         // VELLAMAR_SHOTS=folder keeps a picture of the window as counted.
         if (const QString shots = qEnvironmentVariable("VELLAMAR_SHOTS"); !shots.isEmpty()) {
             QString tag = QString::fromLatin1(QTest::currentDataTag());
             tag.replace(u'/', u'-').replace(u' ', u'_');
             w.grab().save(u"%1/TFormCaixa-%2.png"_s.arg(shots, tag));
         }
-        d.click(u"BitBtn3"_s);
+        d.click(TFormCaixa::Names::confirm);
         QVERIFY(m_prompts->messages().isEmpty());
         QVERIFY(!w.isVisible());
         const ResultSet c = db.select(u"select * from CAIXA where ID = :id"_s, {{"id", n}});
@@ -267,25 +268,25 @@ private slots:
     void receiptWhileShownIsCountedAgain()
     {
         m_db->exec(u"insert into FORMAPAGA (ID, NOME) values (1, 'DINHEIRO')"_s);
-        const int n = openCash(*m_logon, 10, u"MARIA"_s);
+        const int n = openCash(*m_logon, 10_reais, u"MARIA"_s);
         TFormCaixa w(*m_logon);
         WindowDriver d(&w);
         w.show();
-        QCOMPARE(d.label(u"LabelEsperado"_s), u"10,00"_s);
-        QTest::keyClicks(d.find<QLineEdit>(u"EditContado"_s), u"10"_s);
+        QCOMPARE(d.label(TFormCaixa::Names::expectedCash), u"10,00"_s);
+        QTest::keyClicks(d.find<QLineEdit>(TFormCaixa::Names::countedAmount), u"10"_s);
         // A payment lands on another workstation meanwhile.
         auto other = secondConnection(*m_db);
         Database &otherLogon = *other;
         writeFinancial(otherLogon, {u"N:0010 APTO:0001 01 DINHEIRO"_s, 10, u"ANA"_s, QString(), 15_reais, n});
-        d.click(u"BitBtn3"_s);
+        d.click(TFormCaixa::Names::confirm);
         QCOMPARE(m_prompts->messages().size(), 1);
         QVERIFY2(m_prompts->messages().first().contains(u"25,00"_s), qPrintable(m_prompts->messages().first()));
         QVERIFY(w.isVisible());
         QVERIFY(readCashState(*m_logon).isOpen());
-        QCOMPARE(d.label(u"LabelEsperado"_s), u"25,00"_s);
-        QCOMPARE(d.text(u"EditContado"_s), QString());
-        QTest::keyClicks(d.find<QLineEdit>(u"EditContado"_s), u"25"_s);
-        d.click(u"BitBtn3"_s);
+        QCOMPARE(d.label(TFormCaixa::Names::expectedCash), u"25,00"_s);
+        QCOMPARE(d.text(TFormCaixa::Names::countedAmount), QString());
+        QTest::keyClicks(d.find<QLineEdit>(TFormCaixa::Names::countedAmount), u"25"_s);
+        d.click(TFormCaixa::Names::confirm);
         QVERIFY(!w.isVisible());
         QVERIFY(!readCashState(*m_logon).isOpen());
     }
@@ -294,7 +295,7 @@ private slots:
     {
         TFormCaixa w(*m_logon);
         w.show();
-        WindowDriver(&w).click(u"BitBtn2"_s);
+        WindowDriver(&w).click(TFormCaixa::Names::cancel);
         QVERIFY(!w.isVisible());
         QVERIFY(!readCashState(*m_logon).isOpen());
         QCOMPARE(m_db->scalar(u"select count(*) from caixa"_s).toInt(), 0);
@@ -309,8 +310,8 @@ private slots:
             TFormCaixa w(*m_logon);
             w.show();
             QVERIFY(!w.closingMode());
-            QVERIFY(openCash(otherLogon, 10, session().operatorName) > 0);
-            WindowDriver(&w).click(u"BitBtn3"_s);
+            QVERIFY(openCash(otherLogon, 10_reais, session().operatorName) > 0);
+            WindowDriver(&w).click(TFormCaixa::Names::confirm);
             const QStringList messages = m_prompts->messages();
             QCOMPARE(messages.size(), 1);
             QVERIFY2(messages[0].contains(u"outro terminal"_s), qPrintable(messages[0]));
@@ -323,8 +324,8 @@ private slots:
             w.show();
             QVERIFY(w.closingMode());
             closeCash(otherLogon, w.shownNumber());
-            QTest::keyClicks(WindowDriver(&w).find<QLineEdit>(u"EditContado"_s), u"10"_s);
-            WindowDriver(&w).click(u"BitBtn3"_s);
+            QTest::keyClicks(WindowDriver(&w).find<QLineEdit>(TFormCaixa::Names::countedAmount), u"10"_s);
+            WindowDriver(&w).click(TFormCaixa::Names::confirm);
             const QStringList messages = m_prompts->messages();
             QCOMPARE(messages.size(), 1);
             QVERIFY2(messages[0].contains(u"já foi fechado em outro terminal"_s), qPrintable(messages[0]));

@@ -61,7 +61,7 @@ class TestFormImpCaixa : public QObject
         };
         // One preview per confirmation: a second would go unanswered and
         // show up as a warning and an empty list here.
-        m_prompts->window(u"TFormPreview"_s, script);
+        m_prompts->window(report::PreviewWindow::Names::window, script);
         fn();
         if (width)
             *width = seen->width;
@@ -104,20 +104,20 @@ private slots:
         m_data->product(7, u"AGUA MINERAL"_s);
         m_data->product(8, u"CERVEJA"_s);
         m_data->product(9, u"FRITAS"_s);
-        const int first = m_data->open(50);
+        const int first = m_data->open(50_reais);
         m_data->pay(first, 12, u"01 DINHEIRO"_s, 120);
         for (int codigo : {7, 8, 9})
             m_data->sold(first, 12, codigo, codigo - 6);
         m_data->pay(first, 11, u"02 CARTAO"_s, 80);
-        closeCash(m_fx->logon, first, CashCount{169.0, u"MARIA"_s, 170.0});
-        const int second = m_data->open(20, u"JOAO"_s);
+        closeCash(m_fx->logon, first, CashCount{169_reais, u"MARIA"_s, 170_reais});
+        const int second = m_data->open(20_reais, u"JOAO"_s);
 
         TFormImpCaixa w(m_fx->logon);
         WindowDriver d(&w);
         w.show();
         QCOMPARE(w.windowTitle(), u"Imprimir Caixa"_s);
-        QCOMPARE(d.label(u"Label1"_s), u"Selecione um movimento de caixa"_s);
-        auto *combo = d.find<QComboBox>(u"ComboBox1"_s);
+        QCOMPARE(d.label(TFormImpCaixa::Names::movementCaption), u"Selecione um movimento de caixa"_s);
+        auto *combo = d.find<QComboBox>(TFormImpCaixa::Names::movement);
         const QString today = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
         QCOMPARE(combo->count(), 2);
         QCOMPARE(combo->itemText(0), QString::number(second).rightJustified(5, u'0') + u' ' + today + u" JOAO"_s);
@@ -125,7 +125,7 @@ private slots:
 
         // The open movement: no notes yet, "EM ABERTO" at the end.
         double width = 0;
-        QList<QStringList> shown = previews([&] { d.click(u"BitBtn3"_s); }, &width);
+        QList<QStringList> shown = previews([&] { d.click(TFormImpCaixa::Names::confirm); }, &width);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(width, 80.0);
         QStringList t = shown.first();
@@ -139,7 +139,7 @@ private slots:
         // The closed one, chosen from the list: notes by number, the
         // products of note 12, the closing figures with the 1,00 short.
         combo->setCurrentIndex(1);
-        shown = previews([&] { d.click(u"BitBtn3"_s); });
+        shown = previews([&] { d.click(TFormImpCaixa::Names::confirm); });
         QCOMPARE(shown.size(), 1);
         t = shown.first();
         const qsizetype n11 = t.indexOf(u"N:0011 APTO:0005 02 CARTAO"_s);
@@ -166,21 +166,21 @@ private slots:
     void typedNumberReachesAnOlderMovement()
     {
         setUp(false);
-        const int old = m_data->open(0);
+        const int old = m_data->open(0_reais);
         m_data->pay(old, 5, u"01 DINHEIRO"_s, 33);
         closeCash(m_fx->logon, old);
         for (int i = 0; i < kCashReportChoices; ++i)
-            closeCash(m_fx->logon, m_data->open(0));
+            closeCash(m_fx->logon, m_data->open(0_reais));
         TFormImpCaixa w(m_fx->logon);
         WindowDriver d(&w);
         w.show();
-        auto *combo = d.find<QComboBox>(u"ComboBox1"_s);
+        auto *combo = d.find<QComboBox>(TFormImpCaixa::Names::movement);
         QCOMPARE(combo->count(), kCashReportChoices);
         QCOMPARE(combo->findText(QString::number(old).rightJustified(5, u'0'), Qt::MatchStartsWith), -1);
-        auto *edit = d.find<QLineEdit>(u"ComboBox1Edit"_s);
+        auto *edit = d.find<QLineEdit>(TFormImpCaixa::Names::movementTyped);
         edit->selectAll();
         QTest::keyClicks(edit, QString::number(old));
-        const QList<QStringList> shown = previews([&] { d.click(u"BitBtn3"_s); });
+        const QList<QStringList> shown = previews([&] { d.click(TFormImpCaixa::Names::confirm); });
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown.first().contains(u"N:0005 APTO:0005 01 DINHEIRO"_s));
         QVERIFY(shown.first().contains(u"33,00"_s));
@@ -195,16 +195,16 @@ private slots:
         TFormPrincipal principal(m_fx->logon);
         principal.show();
         QVERIFY(QTest::qWaitForWindowExposed(&principal));
-        QToolButton *command = principal.command(u"dxBarLargeButton4"_s);
+        QToolButton *command = principal.command(TFormPrincipal::Names::cashReportCommand);
         QCOMPARE(command->text(), u"Imprimir Caixa"_s);
         QVERIFY(command->isEnabled());
         QString title;
-        m_prompts->window(u"TFormImpCaixa"_s, [&](WindowDriver &d) {
+        m_prompts->window(TFormImpCaixa::Names::window, [&](WindowDriver &d) {
             title = d.window()->windowTitle();
-            d.click(u"BitBtn2"_s);
+            d.click(TFormImpCaixa::Names::cancel);
         });
         QTest::mouseClick(command, Qt::LeftButton);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormImpCaixa"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{TFormImpCaixa::Names::window});
         QCOMPARE(title, u"Imprimir Caixa"_s);
     }
 };

@@ -39,7 +39,7 @@ class TestFormMovFinanceiro : public QObject
     // The preview's texts for the next report, and its page width.
     void expectPreview(QStringList *texts, double *width)
     {
-        m_prompts->window(u"TFormPreview"_s, [texts, width](WindowDriver &w) {
+        m_prompts->window(report::PreviewWindow::Names::window, [texts, width](WindowDriver &w) {
             auto *p = qobject_cast<report::PreviewWindow *>(w.window());
             QVERIFY(p);
             *texts = p->document().texts();
@@ -69,15 +69,16 @@ private slots:
         auto w = shownWindow<TFormMovFinanceiro>(m_fx->logon);
         const WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Movimento Financeiro"_s);
-        QCOMPARE(d.label(u"Label1"_s), u"Periodo"_s);
-        QCOMPARE(d.label(u"Label2"_s), u"a"_s);
-        QCOMPARE(d.find<QPushButton>(u"BitBtn1"_s)->text(), u"Imp. Relatório"_s);
-        QCOMPARE(d.find<QPushButton>(u"BitBtn2"_s)->text(), u"Retornar"_s);
+        QCOMPARE(d.label(TFormMovFinanceiro::Names::periodCaption), u"Periodo"_s);
+        QCOMPARE(d.label(TFormMovFinanceiro::Names::toCaption), u"a"_s);
+        QCOMPARE(d.find<QPushButton>(TFormMovFinanceiro::Names::print)->text(), u"Imp. Relatório"_s);
+        QCOMPARE(d.find<QPushButton>(TFormMovFinanceiro::Names::cancel)->text(), u"Retornar"_s);
         const QDate today = QDate::currentDate();
-        QCOMPARE(d.find<QDateEdit>(u"DateTimePicker1"_s)->date(), QDate(today.year(), today.month(), 1));
-        QCOMPARE(d.find<QDateEdit>(u"DateTimePicker2"_s)->date(),
+        QCOMPARE(d.find<QDateEdit>(TFormMovFinanceiro::Names::dateFrom)->date(),
+                 QDate(today.year(), today.month(), 1));
+        QCOMPARE(d.find<QDateEdit>(TFormMovFinanceiro::Names::dateTo)->date(),
                  QDate(today.year(), today.month(), today.daysInMonth()));
-        d.click(u"BitBtn2"_s);
+        d.click(TFormMovFinanceiro::Names::cancel);
         QVERIFY(!w->isVisible());
     }
 
@@ -90,14 +91,14 @@ private slots:
         record(4, QDate(2026, 4, 1), u"N:0004 ABRIL"_s, 99.0);
         auto w = shownWindow<TFormMovFinanceiro>(m_fx->logon);
         const WindowDriver d(w.get());
-        d.find<QDateEdit>(u"DateTimePicker1"_s)->setDate(first);
-        d.find<QDateEdit>(u"DateTimePicker2"_s)->setDate(QDate(2026, 3, 31));
+        d.find<QDateEdit>(TFormMovFinanceiro::Names::dateFrom)->setDate(first);
+        d.find<QDateEdit>(TFormMovFinanceiro::Names::dateTo)->setDate(QDate(2026, 3, 31));
 
         QStringList texts;
         double width = 0;
         expectPreview(&texts, &width);
-        d.press(u"BitBtn1"_s);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormPreview"_s});
+        d.press(TFormMovFinanceiro::Names::print);
+        QCOMPARE(m_prompts->windows(), QStringList{report::PreviewWindow::Names::window});
         QCOMPARE(width, 80.0);
         QVERIFY(texts.indexOf(u"N:0001 A"_s) < texts.indexOf(u"N:0002 B"_s));
         QVERIFY(texts.contains(u"N:0003"_s));
@@ -110,10 +111,10 @@ private slots:
 
         // A reversed range on the 58 mm roll: an empty report.
         m_db->exec(u"update EMPRESA set TIPO = 0"_s);
-        d.find<QDateEdit>(u"DateTimePicker1"_s)->setDate(QDate(2026, 3, 31));
-        d.find<QDateEdit>(u"DateTimePicker2"_s)->setDate(first);
+        d.find<QDateEdit>(TFormMovFinanceiro::Names::dateFrom)->setDate(QDate(2026, 3, 31));
+        d.find<QDateEdit>(TFormMovFinanceiro::Names::dateTo)->setDate(first);
         expectPreview(&texts, &width);
-        d.press(u"BitBtn1"_s);
+        d.press(TFormMovFinanceiro::Names::print);
         QCOMPARE(width, 58.0);
         QVERIFY(!texts.contains(u"N:0003"_s));
         QVERIFY(!texts.contains(u"TOTAL DO DIA"_s));
@@ -127,7 +128,7 @@ private slots:
         m_db->exec(u"update EMPRESA set IMPRESSORA = 'Nao Imprimir'"_s);
         auto w = shownWindow<TFormMovFinanceiro>(m_fx->logon);
         const WindowDriver d(w.get());
-        d.press(u"BitBtn1"_s);
+        d.press(TFormMovFinanceiro::Names::print);
         QVERIFY(m_prompts->windows().isEmpty());
         QVERIFY(m_prompts->messages().isEmpty());
     }
@@ -135,14 +136,15 @@ private slots:
     void openedFromTheRibbon()
     {
         TFormPrincipal principal(m_fx->logon);
-        QToolButton *b = principal.command(u"dxBarLargeButton30"_s);
+        QToolButton *b = principal.command(TFormPrincipal::Names::financialMovementCommand);
         QVERIFY(b);
         QCOMPARE(b->text(), u"Movimento Financeiro"_s);
         QVERIFY(b->isEnabled());
-        QVERIFY(principal.commandAvailable(u"dxBarLargeButton30"_s));
-        m_prompts->window(u"TFormMovFinanceiro"_s, [](WindowDriver &w) { w.click(u"BitBtn2"_s); });
+        QVERIFY(principal.commandAvailable(TFormPrincipal::Names::financialMovementCommand));
+        m_prompts->window(TFormMovFinanceiro::Names::window,
+                          [](WindowDriver &w) { w.click(TFormMovFinanceiro::Names::cancel); });
         b->click();
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormMovFinanceiro"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{TFormMovFinanceiro::Names::window});
     }
 };
 

@@ -179,7 +179,7 @@ private slots:
         setUp(false);
         addRooms(14);
         m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('12A', 'LETRA', 1, 0)"_s);
-        QVERIFY(openCash(m_fx->logon, 0, session().operatorName) > 0);
+        QVERIFY(openCash(m_fx->logon, 0_reais, session().operatorName) > 0);
         auto w = shownWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         RoomBoard *board = w->board();
@@ -195,7 +195,7 @@ private slots:
         // A code and Enter act as a click on that tile.
         keys(u"5"_s);
         QCOMPARE(board->typedCode(), u"5"_s);
-        QVERIFY(w->findChild<QLabel *>(u"CodigoDigitado"_s)->isVisible());
+        QVERIFY(w->findChild<QLabel *>(RoomBoard::Names::typedCode)->isVisible());
         key(Qt::Key_Return);
         QTRY_COMPARE(opened, QStringList{u"0005"_s});
         QCOMPARE(board->typedCode(), QString());
@@ -220,7 +220,7 @@ private slots:
 
         // Arrows move a visible focus between tiles; Enter and Space click.
         QList<RoomTile *> tiles = board->tiles();
-        QFrame *frame = w->findChild<QFrame *>(u"FocoQuarto"_s);
+        QFrame *frame = w->findChild<QFrame *>(RoomBoard::Names::focusFrame);
         QVERIFY(frame);
         key(Qt::Key_Home);
         QCOMPARE(board->currentTile(), tiles[0]);
@@ -338,7 +338,7 @@ private slots:
         board->verticalScrollBar()->setValue(0);
         QVERIFY(board->pictureNamed(u"IMG0399"_s));
         // The keyboard reaches a room out of sight and opens it.
-        QVERIFY(openCash(m_fx->logon, 0, session().operatorName) > 0);
+        QVERIFY(openCash(m_fx->logon, 0_reais, session().operatorName) > 0);
         QStringList opened;
         w->setRoomWindowOpener([&](TileAction, const QString &code, const QString &) { opened << code; });
         board->setFocus();
@@ -366,13 +366,13 @@ private slots:
         setUp(false);
         addRooms(2);
         session().operatorName = u"MARIA APARECIDA DA CONCEIÇÃO FERREIRA"_s;
-        QVERIFY(openCash(m_fx->logon, 0, session().operatorName) > 0);
+        QVERIFY(openCash(m_fx->logon, 0_reais, session().operatorName) > 0);
         auto w = shownWindow(width, 600);
         QCOMPARE(w->width(), width);
         const WindowDriver d(w.get());
-        auto *band = d.find<StatusBand>(u"Status"_s);
-        QLabel *logo = d.find<QLabel>(u"Image1"_s);
-        QLabel *bell = d.find<QLabel>(u"Image3"_s);
+        auto *band = d.find<StatusBand>(TFormPrincipal::Names::statusBand);
+        QLabel *logo = d.find<QLabel>(TFormPrincipal::Names::logo);
+        QLabel *bell = d.find<QLabel>(TFormPrincipal::Names::exitBell);
         // The line itself is whole; what is drawn gives way.
         QVERIFY(band->text().endsWith(session().operatorName));
         QCOMPARE(band->shownText() != band->text(), elided);
@@ -397,6 +397,7 @@ private slots:
     }
     void glanceStrip()
     {
+        using Names = GlanceStrip::Names;
         QFETCH(int, width);
         setUp(false);
         QVERIFY(applyStyle(*qApp)); // the program's own look, as the operator sees it
@@ -408,37 +409,38 @@ private slots:
         m_db->exec(u"update quartos set bloqueado = 3 where codigo = '0003'"_s);
         auto w = shownWindow(width, 600);
         const WindowDriver d(w.get());
-        auto *strip = d.find<GlanceStrip>(u"PainelCasa"_s);
+        auto *strip = d.find<GlanceStrip>(Names::strip);
         // The whole captions when they fit, the short ones otherwise.
         QCOMPARE(strip->compact(), strip->sizeHint().width() > strip->width());
         const auto shows = [&](const QString &name, const QString &value) {
             const QString text = d.find<QLabel>(name)->text();
             return text.endsWith(u": "_s + value);
         };
-        QVERIFY(shows(u"lblLivres"_s, u"2"_s));
-        QVERIFY(shows(u"lblOcupados"_s, u"1"_s));
-        QVERIFY(shows(u"lblLimpeza"_s, u"1"_s));
-        QVERIFY(shows(u"lblManutencao"_s, u"1"_s));
-        QVERIFY(shows(u"lblReservasHoje"_s, u"0"_s));
-        QVERIFY(shows(u"lblOcupacao"_s, u"25%"_s));      // 1 of the 4 not in maintenance
-        QVERIFY(shows(u"lblSaldoCasa"_s, u"R$ 50,00"_s)); // 2h16: 3 hours, 40 + 10
-        QCOMPARE(d.find<QLabel>(u"lblSaldoCasa"_s)->accessibleName(), u"Saldo na casa: R$ 50,00"_s);
+        QVERIFY(shows(Names::freeRooms, u"2"_s));
+        QVERIFY(shows(Names::occupiedRooms, u"1"_s));
+        QVERIFY(shows(Names::cleaningRooms, u"1"_s));
+        QVERIFY(shows(Names::maintenanceRooms, u"1"_s));
+        QVERIFY(shows(Names::reservedToday, u"0"_s));
+        QVERIFY(shows(Names::occupancy, u"25%"_s));         // 1 of the 4 not in maintenance
+        QVERIFY(shows(Names::houseBalance, u"R$ 50,00"_s)); // 2h16: 3 hours, 40 + 10
+        QCOMPARE(d.find<QLabel>(Names::houseBalance)->accessibleName(), u"Saldo na casa: R$ 50,00"_s);
         // Every figure in sight, inside the strip, none over another.
         QRect previous;
-        for (const QString &name : {u"lblLivres"_s, u"lblOcupados"_s, u"lblLimpeza"_s, u"lblManutencao"_s,
-                                    u"lblReservasHoje"_s, u"lblOcupacao"_s, u"lblSaldoCasa"_s}) {
+        for (QLatin1StringView name :
+             {Names::freeRooms, Names::occupiedRooms, Names::cleaningRooms, Names::maintenanceRooms,
+              Names::reservedToday, Names::occupancy, Names::houseBalance}) {
             QLabel *label = d.find<QLabel>(name);
-            QVERIFY2(label->isVisible(), qPrintable(name));
+            QVERIFY2(label->isVisible(), name.data());
             const QRect r = label->geometry();
-            QVERIFY2(strip->rect().contains(r), qPrintable(name));
-            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= r.width(), qPrintable(name));
+            QVERIFY2(strip->rect().contains(r), name.data());
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= r.width(), name.data());
             QVERIFY(!r.intersects(previous));
             previous = r;
         }
 
         // The figures are drawn light on the dark strip, where they can be read.
         {
-            QLabel *saldo = d.find<QLabel>(u"lblSaldoCasa"_s);
+            QLabel *saldo = d.find<QLabel>(Names::houseBalance);
             const QImage strip = w->grab(QRect(saldo->mapTo(w.get(), QPoint(0, 0)), saldo->size())).toImage();
             int light = 0;
             for (int y = 0; y < strip.height(); ++y)
@@ -452,17 +454,17 @@ private slots:
         const qint64 statements = m_db->statementCount();
         m_now = m_now.addSecs(60 * 60); // 3h16: 4 hours
         w->board()->minuteTimer()->start(0);
-        QTRY_VERIFY(shows(u"lblSaldoCasa"_s, u"R$ 60,00"_s));
+        QTRY_VERIFY(shows(Names::houseBalance, u"R$ 60,00"_s));
         QCOMPARE(m_db->statementCount(), statements);
 
         // A check-in elsewhere reaches the strip with the board's refresh.
         m_db->exec(u"update quartos set bloqueado = 1, iniciadata = '2026-03-10', iniciahora = '13:00:00' "
                    "where codigo = '0004'"_s);
         w->AtualizaQuartos();
-        QVERIFY(shows(u"lblOcupados"_s, u"2"_s));
-        QVERIFY(shows(u"lblLivres"_s, u"1"_s));
-        QVERIFY(shows(u"lblOcupacao"_s, u"50%"_s));
-        QVERIFY(shows(u"lblSaldoCasa"_s, u"R$ 100,00"_s)); // 60 + the minimum 40
+        QVERIFY(shows(Names::occupiedRooms, u"2"_s));
+        QVERIFY(shows(Names::freeRooms, u"1"_s));
+        QVERIFY(shows(Names::occupancy, u"50%"_s));
+        QVERIFY(shows(Names::houseBalance, u"R$ 100,00"_s)); // 60 + the minimum 40
         QCOMPARE(strip->glance().occupied, 2);
         QVERIFY(strip->accessibleDescription().contains(u"ocupados 2"_s));
     }

@@ -6,6 +6,7 @@
 #include "core/cash/cash.h"
 #include "core/main/board.h"
 #include "gui/app/prompts.h"
+#include "gui/cash/formcaixa.h"
 #include "gui/main/formprincipal.h"
 #include "gui/main/ribbon.h"
 #include "gui/main/roomboard.h"
@@ -23,6 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 using namespace vellamar;
 using namespace vellamar::gui;
 using namespace vellamar::test;
+using Names = TFormPrincipal::Names;
 
 Q_DECLARE_METATYPE(vellamar::TileAction)
 
@@ -121,21 +123,21 @@ private slots:
             "Logs do Sistema, Backup, Restaurar, Sair do Sistema"_s,
         };
         QCOMPARE(layout, expected);
-        QCOMPARE(w.command(u"dxBarLargeButton1"_s)->text(), u"Abrir Fechar Caixa"_s);
-        QCOMPARE(w.command(u"DXBARLARGEBUTTON2"_s)->text(), u"Sair do Sistema"_s);
+        QCOMPARE(w.command(Names::cashCommand)->text(), u"Abrir Fechar Caixa"_s);
+        QCOMPARE(w.command(QString(Names::exitCommand).toUpper())->text(), u"Sair do Sistema"_s);
 
         // The command no group shows.
-        QToolButton *ocupacao = w.command(u"dxBarLargeButton29"_s);
+        QToolButton *ocupacao = w.command(Names::occupancyMapCommand);
         QVERIFY(ocupacao);
         QVERIFY(!r->items().contains(ocupacao));
-        QCOMPARE(w.command(u"dxBarLargeButton8"_s)->text(), u"Tipo Convenios "_s);
+        QCOMPARE(w.command(Names::agreementTypesCommand)->text(), u"Tipo Convenios "_s);
 
         // Every command of the ribbon opens its window now.
         for (QToolButton *b : r->items())
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
-        QVERIFY(w.command(u"dxBarLargeButton36"_s)->isEnabled()); // "Mapa de Reserva" opens the map
-        QVERIFY(w.command(u"dxBarLargeButton33"_s)->isEnabled()); // "Logs do Sistema" opens the log
-        QVERIFY(w.command(u"dxBarLargeButton4"_s)->isEnabled()); // "Imprimir Caixa" opens its window
+        QVERIFY(w.command(Names::reservationMapCommand)->isEnabled()); // "Mapa de Reserva" opens the map
+        QVERIFY(w.command(Names::logCommand)->isEnabled());            // "Logs do Sistema" opens the log
+        QVERIFY(w.command(Names::cashReportCommand)->isEnabled());     // "Imprimir Caixa" opens its window
         QCOMPARE(r->currentTab(), 0);
     }
 
@@ -156,39 +158,39 @@ private slots:
             const QString n = b->objectName();
             bool expected;
             if (level == 1)
-                expected = n == u"dxBarLargeButton1"_s || n == u"dxBarLargeButton2"_s;
+                expected = n == Names::cashCommand || n == Names::exitCommand;
             else
                 expected = w->commandAvailable(n);
             QVERIFY2(b->isEnabled() == expected, qPrintable(n));
         }
         // The other "Sair do Sistema" buttons are closed to a cash operator.
-        QCOMPARE(w->command(u"dxBarLargeButton13"_s)->isEnabled(), level != 1);
-        QCOMPARE(w->command(u"dxBarLargeButton17"_s)->isEnabled(), level != 1);
+        QCOMPARE(w->command(Names::registriesExitCommand)->isEnabled(), level != 1);
+        QCOMPARE(w->command(Names::settingsExitCommand)->isEnabled(), level != 1);
     }
 
     void statusBandAndBar()
     {
         TFormPrincipal before(*m_logon);
         const WindowDriver b(&before);
-        QCOMPARE(b.label(u"Operador"_s), u"Usuário:"_s);
-        QCOMPARE(before.statusBar()->objectName(), u"dxStatusBar1"_s);
-        QVERIFY(b.label(u"Teclado"_s).contains(u"CAPS"_s));
+        QCOMPARE(b.label(Names::operatorName), u"Usuário:"_s);
+        QCOMPARE(before.statusBar()->objectName(), Names::statusBar);
+        QVERIFY(b.label(Names::keyboardState).contains(u"CAPS"_s));
 
         auto w = shownWindow();
         const WindowDriver d(w.get());
-        QCOMPARE(d.label(u"Operador"_s), u"|   Operador: MARIA   | "_s);
-        QLabel *status = d.find<QLabel>(u"Status"_s);
+        QCOMPARE(d.label(Names::operatorName), u"|   Operador: MARIA   | "_s);
+        QLabel *status = d.find<QLabel>(Names::statusBand);
         QCOMPARE(status->height(), 83);
         QCOMPARE(status->text(), u" CAIXA FECHADO         NUMERO: 0000     OPERADOR: "_s);
         QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::red));
-        QVERIFY(openCash(*m_logon, 0, session().operatorName) > 0);
+        QVERIFY(openCash(*m_logon, 0_reais, session().operatorName) > 0);
         w->MostraCaixa();
         const int numero = readCashState(*m_logon).numero;
         QCOMPARE(status->text(), u" CAIXA ABERTO         NUMERO: "_s + FormataCodigo(QString::number(numero))
                                      + u"     OPERADOR: MARIA"_s);
         QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::white));
 
-        QLabel *keys = d.find<QLabel>(u"Teclado"_s);
+        QLabel *keys = d.find<QLabel>(Names::keyboardState);
         QVERIFY(keys->text().endsWith(u"INS"_s));
         // Keys go where the focus is, as from the keyboard.
         QWidget *focus = QApplication::focusWidget();
@@ -196,7 +198,7 @@ private slots:
         QVERIFY(keys->text().endsWith(u"OVR"_s));
 
         // The bell ends the program.
-        QTest::mouseClick(d.find<QLabel>(u"Image3"_s), Qt::LeftButton);
+        QTest::mouseClick(d.find<QLabel>(Names::exitBell), Qt::LeftButton);
         QVERIFY(!w->isVisible());
     }
 
@@ -204,7 +206,7 @@ private slots:
     {
         auto w = shownWindow();
         RoomBoard *b = w->board();
-        QCOMPARE(b->objectName(), u"ScrollBox1"_s);
+        QCOMPARE(b->objectName(), RoomBoard::Names::board);
         const BoardLayout expected = layoutBoard(readBoardRooms(*m_logon), b->clientWidth(), b->headingHeight());
         const QList<RoomTile *> tiles = b->tiles();
         QCOMPARE(tiles.size(), expected.tiles.size());
@@ -247,13 +249,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         // "Abrir Fechar Caixa" from the keyboard; its window is closed at once.
         bool opened = false;
-        m_prompts->window(u"TFormCaixa"_s, [&](WindowDriver &) { opened = true; });
-        QToolButton *b = w->command(u"dxBarLargeButton1"_s);
+        m_prompts->window(TFormCaixa::Names::window, [&](WindowDriver &) { opened = true; });
+        QToolButton *b = w->command(Names::cashCommand);
         b->setFocus();
         QTRY_VERIFY(b->hasFocus());
         QTest::keyClick(b, Qt::Key(key));
         QVERIFY(opened);
-        QCOMPARE(m_prompts->pendingScripts(u"TFormCaixa"_s), 0);
+        QCOMPARE(m_prompts->pendingScripts(TFormCaixa::Names::window), 0);
         QTRY_VERIFY(w->board()->hasFocus());
     }
 
@@ -282,7 +284,7 @@ private slots:
         QFETCH(int, action);
         QFETCH(QString, code);
         if (cashOpen)
-            QVERIFY(openCash(*m_logon, 0, session().operatorName) > 0);
+            QVERIFY(openCash(*m_logon, 0_reais, session().operatorName) > 0);
         auto w = shownWindow();
         QList<Opened> opened;
         w->setRoomWindowOpener([&](TileAction a, const QString &c, const QString &n) {
@@ -309,7 +311,7 @@ private slots:
 
     void codeLabelDoesNotClick()
     {
-        QVERIFY(openCash(*m_logon, 0, session().operatorName) > 0);
+        QVERIFY(openCash(*m_logon, 0_reais, session().operatorName) > 0);
         auto w = shownWindow();
         int opened = 0;
         w->setRoomWindowOpener([&](TileAction, const QString &, const QString &) { ++opened; });
@@ -331,7 +333,7 @@ private slots:
         other->exec(u"update quartos set bloqueado = 1 where codigo = '0001'"_s);
         QTRY_COMPARE_WITH_TIMEOUT(picture(*w, u"IMG0001"_s)->property("picture").toInt(), int(PicOcupado), 2000);
 
-        QVERIFY(openCash(otherLogon, 0, session().operatorName) > 0);
+        QVERIFY(openCash(otherLogon, 0_reais, session().operatorName) > 0);
         QTRY_VERIFY_WITH_TIMEOUT(w->statusLine().startsWith(u" CAIXA ABERTO"_s), 2000);
 
         // A room added elsewhere: the board is built again with it.

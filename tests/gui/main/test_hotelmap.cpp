@@ -94,23 +94,23 @@ private slots:
         auto w = shownWindow<TFrmHotelMap>(m_fx->logon);
         WindowDriver d(w.get());
         QCOMPARE(w->startDate(), m_today);
-        QCOMPARE(d.find<QDateEdit>(u"dtStart"_s)->date(), m_today);
+        QCOMPARE(d.find<QDateEdit>(TFrmHotelMap::Names::startDate)->date(), m_today);
         QCOMPARE(w->rooms().size(), 3);
         QCOMPARE(w->rooms()[0].code, u"0001"_s);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->grid()));
 
         reservations::reserve(db(), roomId(u"0002"_s), u"Futuro"_s, m_today.addDays(16), m_today.addDays(16));
-        d.click(u"btnProximo"_s);
+        d.click(TFrmHotelMap::Names::nextDays);
         QCOMPARE(w->startDate(), m_today.addDays(15));
-        QCOMPARE(d.find<QDateEdit>(u"dtStart"_s)->date(), m_today.addDays(15));
+        QCOMPARE(d.find<QDateEdit>(TFrmHotelMap::Names::startDate)->date(), m_today.addDays(15));
         QCOMPARE(w->spans().size(), 1);
         QCOMPARE(colourOf(*w, 1, 2), Reserved);
         QCOMPARE(colourOf(*w, 1, 1), Free);
-        d.click(u"btnAnterior"_s);
-        d.click(u"btnAnterior"_s);
+        d.click(TFrmHotelMap::Names::previousDays);
+        d.click(TFrmHotelMap::Names::previousDays);
         QCOMPARE(w->startDate(), m_today.addDays(-15));
         QCOMPARE(w->spans().size(), 0);
-        d.click(u"btnHoje"_s);
+        d.click(TFrmHotelMap::Names::today);
         QCOMPARE(w->startDate(), m_today);
         QCOMPARE(m_prompts->messages(), QStringList());
     }
@@ -121,8 +121,8 @@ private slots:
         WindowDriver d(w.get());
 
         // Nothing selected: both buttons ask for a cell first.
-        d.click(u"btnReservar"_s);
-        d.click(u"btnDesmarcar"_s);
+        d.click(TFrmHotelMap::Names::reserve);
+        d.click(TFrmHotelMap::Names::cancelReservation);
         QCOMPARE(m_prompts->messages(), QStringList({u"Selecione um quarto e um dia no mapa."_s,
                                                      u"Selecione um quarto e um dia no mapa."_s}));
         m_prompts->clearMessages();
@@ -132,11 +132,11 @@ private slots:
         QCOMPARE(w->grid()->selRoom(), 2);
         QCOMPARE(w->grid()->selDate(), m_today.addDays(2));
         QCOMPARE(m_prompts->messages(), QStringList());
-        d.click(u"btnDesmarcar"_s);
+        d.click(TFrmHotelMap::Names::cancelReservation);
         QCOMPARE(m_prompts->messages(), QStringList{u"Não há reserva para esse dia."_s});
         m_prompts->clearMessages();
         m_prompts->answer(u"Ana Souza"_s);
-        d.click(u"btnReservar"_s);
+        d.click(TFrmHotelMap::Names::reserve);
         QCOMPARE(m_prompts->asked().last().text, u"Nome do hóspede:"_s);
         QCOMPARE(activeCount(), 1);
         QCOMPARE(w->grid()->selRoom(), 2); // the selection stays
@@ -149,18 +149,18 @@ private slots:
         const QString day = m_today.addDays(2).toString(u"dd/MM"_s);
         QCOMPARE(m_prompts->messages(), QStringList{u"Hóspede: Ana Souza\r\nPeríodo: %1 a %1"_s.arg(day)});
         m_prompts->clearMessages();
-        d.click(u"btnReservar"_s);
+        d.click(TFrmHotelMap::Names::reserve);
         QCOMPARE(m_prompts->messages(), QStringList{u"Este dia já está reservado para este quarto."_s});
         QCOMPARE(activeCount(), 1);
 
         // Cancelling: "no" keeps it, "yes" cancels the row (kept as CANCELED).
         m_prompts->clearMessages();
         m_prompts->no();
-        d.click(u"btnDesmarcar"_s);
+        d.click(TFrmHotelMap::Names::cancelReservation);
         QCOMPARE(m_prompts->messages(), QStringList{u"Cancelar a reserva deste dia?"_s});
         QCOMPARE(activeCount(), 1);
         m_prompts->yes();
-        d.click(u"btnDesmarcar"_s);
+        d.click(TFrmHotelMap::Names::cancelReservation);
         QCOMPARE(activeCount(), 0);
         QCOMPARE(variantText(db().scalar(u"select STATUS from RESERVATION"_s)), u"CANCELED"_s);
         QCOMPARE(w->spans().size(), 0);
@@ -168,11 +168,11 @@ private slots:
 
         // An empty answer reserves nothing.
         m_prompts->answer(QString());
-        d.click(u"btnReservar"_s);
+        d.click(TFrmHotelMap::Names::reserve);
         QCOMPARE(activeCount(), 0);
 
         // "Atualizar" clears the selection.
-        d.click(u"btnAtualizar"_s);
+        d.click(TFrmHotelMap::Names::refresh);
         QCOMPARE(w->grid()->selRoom(), -1);
     }
 
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(w->grid()->rangeFrom(), m_today.addDays(9));
         QCOMPARE(w->grid()->rangeTo(), m_today.addDays(11));
         m_prompts->answer(u"   "_s);
-        d.click(u"btnReservar"_s);
+        d.click(TFrmHotelMap::Names::reserve);
         QCOMPARE(activeCount(), 1);
         QCOMPARE(variantText(db().scalar(u"select GUEST_NAME from RESERVATION"_s)), u"   "_s);
         for (int c : {10, 11, 12})
@@ -205,14 +205,14 @@ private slots:
         clickCell(*w, 0, 8);
         clickCell(*w, 0, 10, Qt::ShiftModifier);
         m_prompts->clearMessages();
-        d.click(u"btnReservar"_s);
+        d.click(TFrmHotelMap::Names::reserve);
         QCOMPARE(m_prompts->messages(), QStringList{u"Este dia já está reservado para este quarto."_s});
         QCOMPARE(activeCount(), 1);
 
         // Cancelling any of its days cancels the whole reservation.
         clickCell(*w, 0, 12);
         m_prompts->yes();
-        d.click(u"btnDesmarcar"_s);
+        d.click(TFrmHotelMap::Names::cancelReservation);
         QCOMPARE(activeCount(), 0);
         for (int c : {10, 11, 12})
             QCOMPARE(colourOf(*w, 0, c), Free);
@@ -229,7 +229,7 @@ private slots:
         clickCell(*w, 0, 2);
         m_prompts->clearMessages();
         m_prompts->answer(u"Eu"_s);
-        d.click(u"btnReservar"_s);
+        d.click(TFrmHotelMap::Names::reserve);
         QCOMPARE(m_prompts->messages().last(), u"Este dia já está reservado para este quarto."_s);
         QCOMPARE(activeCount(), 1);
         QCOMPARE(colourOf(*w, 0, 1), Reserved);
@@ -294,7 +294,9 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !main.board()->tiles().isEmpty(); }, 5000));
         auto tile = [&](const char *code) {
             return qobject_cast<RoomTile *>(
-                main.board()->pictureNamed(u"IMG"_s + QString::fromLatin1(code))->parentWidget());
+                main.board()
+                    ->pictureNamed(RoomTile::Names::picturePrefix + QString::fromLatin1(code))
+                    ->parentWidget());
         };
         // The mark is made the first time a tile needs it.
         auto marked = [&](const char *code) {
@@ -307,15 +309,15 @@ private slots:
         QCOMPARE(tile("0003")->pictureIndex(), int(PicOcupado));
 
         // Reserved from the ribbon's map: the mark is there once it closes.
-        m_prompts->window(u"FrmHotelMap"_s, [&](WindowDriver &d) {
+        m_prompts->window(TFrmHotelMap::Names::window, [&](WindowDriver &d) {
             auto *map = qobject_cast<TFrmHotelMap *>(d.window());
             QVERIFY(map->selectCell(u"0001"_s, m_today));
             m_prompts->answer(u"Hoje"_s);
-            d.click(u"btnReservar"_s);
-            d.click(u"btnFechar"_s);
+            d.click(TFrmHotelMap::Names::reserve);
+            d.click(TFrmHotelMap::Names::close);
         });
-        main.findChild<QToolButton *>(u"dxBarLargeButton36"_s)->click();
-        QCOMPARE(m_prompts->windows(), QStringList{u"FrmHotelMap"_s});
+        main.findChild<QToolButton *>(TFormPrincipal::Names::reservationMapCommand)->click();
+        QCOMPARE(m_prompts->windows(), QStringList{TFrmHotelMap::Names::window});
         QCOMPARE(activeCount(), 3);
         QVERIFY(marked("0001"));
         QCOMPARE(tile("0001")->pictureIndex(), int(PicLivre));

@@ -34,26 +34,33 @@ private slots:
     {
         TempHome home;
         PromptAnswers prompts;
-        prompts.window(u"TFormPrimeiroUso"_s, [](WindowDriver &d) {
-            const std::pair<const char *, const char *> values[] = {
-                {"EditEmpresa", "Pousada Mar Azul"}, {"EditEndereco", "Rua do Porto, 5"},
-                {"EditCidade", "Ilhabela"}, {"EditEstado", "SP"}, {"EditUsuario", "carla"},
-                {"EditSenha", "4321"}, {"EditSenha2", "4321"}};
+        prompts.window(TFormPrimeiroUso::Names::window, [](WindowDriver &d) {
+            using Names = TFormPrimeiroUso::Names;
+            const std::pair<QLatin1StringView, const char *> values[] = {
+                {Names::houseName, "Pousada Mar Azul"},
+                {Names::address, "Rua do Porto, 5"},
+                {Names::city, "Ilhabela"},
+                {Names::state, "SP"},
+                {Names::user, "carla"},
+                {Names::password, "4321"},
+                {Names::passwordAgain, "4321"}};
             for (const auto &[n, v] : values)
-                d.type(QString::fromLatin1(n), QString::fromUtf8(v));
-            d.find<QCheckBox>(u"CheckDemo"_s)->setChecked(true);
-            d.click(u"BitBtn1"_s);
+                d.type(n, QString::fromUtf8(v));
+            d.find<QCheckBox>(Names::demoData)->setChecked(true);
+            d.click(Names::confirm);
         });
-        prompts.window(u"TFormProtecao"_s, [](WindowDriver &d) {
-            d.type(u"Edit2"_s, u"carla"_s);
-            d.key(u"Edit2"_s, Qt::Key_Return);
-            d.type(u"Edit1"_s, u"4321"_s);
-            d.key(u"Edit1"_s, Qt::Key_Return);
+        prompts.window(TFormProtecao::Names::window, [](WindowDriver &d) {
+            using Names = TFormProtecao::Names;
+            d.type(Names::user, u"carla"_s);
+            d.key(Names::user, Qt::Key_Return);
+            d.type(Names::password, u"4321"_s);
+            d.key(Names::password, Qt::Key_Return);
         });
-        prompts.window(u"TFormCaixa"_s, [](WindowDriver &d) {
-            d.find<QLineEdit>(u"Edit1"_s)->selectAll();
-            d.type(u"Edit1"_s, u"50,25"_s);
-            d.click(u"BitBtn3"_s);
+        prompts.window(TFormCaixa::Names::window, [](WindowDriver &d) {
+            using Names = TFormCaixa::Names;
+            d.find<QLineEdit>(Names::openingAmount)->selectAll();
+            d.type(Names::openingAmount, u"50,25"_s);
+            d.click(Names::confirm);
         });
 
         QString before, after;
@@ -73,9 +80,9 @@ private slots:
                 tiles = int(w->board()->tiles().size());
                 before = w->statusLine();
                 step = 1;
-                w->command(u"dxBarLargeButton1"_s)->click();
+                w->command(TFormPrincipal::Names::cashCommand)->click();
                 after = w->statusLine();
-                w->command(u"dxBarLargeButton2"_s)->click(); // "Sair do Sistema"
+                w->command(TFormPrincipal::Names::exitCommand)->click(); // "Sair do Sistema"
             }
         });
         driver.start();
@@ -85,7 +92,8 @@ private slots:
         driver.stop();
 
         QCOMPARE(rc, 0);
-        QCOMPARE(prompts.windows(), QStringList({u"TFormPrimeiroUso"_s, u"TFormProtecao"_s, u"TFormCaixa"_s}));
+        QCOMPARE(prompts.windows(), QStringList({TFormPrimeiroUso::Names::window,
+                                                 TFormProtecao::Names::window, TFormCaixa::Names::window}));
         QCOMPARE(tiles, 12);
         QCOMPARE(session().operatorName, u"CARLA"_s);
         QCOMPARE(before, u" CAIXA FECHADO         NUMERO: 0000     OPERADOR: "_s);

@@ -70,26 +70,26 @@ private slots:
         auto w = shownWindow<TFormCategoria>(m_fx->logon);
         WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Cadastro Categorias de Hospedagem"_s);
-        QCOMPARE(d.find<QToolButton>(u"SpeedButton2"_s)->text(), u"Novo "_s);
-        QCOMPARE(d.find<QToolButton>(u"SpeedButton5"_s)->text(), u"Exluir"_s);
-        QCOMPARE(d.find<QToolButton>(u"SpeedButton6"_s)->text(), u"Retornar"_s);
-        QCOMPARE(d.find<QPushButton>(u"BitBtn1"_s)->text(), u"Confirmar e Salvar"_s);
-        QCOMPARE(d.label(u"LabelID"_s), u"Codigo"_s);
-        QCOMPARE(d.label(u"LabelNOME"_s), u"Descrição"_s);
-        QVERIFY(d.find<QLineEdit>(u"DBEdit1"_s)->isReadOnly());
-        QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->maxLength(), 40);
-        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        QCOMPARE(d.find<QToolButton>(TFormCategoria::Names::newRecord)->text(), u"Novo "_s);
+        QCOMPARE(d.find<QToolButton>(TFormCategoria::Names::deleteRecord)->text(), u"Exluir"_s);
+        QCOMPARE(d.find<QToolButton>(TFormCategoria::Names::close)->text(), u"Retornar"_s);
+        QCOMPARE(d.find<QPushButton>(TFormCategoria::Names::save)->text(), u"Confirmar e Salvar"_s);
+        QCOMPARE(d.label(TFormCategoria::Names::codeCaption), u"Codigo"_s);
+        QCOMPARE(d.label(TFormCategoria::Names::descriptionCaption), u"Descrição"_s);
+        QVERIFY(d.find<QLineEdit>(TFormCategoria::Names::code)->isReadOnly());
+        QCOMPARE(d.find<QLineEdit>(TFormCategoria::Names::description)->maxLength(), 40);
+        auto *grid = d.find<QTableView>(TFormCategoria::Names::recordGrid);
         const QAbstractItemModel *m = grid->model();
         const QStringList titles{u"Codigo"_s, u"DESCRIÇÂO"_s, u"VALOR"_s, u"ADCIONAL"_s, u"PERNOITE"_s};
         for (int c = 0; c < titles.size(); ++c)
             QCOMPARE(m->headerData(c, Qt::Horizontal).toString(), titles.at(c));
         QCOMPARE(m->index(1, 2).data().toString(), u"90,50"_s);
         QCOMPARE(m->index(1, 3).data().toString(), u"30,00"_s);
-        QCOMPARE(d.text(u"DBEdit2"_s), u"CASAL"_s);
-        QCOMPARE(d.text(u"DBEdit3"_s), u"50,00"_s);
-        QCOMPARE(d.text(u"DBEdit4"_s), u"20,00"_s);
-        QCOMPARE(d.label(u"LabelPERNOITE"_s), u"Valor Pernoite"_s);
-        QCOMPARE(d.text(u"DBEditPernoite"_s), QString()); // sells no night
+        QCOMPARE(d.text(TFormCategoria::Names::description), u"CASAL"_s);
+        QCOMPARE(d.text(TFormCategoria::Names::basePrice), u"50,00"_s);
+        QCOMPARE(d.text(TFormCategoria::Names::extraPrice), u"20,00"_s);
+        QCOMPARE(d.label(TFormCategoria::Names::nightPriceCaption), u"Valor Pernoite"_s);
+        QCOMPARE(d.text(TFormCategoria::Names::nightPrice), QString()); // sells no night
     }
 
     // The night price of the overnight rate: the same keys and two
@@ -98,20 +98,20 @@ private slots:
     {
         auto w = shownWindow<TFormCategoria>(m_fx->logon);
         WindowDriver d(w.get());
-        auto *noite = d.find<QLineEdit>(u"DBEditPernoite"_s);
+        auto *noite = d.find<QLineEdit>(TFormCategoria::Names::nightPrice);
         noite->setFocus();
         QTest::keyClicks(noite, u"8a5.5,0"_s);
         QCOMPARE(noite->text(), u"85,50"_s);
-        d.click(u"BitBtn1"_s);
+        d.click(TFormCategoria::Names::save);
         QCOMPARE(m_prompts->messages(), QStringList());
         QCOMPARE(m_db->scalar(u"SELECT PERNOITE FROM CATEGORIA WHERE ID = 1"_s).toDouble(), 85.5);
         QCOMPARE(noite->text(), u"85,50"_s);
-        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        auto *grid = d.find<QTableView>(TFormCategoria::Names::recordGrid);
         QCOMPARE(grid->model()->index(0, 4).data().toString(), u"85,50"_s);
 
         noite->selectAll();
         QTest::keyClick(noite, Qt::Key_Backspace);
-        d.click(u"BitBtn1"_s);
+        d.click(TFormCategoria::Names::save);
         QCOMPARE(m_prompts->messages(), QStringList());
         QVERIFY(m_db->scalar(u"SELECT PERNOITE FROM CATEGORIA WHERE ID = 1"_s).isNull());
     }
@@ -124,18 +124,19 @@ private slots:
         m_db->exec(u"INSERT INTO CATEGORIA (ID, NOME, VALOR, ADCIONAL) VALUES (3, 'SUITE MASTER', 1500.5, 30)"_s);
         auto w = shownWindow<TFormCategoria>(m_fx->logon);
         WindowDriver d(w.get());
-        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        auto *grid = d.find<QTableView>(TFormCategoria::Names::recordGrid);
         grid->setFocus();
         QTRY_VERIFY(grid->hasFocus());
         QTest::keyClick(grid, Qt::Key_Down);
-        QCOMPARE(d.text(u"DBEdit2"_s), u"LUXO"_s);
+        QCOMPARE(d.text(TFormCategoria::Names::description), u"LUXO"_s);
         QTest::keyClick(grid, Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d.find<QPushButton>(u"BitBtn1"_s)));
+        QCOMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget *>(d.find<QPushButton>(TFormCategoria::Names::save)));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
         QTest::keyClick(grid, Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != grid);
-        QCOMPARE(d.text(u"DBEdit2"_s), u"LUXO"_s); // Tab moved no record
+        QCOMPARE(d.text(TFormCategoria::Names::description), u"LUXO"_s); // Tab moved no record
         for (int c : {2, 3, 4})
             QVERIFY2(grid->columnWidth(c) >= static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(c),
                      qPrintable(QString::number(c)));
@@ -158,15 +159,17 @@ private slots:
         m_db->exec(u"UPDATE EMPRESA SET TIPOTAXA = :t"_s, {{"t", tipoTaxa}});
         auto w = shownWindow<TFormCategoria>(m_fx->logon);
         WindowDriver d(w.get());
-        QCOMPARE(d.label(u"LabelVALOR"_s), base);
-        QCOMPARE(d.label(u"LabelADCIONAL"_s), extra);
+        QCOMPARE(d.label(TFormCategoria::Names::basePriceCaption), base);
+        QCOMPARE(d.label(TFormCategoria::Names::extraPriceCaption), extra);
         // Read again each time the window is shown.
         w->hide();
         m_db->exec(u"UPDATE EMPRESA SET TIPOTAXA = :t"_s, {{"t", tipoTaxa == 5 ? 1 : 5}});
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QCOMPARE(d.label(u"LabelVALOR"_s), tipoTaxa == 5 ? u"Valor 1 Hora"_s : u"Valor 1 diaria"_s);
-        QCOMPARE(d.label(u"LabelADCIONAL"_s), tipoTaxa == 5 ? u"Demais horas"_s : u"Demais diarias"_s);
+        QCOMPARE(d.label(TFormCategoria::Names::basePriceCaption),
+                 tipoTaxa == 5 ? u"Valor 1 Hora"_s : u"Valor 1 diaria"_s);
+        QCOMPARE(d.label(TFormCategoria::Names::extraPriceCaption),
+                 tipoTaxa == 5 ? u"Demais horas"_s : u"Demais diarias"_s);
     }
 
     void priceKeys_data()
@@ -188,9 +191,9 @@ private slots:
         QFETCH(QString, stored);
         auto w = shownWindow<TFormCategoria>(m_fx->logon);
         WindowDriver d(w.get());
-        d.click(u"SpeedButton2"_s);
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"suite"_s);
-        auto *valor = d.find<QLineEdit>(u"DBEdit3"_s);
+        d.click(TFormCategoria::Names::newRecord);
+        QTest::keyClicks(d.find<QLineEdit>(TFormCategoria::Names::description), u"suite"_s);
+        auto *valor = d.find<QLineEdit>(TFormCategoria::Names::basePrice);
         valor->setFocus();
         for (const QChar c : typed) {
             if (c == u'\b')
@@ -199,7 +202,7 @@ private slots:
                 QTest::keyClicks(valor, QString(c));
         }
         QCOMPARE(valor->text(), shown);
-        d.click(u"BitBtn1"_s);
+        d.click(TFormCategoria::Names::save);
         QCOMPARE(m_prompts->messages(), QStringList());
         QCOMPARE(categories(*m_db).last(), u"3 SUITE %1 0,00"_s.arg(stored));
         QCOMPARE(valor->text(), stored);
@@ -209,12 +212,12 @@ private slots:
     {
         auto w = shownWindow<TFormCategoria>(m_fx->logon);
         WindowDriver d(w.get());
-        d.click(u"SpeedButton2"_s);
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit3"_s), u"10"_s);
-        d.click(u"BitBtn1"_s); // no description
+        d.click(TFormCategoria::Names::newRecord);
+        QTest::keyClicks(d.find<QLineEdit>(TFormCategoria::Names::basePrice), u"10"_s);
+        d.click(TFormCategoria::Names::save); // no description
         QCOMPARE(m_prompts->messages(), QStringList{u"Preencha \"Descrição\". Nada foi gravado."_s});
         QVERIFY(w->isNew());
-        QCOMPARE(d.text(u"DBEdit3"_s), u"10"_s); // kept to correct
+        QCOMPARE(d.text(TFormCategoria::Names::basePrice), u"10"_s); // kept to correct
         QCOMPARE(categories(*m_db).size(), 2);
     }
 
@@ -240,7 +243,7 @@ private slots:
         auto w = shownWindow<TFormCategoria>(m_fx->logon);
         WindowDriver d(w.get());
         m_prompts->yes();
-        d.click(u"SpeedButton5"_s);
+        d.click(TFormCategoria::Names::deleteRecord);
         QCOMPARE(m_prompts->messages(), messages);
         QCOMPARE(categories(*m_db).size(), left);
         QCOMPARE(m_prompts->titles().first(), u"ATENÇÃO"_s);
@@ -257,18 +260,18 @@ private slots:
         principal.show();
         QVERIFY(QTest::qWaitFor([&] { return principal.board()->tiles().size() == 1; }, 5000));
         QCOMPARE(principal.board()->headings().at(0)->text(), u"CASAL"_s);
-        QToolButton *command = principal.command(u"dxBarLargeButton7"_s);
+        QToolButton *command = principal.command(TFormPrincipal::Names::roomCategoriesCommand);
         QCOMPARE(command->text(), u"Tipos de Quartos"_s);
         QVERIFY(command->isEnabled());
-        m_prompts->window(u"TFormCategoria"_s, [](WindowDriver &d) {
-            auto *nome = d.find<QLineEdit>(u"DBEdit2"_s);
+        m_prompts->window(TFormCategoria::Names::window, [](WindowDriver &d) {
+            auto *nome = d.find<QLineEdit>(TFormCategoria::Names::description);
             nome->selectAll();
             QTest::keyClicks(nome, u"casal luxo"_s);
-            d.click(u"BitBtn1"_s);
-            d.click(u"SpeedButton6"_s);
+            d.click(TFormCategoria::Names::save);
+            d.click(TFormCategoria::Names::close);
         });
         QTest::mouseClick(command, Qt::LeftButton);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormCategoria"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{TFormCategoria::Names::window});
         QCOMPARE(principal.board()->headings().at(0)->text(), u"CASAL LUXO"_s);
     }
 };

@@ -5,6 +5,7 @@
 // name search, deletion, a failed save told, and the ribbon command.
 #include "core/app/database.h"
 #include "core/app/session.h"
+#include "gui/app/titledwindow.h"
 #include "gui/main/formprincipal.h"
 #include "gui/registries/formcliente.h"
 #include "gui/registries/searchpanel.h"
@@ -50,7 +51,7 @@ class TestFormCliente : public QObject
     // Types a CPF and leaves the field with Enter (which moves on like Tab).
     static void typeCpfAndLeave(const WindowDriver &d, const QString &cpf)
     {
-        auto *field = d.find<QLineEdit>(u"DBEdit18"_s);
+        auto *field = d.find<QLineEdit>(TFormCliente::Names::cpf);
         retype(field, cpf, Qt::MouseFocusReason);
         QCOMPARE(QApplication::focusWidget(), field);
         QTest::keyClick(field, Qt::Key_Return);
@@ -76,21 +77,30 @@ private slots:
         QVERIFY(showActive(&w));
         const WindowDriver d(&w);
         QCOMPARE(w.windowTitle(), u"Cadastro de Hospedes"_s);
-        const std::pair<const char *, const char *> buttons[] = {
-            {"SpeedButton1", "Novo "}, {"SpeedButton2", "Pesquisa"}, {"SpeedButton3", "Exluir"},
-            {"SpeedButton4", "Retornar"}, {"BitBtn1", "Confirmar e Salvar"}};
+        using Names = TFormCliente::Names;
+        const std::pair<QLatin1StringView, const char *> buttons[] = {
+            {Names::newRecord, "Novo "}, {Names::nameSearch, "Pesquisa"}, {Names::deleteRecord, "Exluir"},
+            {Names::close, "Retornar"},  {Names::save, "Confirmar e Salvar"}};
         for (const auto &[name, caption] : buttons)
-            QCOMPARE(d.find<QAbstractButton>(QString::fromLatin1(name))->text(), QString::fromUtf8(caption));
-        QVERIFY(d.find<QWidget>(u"DBNavigator1"_s));
+            QCOMPARE(d.find<QAbstractButton>(name)->text(), QString::fromUtf8(caption));
+        QVERIFY(d.find<QWidget>(TFormCliente::Names::navigator));
         // The fields, their captions and lengths, in the order Enter visits them.
-        const std::tuple<const char *, const char *, int> fields[] = {
-            {"DBEdit2", "Hospede", 40},   {"DBEdit3", "Endereço", 50},     {"DBEdit4", "Número", 0},
-            {"DBEdit5", "Cidade", 20},    {"DBEdit6", "Estado", 2},        {"DBEdit7", "CEP", 9},
-            {"DBEdit8", "Nacionalidade", 30}, {"DBEdit9", "Celular", 18},  {"DBEdit10", "Telefone", 18},
-            {"DBEdit11", "E-mail", 40},   {"DBEdit18", "CPF", 18},         {"DBEdit12", "RG", 18}};
+        const std::tuple<QLatin1StringView, const char *, int> fields[] = {
+            {Names::name, "Hospede", 40},
+            {Names::address, "Endereço", 50},
+            {Names::number, "Número", 0},
+            {Names::city, "Cidade", 20},
+            {Names::state, "Estado", 2},
+            {Names::cep, "CEP", 9},
+            {Names::nationality, "Nacionalidade", 30},
+            {Names::mobile, "Celular", 18},
+            {Names::telephone, "Telefone", 18},
+            {Names::email, "E-mail", 40},
+            {Names::cpf, "CPF", 18},
+            {Names::rg, "RG", 18}};
         QWidget *previous = nullptr;
         for (const auto &[name, caption, length] : fields) {
-            auto *e = d.find<QLineEdit>(QString::fromLatin1(name));
+            auto *e = d.find<QLineEdit>(name);
             QCOMPARE(e->toolTip(), QString::fromUtf8(caption));
             if (length > 0)
                 QCOMPARE(e->maxLength(), length);
@@ -102,17 +112,17 @@ private slots:
             previous = e;
         }
         QTest::keyClick(previous, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(u"BitBtn1"_s));
-        QVERIFY(d.find<QLineEdit>(u"DBEdit1"_s)->isReadOnly());
+        QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(TFormCliente::Names::save));
+        QVERIFY(d.find<QLineEdit>(TFormCliente::Names::code)->isReadOnly());
 
         // Case as typed: capitals, e-mail in small letters, telephone as typed.
-        d.find<QLineEdit>(u"DBEdit2"_s)->end(false);
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"b"_s);
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit11"_s), u"A@B.C"_s);
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit10"_s), u"ramal x"_s);
-        QCOMPARE(d.text(u"DBEdit2"_s), u"ANAB"_s);
-        QCOMPARE(d.text(u"DBEdit11"_s), u"a@b.c"_s);
-        QCOMPARE(d.text(u"DBEdit10"_s), u"ramal x"_s);
+        d.find<QLineEdit>(TFormCliente::Names::name)->end(false);
+        QTest::keyClicks(d.find<QLineEdit>(TFormCliente::Names::name), u"b"_s);
+        QTest::keyClicks(d.find<QLineEdit>(TFormCliente::Names::email), u"A@B.C"_s);
+        QTest::keyClicks(d.find<QLineEdit>(TFormCliente::Names::telephone), u"ramal x"_s);
+        QCOMPARE(d.text(TFormCliente::Names::name), u"ANAB"_s);
+        QCOMPARE(d.text(TFormCliente::Names::email), u"a@b.c"_s);
+        QCOMPARE(d.text(TFormCliente::Names::telephone), u"ramal x"_s);
         QVERIFY(m_prompts->messages().isEmpty());
     }
 
@@ -123,29 +133,30 @@ private slots:
         TFormCliente w(m_fx->logon);
         QVERIFY(showActive(&w));
         const WindowDriver d(&w);
-        d.click(u"NavProximo"_s);
-        QCOMPARE(d.text(u"DBEdit2"_s), u"BIA"_s);
+        d.click(TFormCliente::Names::next);
+        QCOMPARE(d.text(TFormCliente::Names::name), u"BIA"_s);
         typeCpfAndLeave(d, u"01234567890"_s);
         // ANA is brought up, her CPF as typed with its zero; BIA keeps hers.
-        QCOMPARE(d.text(u"DBEdit2"_s), u"ANA"_s);
-        QCOMPARE(d.text(u"DBEdit1"_s), u"1"_s);
-        QCOMPARE(d.text(u"DBEdit18"_s), u"01234567890"_s);
-        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit12"_s));
+        QCOMPARE(d.text(TFormCliente::Names::name), u"ANA"_s);
+        QCOMPARE(d.text(TFormCliente::Names::code), u"1"_s);
+        QCOMPARE(d.text(TFormCliente::Names::cpf), u"01234567890"_s);
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(TFormCliente::Names::rg));
         QVERIFY(m_prompts->messages().isEmpty());
-        d.click(u"BitBtn1"_s);
+        d.click(TFormCliente::Names::save);
         QCOMPARE(stored(), (QStringList{u"1 ANA 01234567890"_s, u"2 BIA 52998224725"_s}));
         // Typed again now that it is stored with its zero: still ANA, no question.
-        d.click(u"NavProximo"_s);
+        d.click(TFormCliente::Names::next);
         typeCpfAndLeave(d, u"01234567890"_s);
-        QCOMPARE(d.text(u"DBEdit2"_s), u"ANA"_s);
+        QCOMPARE(d.text(TFormCliente::Names::name), u"ANA"_s);
         QVERIFY(m_prompts->messages().isEmpty());
 
         // A new guest's CPF keeps its zeros when saved.
-        d.click(u"SpeedButton1"_s);
-        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit18"_s)); // "Novo " starts at the CPF
+        d.click(TFormCliente::Names::newRecord);
+        QCOMPARE(QApplication::focusWidget(),
+                 d.find<QLineEdit>(TFormCliente::Names::cpf)); // "Novo " starts at the CPF
         typeCpfAndLeave(d, u"00000000191"_s);
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"caio"_s);
-        d.click(u"BitBtn1"_s);
+        QTest::keyClicks(d.find<QLineEdit>(TFormCliente::Names::name), u"caio"_s);
+        d.click(TFormCliente::Names::save);
         QCOMPARE(stored().last(), u"3 CAIO 00000000191"_s);
         QVERIFY(m_prompts->messages().isEmpty());
     }
@@ -173,11 +184,11 @@ private slots:
         QVERIFY(showActive(&w));
         const WindowDriver d(&w);
         if (newGuest) {
-            d.click(u"SpeedButton1"_s);
-            QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"caio"_s);
+            d.click(TFormCliente::Names::newRecord);
+            QTest::keyClicks(d.find<QLineEdit>(TFormCliente::Names::name), u"caio"_s);
         } else {
-            d.click(u"NavProximo"_s);
-            retype(d.find<QLineEdit>(u"DBEdit2"_s), u"beatriz"_s, Qt::MouseFocusReason);
+            d.click(TFormCliente::Names::next);
+            retype(d.find<QLineEdit>(TFormCliente::Names::name), u"beatriz"_s, Qt::MouseFocusReason);
         }
         m_prompts->answer(answer);
         typeCpfAndLeave(d, u"01234567890"_s);
@@ -185,8 +196,8 @@ private slots:
         QCOMPARE(m_prompts->asked().first().messageKind, u"2"_s);
         // Whatever the answer, ANA is shown; what was typed went as answered
         // (and ANA's CPF never landed on the guest that was shown).
-        QCOMPARE(d.text(u"DBEdit2"_s), u"ANA"_s);
-        QCOMPARE(d.text(u"DBEdit18"_s), u"01234567890"_s);
+        QCOMPARE(d.text(TFormCliente::Names::name), u"ANA"_s);
+        QCOMPARE(d.text(TFormCliente::Names::cpf), u"01234567890"_s);
         QCOMPARE(stored(), after);
         QVERIFY(!w.isNew());
     }
@@ -212,7 +223,7 @@ private slots:
         TFormCliente w(m_fx->logon);
         QVERIFY(showActive(&w));
         const WindowDriver d(&w);
-        auto *cpf = d.find<QLineEdit>(u"DBEdit18"_s);
+        auto *cpf = d.find<QLineEdit>(TFormCliente::Names::cpf);
         if (!answer.isEmpty())
             m_prompts->answer(answer);
         typeCpfAndLeave(d, typed);
@@ -228,8 +239,8 @@ private slots:
             QCOMPARE(cpf->selectedText(), typed);
             typeCpfAndLeave(d, storedCpf);
         }
-        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit12"_s));
-        d.click(u"BitBtn1"_s);
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(TFormCliente::Names::rg));
+        d.click(TFormCliente::Names::save);
         // Kept once, not asked again on saving.
         QCOMPARE(m_prompts->messages().size(), answer.isEmpty() ? 0 : 1);
         QCOMPARE(stored(), QStringList{u"1 ANA "_s + storedCpf});
@@ -247,7 +258,7 @@ private slots:
         TFormCliente w(m_fx->logon);
         QVERIFY(showActive(&w));
         const WindowDriver d(&w);
-        d.find<QLineEdit>(u"DBEdit18"_s)->setText(u"11111111111"_s);
+        d.find<QLineEdit>(TFormCliente::Names::cpf)->setText(u"11111111111"_s);
         m_prompts->no();
         QVERIFY(!w.saveRecord());
         QCOMPARE(m_prompts->messages().size(), 2);
@@ -258,9 +269,9 @@ private slots:
     void novoLeftUnsavedLeavesNothing_data()
     {
         QTest::addColumn<QString>("leaveBy");
-        QTest::newRow("Retornar") << u"SpeedButton4"_s;
-        QTest::newRow("close button") << u"BtnFechar"_s;
-        QTest::newRow("Exluir") << u"SpeedButton3"_s;
+        QTest::newRow("Retornar") << QString(TFormCliente::Names::close);
+        QTest::newRow("close button") << QString(TitledWindow::Names::close);
+        QTest::newRow("Exluir") << QString(TFormCliente::Names::deleteRecord);
     }
     void novoLeftUnsavedLeavesNothing()
     {
@@ -269,8 +280,8 @@ private slots:
         TFormCliente w(m_fx->logon);
         QVERIFY(showActive(&w));
         const WindowDriver d(&w);
-        d.click(u"SpeedButton1"_s);
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"nao fica"_s);
+        d.click(TFormCliente::Names::newRecord);
+        QTest::keyClicks(d.find<QLineEdit>(TFormCliente::Names::name), u"nao fica"_s);
         d.click(leaveBy);
         QCOMPARE(stored(), QStringList{u"1 ANA 1"_s});
         QCOMPARE(m_db->scalar(u"SELECT GEN_ID(CLIENTES, 0) FROM RDB$DATABASE"_s).toInt(), 1); // no number drawn
@@ -285,38 +296,38 @@ private slots:
         TFormCliente w(m_fx->logon);
         QVERIFY(showActive(&w));
         const WindowDriver d(&w);
-        auto *panel = d.find<SearchPanel>(u"PanelPesquisa"_s);
-        d.click(u"SpeedButton2"_s);
+        auto *panel = d.find<SearchPanel>(TFormCliente::Names::searchOverlay);
+        d.click(TFormCliente::Names::nameSearch);
         QVERIFY(panel->isVisible());
-        QCOMPARE(panel->findChild<QLabel *>(u"LabelPesquisa"_s)->text(), u"Nome Pesquisa"_s);
-        auto *list = panel->findChild<QTableWidget *>(u"DBGrid2"_s);
-        QTest::keyClicks(panel->findChild<QLineEdit *>(u"Edit1"_s), u"d'a"_s);
+        QCOMPARE(panel->findChild<QLabel *>(SearchPanel::Names::caption)->text(), u"Nome Pesquisa"_s);
+        auto *list = panel->findChild<QTableWidget *>(TFormCliente::Names::searchList);
+        QTest::keyClicks(panel->findChild<QLineEdit *>(SearchPanel::Names::entry), u"d'a"_s);
         QCOMPARE(list->rowCount(), 1);
         QCOMPARE(list->horizontalHeaderItem(0)->text(), u"CODIGO"_s);
         const QPoint cell = list->visualItemRect(list->item(0, 1)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
         QVERIFY(!panel->isVisible());
-        QCOMPARE(d.text(u"DBEdit2"_s), u"ANA D'AVILA"_s);
+        QCOMPARE(d.text(TFormCliente::Names::name), u"ANA D'AVILA"_s);
 
         // Deletion asks its question; "Não" keeps, "Sim" deletes.
         m_prompts->no().yes();
-        d.click(u"SpeedButton3"_s);
+        d.click(TFormCliente::Names::deleteRecord);
         QCOMPARE(stored().size(), 3);
-        d.click(u"SpeedButton3"_s);
+        d.click(TFormCliente::Names::deleteRecord);
         QCOMPARE(m_prompts->messages(), (QStringList{u"Deseja Excluir Esse Cliente ?"_s, u"Deseja Excluir Esse Cliente ?"_s}));
         QCOMPARE(stored(), (QStringList{u"2 BIA 2"_s, u"3 CAIO 3"_s}));
 
         // A failed save is told, and what was typed stays.
         m_prompts->clearMessages();
-        retype(d.find<QLineEdit>(u"DBEdit2"_s), u"beatriz"_s, Qt::MouseFocusReason);
+        retype(d.find<QLineEdit>(TFormCliente::Names::name), u"beatriz"_s, Qt::MouseFocusReason);
         auto other = secondConnection(*m_db);
         other->exec(u"DELETE FROM CLIENTES WHERE ID = 2"_s);
-        d.click(u"BitBtn1"_s);
+        d.click(TFormCliente::Names::save);
         QCOMPARE(m_prompts->messages().size(), 1);
         QVERIFY2(m_prompts->messages().first().contains(u"excluído em outro terminal"_s),
                  qPrintable(m_prompts->messages().first()));
-        QCOMPARE(d.text(u"DBEdit2"_s), u"BEATRIZ"_s);
+        QCOMPARE(d.text(TFormCliente::Names::name), u"BEATRIZ"_s);
     }
 
     void ribbonOpensIt()
@@ -327,13 +338,14 @@ private slots:
         TFormPrincipal principal(m_fx->logon);
         principal.show();
         QVERIFY(QTest::qWaitForWindowExposed(&principal));
-        QToolButton *command = principal.command(u"dxBarLargeButton16"_s);
+        QToolButton *command = principal.command(TFormPrincipal::Names::guestsCommand);
         QCOMPARE(command->text(), u"Cadastro Clientes"_s);
         QVERIFY(command->isEnabled());
         QString title;
-        m_prompts->window(u"TFormCliente"_s, [&](WindowDriver &d) { title = d.window()->windowTitle(); });
+        m_prompts->window(TFormCliente::Names::window,
+                          [&](WindowDriver &d) { title = d.window()->windowTitle(); });
         QTest::mouseClick(command, Qt::LeftButton);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormCliente"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{TFormCliente::Names::window});
         QCOMPARE(title, u"Cadastro de Hospedes"_s);
     }
 };

@@ -4,6 +4,7 @@
 // database refuses told with the window kept open.
 #include "core/app/database.h"
 #include "core/app/session.h"
+#include "gui/app/titledwindow.h"
 #include "gui/registries/formempresa.h"
 #include "support/dbfixture.h"
 #include "support/windowdriver.h"
@@ -56,8 +57,8 @@ private slots:
     void savedOnLeaving_data()
     {
         QTest::addColumn<QString>("leaveBy");
-        QTest::newRow("Retornar") << u"BitBtn1"_s;
-        QTest::newRow("close button") << u"BtnFechar"_s;
+        QTest::newRow("Retornar") << QString(TFormEmpresa::Names::close);
+        QTest::newRow("close button") << QString(TitledWindow::Names::close);
     }
     void savedOnLeaving()
     {
@@ -66,13 +67,14 @@ private slots:
         auto w = shownWindow<TFormEmpresa>(m_fx->logon);
         WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Cadastro do Hotel"_s);
-        QCOMPARE(d.text(u"DBEdit1"_s), u"POUSADA DO LAGO"_s);
-        QCOMPARE(d.find<QLineEdit>(u"DBEdit1"_s)->toolTip(), u"Nome da Empresa"_s);
-        QCOMPARE(d.find<QPushButton>(u"BitBtn1"_s)->text(), u"Retornar"_s);
-        QCOMPARE(d.find<QPushButton>(u"BitBtn1"_s)->toolTip(), u"Confirma e retornar ao menu principal"_s);
-        d.type(u"DBEdit5"_s, u"12.345.678/0001-90"_s);
-        d.type(u"DBEdit6"_s, u"isento"_s);
-        QCOMPARE(d.text(u"DBEdit6"_s), u"ISENTO"_s);
+        QCOMPARE(d.text(TFormEmpresa::Names::name), u"POUSADA DO LAGO"_s);
+        QCOMPARE(d.find<QLineEdit>(TFormEmpresa::Names::name)->toolTip(), u"Nome da Empresa"_s);
+        QCOMPARE(d.find<QPushButton>(TFormEmpresa::Names::close)->text(), u"Retornar"_s);
+        QCOMPARE(d.find<QPushButton>(TFormEmpresa::Names::close)->toolTip(),
+                 u"Confirma e retornar ao menu principal"_s);
+        d.type(TFormEmpresa::Names::cnpj, u"12.345.678/0001-90"_s);
+        d.type(TFormEmpresa::Names::stateRegistration, u"isento"_s);
+        QCOMPARE(d.text(TFormEmpresa::Names::stateRegistration), u"ISENTO"_s);
         d.click(leaveBy);
         QVERIFY(!w->isVisible());
         QCOMPARE(stored("CNPJ"), u"12.345.678/0001-90"_s);
@@ -96,32 +98,34 @@ private slots:
         WindowDriver d(w.get());
         const bool full = level == 0;
         QCOMPARE(w->identityEditable(), full);
-        for (const char *n : {"DBEdit1", "DBEdit2", "DBEdit3", "DBEdit4"})
-            QVERIFY2(d.find<QLineEdit>(QString::fromLatin1(n))->isEnabled() == full, n);
-        QVERIFY(d.find<QLineEdit>(u"DBEdit5"_s)->isEnabled());
-        QCOMPARE(d.find<QLineEdit>(u"DBEdit4"_s)->maxLength(), 2);
+        for (QLatin1StringView n : {TFormEmpresa::Names::name, TFormEmpresa::Names::address,
+                                    TFormEmpresa::Names::city, TFormEmpresa::Names::state})
+            QVERIFY2(d.find<QLineEdit>(n)->isEnabled() == full, n.data());
+        QVERIFY(d.find<QLineEdit>(TFormEmpresa::Names::cnpj)->isEnabled());
+        QCOMPARE(d.find<QLineEdit>(TFormEmpresa::Names::state)->maxLength(), 2);
 
         // Enter goes field by field to "Retornar", past fields shown only.
-        d.find<QLineEdit>(full ? u"DBEdit1"_s : u"DBEdit5"_s)->setFocus();
+        d.find<QLineEdit>(full ? TFormEmpresa::Names::name : TFormEmpresa::Names::cnpj)->setFocus();
         if (full) {
-            d.find<QLineEdit>(u"DBEdit1"_s)->selectAll();
-            d.type(u"DBEdit1"_s, u"pousada do sol"_s);
-            for (const char *n : {"DBEdit1", "DBEdit2", "DBEdit3"}) {
-                d.key(QString::fromLatin1(n), Qt::Key_Return);
-                QVERIFY(QApplication::focusWidget() != d.find<QLineEdit>(QString::fromLatin1(n)));
+            d.find<QLineEdit>(TFormEmpresa::Names::name)->selectAll();
+            d.type(TFormEmpresa::Names::name, u"pousada do sol"_s);
+            for (QLatin1StringView n :
+                 {TFormEmpresa::Names::name, TFormEmpresa::Names::address, TFormEmpresa::Names::city}) {
+                d.key(n, Qt::Key_Return);
+                QVERIFY(QApplication::focusWidget() != d.find<QLineEdit>(n));
             }
-            QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit4"_s));
-            d.find<QLineEdit>(u"DBEdit4"_s)->selectAll();
-            d.type(u"DBEdit4"_s, u"sp"_s);
-            d.key(u"DBEdit4"_s, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(TFormEmpresa::Names::state));
+            d.find<QLineEdit>(TFormEmpresa::Names::state)->selectAll();
+            d.type(TFormEmpresa::Names::state, u"sp"_s);
+            d.key(TFormEmpresa::Names::state, Qt::Key_Return);
         }
-        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit5"_s));
-        d.key(u"DBEdit5"_s, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit6"_s));
-        d.key(u"DBEdit6"_s, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(u"BitBtn1"_s));
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(TFormEmpresa::Names::cnpj));
+        d.key(TFormEmpresa::Names::cnpj, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(TFormEmpresa::Names::stateRegistration));
+        d.key(TFormEmpresa::Names::stateRegistration, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(TFormEmpresa::Names::close));
         QVERIFY(w->isVisible()); // Enter in a field never closes the window
-        d.click(u"BitBtn1"_s);
+        d.click(TFormEmpresa::Names::close);
         QVERIFY(!w->isVisible());
         QCOMPARE(stored("EMPRESA"), full ? u"POUSADA DO SOL"_s : u"POUSADA DO LAGO"_s);
         QCOMPARE(stored("ESTADO"), full ? u"SP"_s : u"MG"_s);
@@ -134,9 +138,9 @@ private slots:
         answers.no(); // "Sair sem gravar?" - no: stay and correct
         auto w = shownWindow<TFormEmpresa>(m_fx->logon);
         WindowDriver d(w.get());
-        d.type(u"DBEdit5"_s, u"recusado"_s);
-        d.type(u"DBEdit6"_s, u"123"_s);
-        d.click(u"BtnFechar"_s);
+        d.type(TFormEmpresa::Names::cnpj, u"recusado"_s);
+        d.type(TFormEmpresa::Names::stateRegistration, u"123"_s);
+        d.click(TitledWindow::Names::close);
         QCOMPARE(answers.messages().size(), 1);
         QVERIFY2(answers.messages().at(0).contains(u"não foi gravado"_s),
                  qPrintable(answers.messages().at(0)));
@@ -144,13 +148,13 @@ private slots:
                  qPrintable(answers.messages().at(0)));
         QCOMPARE(answers.titles(), QStringList{u"ATENÇÃO"_s});
         QVERIFY(w->isVisible());
-        QCOMPARE(d.text(u"DBEdit5"_s), u"RECUSADO"_s); // still there to correct
+        QCOMPARE(d.text(TFormEmpresa::Names::cnpj), u"RECUSADO"_s); // still there to correct
         QVERIFY(m_db->scalar(u"SELECT CNPJ FROM EMPRESA"_s).isNull());
 
         // Corrected, "Retornar" saves and closes.
-        d.find<QLineEdit>(u"DBEdit5"_s)->selectAll();
-        d.type(u"DBEdit5"_s, u"aceito"_s);
-        d.click(u"BitBtn1"_s);
+        d.find<QLineEdit>(TFormEmpresa::Names::cnpj)->selectAll();
+        d.type(TFormEmpresa::Names::cnpj, u"aceito"_s);
+        d.click(TFormEmpresa::Names::close);
         QVERIFY(!w->isVisible());
         QCOMPARE(stored("CNPJ"), u"ACEITO"_s);
         QCOMPARE(stored("IESTADUAL"), u"123"_s);
@@ -161,9 +165,9 @@ private slots:
         answers.yes();
         auto again = shownWindow<TFormEmpresa>(m_fx->logon);
         WindowDriver a(again.get());
-        a.find<QLineEdit>(u"DBEdit5"_s)->selectAll();
-        a.type(u"DBEdit5"_s, u"recusado"_s);
-        a.click(u"BitBtn1"_s);
+        a.find<QLineEdit>(TFormEmpresa::Names::cnpj)->selectAll();
+        a.type(TFormEmpresa::Names::cnpj, u"recusado"_s);
+        a.click(TFormEmpresa::Names::close);
         QCOMPARE(answers.messages().size(), 1);
         QVERIFY(!again->isVisible());
         QCOMPARE(stored("CNPJ"), u"ACEITO"_s);

@@ -8,6 +8,7 @@
 #include "core/app/text.h"
 #include "core/registries/paymentforms.h"
 #include "gui/app/prompts.h"
+#include "gui/app/titledwindow.h"
 #include "gui/main/formprincipal.h"
 #include "gui/registries/formformapaga.h"
 #include "gui/registries/searchpanel.h"
@@ -138,27 +139,28 @@ private slots:
         auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
         WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Cadastro Tipos de Pagamento"_s);
-        QCOMPARE(d.find<QToolButton>(u"SpeedButton2"_s)->text(), u"Novo "_s);
-        QCOMPARE(d.find<QToolButton>(u"SpeedButton5"_s)->text(), u"Exluir"_s);
-        QCOMPARE(d.find<QToolButton>(u"SpeedButton6"_s)->text(), u"Retornar"_s);
-        QCOMPARE(d.find<QPushButton>(u"BitBtn1"_s)->text(), u"Confirmar e Salvar"_s);
-        QVERIFY(d.find<QWidget>(u"DBNavigator1"_s));
-        QVERIFY(!w->findChild<QToolButton *>(u"SpeedButton8"_s)); // payment forms have no name search
-        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        QCOMPARE(d.find<QToolButton>(TFormFormaPaga::Names::newRecord)->text(), u"Novo "_s);
+        QCOMPARE(d.find<QToolButton>(TFormFormaPaga::Names::deleteRecord)->text(), u"Exluir"_s);
+        QCOMPARE(d.find<QToolButton>(TFormFormaPaga::Names::close)->text(), u"Retornar"_s);
+        QCOMPARE(d.find<QPushButton>(TFormFormaPaga::Names::save)->text(), u"Confirmar e Salvar"_s);
+        QVERIFY(d.find<QWidget>(TFormFormaPaga::Names::navigator));
+        QVERIFY(!w->findChild<QToolButton *>(
+            TFormFormaPaga::Names::nameSearch)); // payment forms have no name search
+        auto *grid = d.find<QTableView>(TFormFormaPaga::Names::recordGrid);
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), u"Codigo"_s);
         QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), u"DESCRIÇÂO"_s);
         QCOMPARE(grid->model()->rowCount(), 2);
         // The columns are fitted to the grid: the name takes the spare width.
         QVERIFY(grid->columnWidth(1) > grid->columnWidth(0));
         // The first row is shown; the code can't be typed into.
-        auto *codigo = d.find<QLineEdit>(u"DBEdit1"_s);
+        auto *codigo = d.find<QLineEdit>(TFormFormaPaga::Names::code);
         QCOMPARE(codigo->text(), u"1"_s);
         QVERIFY(codigo->isReadOnly());
-        QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->text(), u"DINHEIRO"_s);
-        QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->maxLength(), 40);
+        QCOMPARE(d.find<QLineEdit>(TFormFormaPaga::Names::description)->text(), u"DINHEIRO"_s);
+        QCOMPARE(d.find<QLineEdit>(TFormFormaPaga::Names::description)->maxLength(), 40);
         QCOMPARE(grid->currentIndex().row(), 0);
-        QVERIFY(!d.find<QToolButton>(u"NavAnterior"_s)->isEnabled());
-        d.press(u"SpeedButton6"_s);
+        QVERIFY(!d.find<QToolButton>(TFormFormaPaga::Names::previous)->isEnabled());
+        d.press(TFormFormaPaga::Names::close);
         QVERIFY(!w->isVisible());
     }
 
@@ -166,49 +168,49 @@ private slots:
     {
         auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
         WindowDriver d(w.get());
-        auto *codigo = d.find<QLineEdit>(u"DBEdit1"_s);
-        auto *nome = d.find<QLineEdit>(u"DBEdit2"_s);
+        auto *codigo = d.find<QLineEdit>(TFormFormaPaga::Names::code);
+        auto *nome = d.find<QLineEdit>(TFormFormaPaga::Names::description);
         // An empty table: a new row is begun at once, ready for typing.
         QTRY_VERIFY(w->isNew());
         QVERIFY(nome->isEnabled());
 
-        d.press(u"SpeedButton2"_s);
+        d.press(TFormFormaPaga::Names::newRecord);
         QVERIFY(w->isNew());
         QCOMPARE(codigo->text(), QString());
         QCOMPARE(QApplication::focusWidget(), nome);
         QTest::keyClicks(nome, u"dinheiro"_s);
         QCOMPARE(nome->text(), u"DINHEIRO"_s); // shown in capitals as typed
         QCOMPARE(stored(), QStringList());     // nothing written before saving
-        d.press(u"BitBtn1"_s);
+        d.press(TFormFormaPaga::Names::save);
         QCOMPARE(stored(), QStringList{u"1 DINHEIRO"_s});
         QCOMPARE(codigo->text(), u"1"_s);
         QVERIFY(!w->isNew());
 
         // Enter moves on like Tab, and Enter on "Confirmar e Salvar" saves.
-        d.press(u"SpeedButton2"_s);
+        d.press(TFormFormaPaga::Names::newRecord);
         QTest::keyClicks(nome, u"cartao"_s);
         QTest::keyClick(nome, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(u"BitBtn1"_s));
+        QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(TFormFormaPaga::Names::save));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(stored(), (QStringList{u"1 DINHEIRO"_s, u"2 CARTAO"_s}));
-        QCOMPARE(d.find<QTableView>(u"DBGrid1"_s)->currentIndex().row(), 1);
+        QCOMPARE(d.find<QTableView>(TFormFormaPaga::Names::recordGrid)->currentIndex().row(), 1);
 
         // An edit is saved by moving to another row, navigator or grid.
-        d.press(u"NavPrimeiro"_s);
+        d.press(TFormFormaPaga::Names::first);
         QCOMPARE(nome->text(), u"DINHEIRO"_s);
         retype(nome, u"especie"_s);
-        d.press(u"NavProximo"_s);
+        d.press(TFormFormaPaga::Names::next);
         QCOMPARE(nome->text(), u"CARTAO"_s);
         QCOMPARE(stored(), (QStringList{u"1 ESPECIE"_s, u"2 CARTAO"_s}));
         retype(nome, u"cartao de credito"_s);
-        d.clickRow(u"DBGrid1"_s, 0);
+        d.clickRow(TFormFormaPaga::Names::recordGrid, 0);
         QCOMPARE(codigo->text(), u"1"_s);
         QCOMPARE(stored(), (QStringList{u"1 ESPECIE"_s, u"2 CARTAO DE CREDITO"_s}));
         QCOMPARE(m_prompts->asked().size(), 0);
 
         // Closing drops what was not saved.
         retype(nome, u"nao fica"_s);
-        d.press(u"SpeedButton6"_s);
+        d.press(TFormFormaPaga::Names::close);
         QCOMPARE(stored(), (QStringList{u"1 ESPECIE"_s, u"2 CARTAO DE CREDITO"_s}));
     }
 
@@ -220,7 +222,7 @@ private slots:
         m_db->exec(u"UPDATE FORMAPAGA SET DINHEIRO = 1 WHERE ID = 2"_s);
         auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
         WindowDriver d(w.get());
-        auto *flag = d.find<QCheckBox>(u"CheckBox1"_s);
+        auto *flag = d.find<QCheckBox>(TFormFormaPaga::Names::cashDrawer);
         auto flags = [this] {
             QStringList out;
             const ResultSet rs = m_db->select(u"SELECT ID, DINHEIRO FROM FORMAPAGA ORDER BY ID"_s);
@@ -229,14 +231,14 @@ private slots:
             return out;
         };
         QVERIFY(!flag->isChecked()); // DINHEIRO, never marked
-        d.press(u"NavProximo"_s);
+        d.press(TFormFormaPaga::Names::next);
         QVERIFY(flag->isChecked()); // PIX
         flag->click();
-        d.press(u"BitBtn1"_s);
+        d.press(TFormFormaPaga::Names::save);
         QCOMPARE(flags(), (QStringList{u"1:-"_s, u"2:0"_s}));
-        d.press(u"NavPrimeiro"_s);
+        d.press(TFormFormaPaga::Names::first);
         flag->click();
-        d.press(u"BitBtn1"_s);
+        d.press(TFormFormaPaga::Names::save);
         QCOMPARE(flags(), (QStringList{u"1:1"_s, u"2:0"_s}));
         QVERIFY(m_prompts->messages().isEmpty());
     }
@@ -244,10 +246,10 @@ private slots:
     void newRowLeftUnsavedLeavesNothing_data()
     {
         QTest::addColumn<QString>("leaveBy");
-        QTest::newRow("Retornar") << u"SpeedButton6"_s;
-        QTest::newRow("close button") << u"BtnFechar"_s;
-        QTest::newRow("Exluir") << u"SpeedButton5"_s;
-        QTest::newRow("navigator") << u"NavPrimeiro"_s;
+        QTest::newRow("Retornar") << QString(TFormFormaPaga::Names::close);
+        QTest::newRow("close button") << QString(TitledWindow::Names::close);
+        QTest::newRow("Exluir") << QString(TFormFormaPaga::Names::deleteRecord);
+        QTest::newRow("navigator") << QString(TFormFormaPaga::Names::first);
     }
     void newRowLeftUnsavedLeavesNothing()
     {
@@ -255,13 +257,13 @@ private slots:
         insertForms({"DINHEIRO"});
         auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
         WindowDriver d(w.get());
-        d.press(u"SpeedButton2"_s);
+        d.press(TFormFormaPaga::Names::newRecord);
         d.press(leaveBy);
         QCOMPARE(stored(), QStringList{u"1 DINHEIRO"_s});
         QCOMPARE(m_db->scalar(u"SELECT GEN_ID(FORMAPAGA, 0) FROM RDB$DATABASE"_s).toInt(), 1); // no number drawn
         QCOMPARE(m_prompts->asked().size(), 0);
         if (w->isVisible())
-            QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->text(), u"DINHEIRO"_s);
+            QCOMPARE(d.find<QLineEdit>(TFormFormaPaga::Names::description)->text(), u"DINHEIRO"_s);
     }
 
     void failedSaveIsToldAndKept_data()
@@ -281,10 +283,10 @@ private slots:
         m_db->exec(u"SET GENERATOR FORMAPAGA TO %1"_s.arg(generator));
         auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
         WindowDriver d(w.get());
-        auto *nome = d.find<QLineEdit>(u"DBEdit2"_s);
-        d.press(u"SpeedButton2"_s);
+        auto *nome = d.find<QLineEdit>(TFormFormaPaga::Names::description);
+        d.press(TFormFormaPaga::Names::newRecord);
         QTest::keyClicks(nome, typed);
-        d.press(u"BitBtn1"_s);
+        d.press(TFormFormaPaga::Names::save);
         QCOMPARE(m_prompts->asked().size(), 1);
         QCOMPARE(m_prompts->asked().at(0).title, u"ATENÇÃO"_s);
         QVERIFY2(m_prompts->asked().at(0).text.contains(message), qPrintable(m_prompts->asked().at(0).text));
@@ -293,7 +295,7 @@ private slots:
         QVERIFY(w->isNew());
         QCOMPARE(nome->text(), upperAZ(typed));
         // Moving away tries the save again and stays when it fails.
-        d.press(u"NavPrimeiro"_s);
+        d.press(TFormFormaPaga::Names::first);
         QCOMPARE(m_prompts->asked().size(), 2);
         QVERIFY(w->isNew());
     }
@@ -303,11 +305,11 @@ private slots:
         insertForms({"DINHEIRO", "PIX"});
         auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
         WindowDriver d(w.get());
-        auto *nome = d.find<QLineEdit>(u"DBEdit2"_s);
+        auto *nome = d.find<QLineEdit>(TFormFormaPaga::Names::description);
         retype(nome, u"especie"_s);
         auto other = secondConnection(*m_db);
         other->exec(u"DELETE FROM FORMAPAGA WHERE ID = 1"_s);
-        d.press(u"BitBtn1"_s);
+        d.press(TFormFormaPaga::Names::save);
         QCOMPARE(m_prompts->asked().size(), 1);
         QVERIFY2(m_prompts->asked().at(0).text.contains(u"excluído em outro terminal"_s), qPrintable(m_prompts->asked().at(0).text));
         QCOMPARE(nome->text(), u"ESPECIE"_s);
@@ -330,17 +332,17 @@ private slots:
         insertForms({"DINHEIRO", "PIX", "CHEQUE"});
         auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
         WindowDriver d(w.get());
-        auto *nome = d.find<QLineEdit>(u"DBEdit2"_s);
-        d.press(u"NavProximo"_s);
+        auto *nome = d.find<QLineEdit>(TFormFormaPaga::Names::description);
+        d.press(TFormFormaPaga::Names::next);
         retype(nome, u"alterado"_s); // an edit in progress is dropped, not saved
         m_prompts->answer(answer);
-        d.press(u"SpeedButton5"_s);
+        d.press(TFormFormaPaga::Names::deleteRecord);
         QCOMPARE(m_prompts->asked().size(), 1);
         QCOMPARE(m_prompts->asked().at(0).title, u"ATENÇÃO"_s);
         QCOMPARE(m_prompts->asked().at(0).text, u"Deseja Excluir Esse Registro  ?"_s);
         QCOMPARE(stored(), left);
         QCOMPARE(nome->text(), shownAfter);
-        QCOMPARE(d.find<QTableView>(u"DBGrid1"_s)->model()->rowCount(), left.size());
+        QCOMPARE(d.find<QTableView>(TFormFormaPaga::Names::recordGrid)->model()->rowCount(), left.size());
     }
 
     // The window opens where the operator types: on an empty table a new
@@ -351,7 +353,7 @@ private slots:
         {
             auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
             WindowDriver d(w.get());
-            auto *nome = d.find<QLineEdit>(u"DBEdit2"_s);
+            auto *nome = d.find<QLineEdit>(TFormFormaPaga::Names::description);
             QTRY_COMPARE(QApplication::focusWidget(), nome);
             QTest::keyClicks(QApplication::focusWidget(), u"dinheiro"_s);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // to "Confirmar e Salvar"
@@ -360,15 +362,15 @@ private slots:
         }
         auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
         WindowDriver d(w.get());
-        QTRY_COMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit2"_s));
-        QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->text(), u"DINHEIRO"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), d.find<QLineEdit>(TFormFormaPaga::Names::description));
+        QCOMPARE(d.find<QLineEdit>(TFormFormaPaga::Names::description)->text(), u"DINHEIRO"_s);
     }
 
     void deleteOnAnEmptyTableAsksNothing()
     {
         auto w = shownWindow<TFormFormaPaga>(m_fx->logon);
         WindowDriver d(w.get());
-        d.press(u"SpeedButton5"_s);
+        d.press(TFormFormaPaga::Names::deleteRecord);
         QCOMPARE(m_prompts->asked().size(), 0);
     }
 
@@ -383,13 +385,13 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         WindowDriver d(&w);
-        auto *panel = d.find<SearchPanel>(u"PanelPesquisa"_s);
+        auto *panel = d.find<SearchPanel>(RegistryWindow::Names::searchOverlay);
         QVERIFY(!panel->isVisible());
-        d.press(u"SpeedButton8"_s);
+        d.press(RegistryWindow::Names::nameSearch);
         QVERIFY(panel->isVisible());
-        QCOMPARE(d.find<QLabel>(u"LabelPesquisa"_s)->text(), u"Nome Pesquisa"_s);
-        auto *entry = d.find<QLineEdit>(u"Edit1"_s);
-        auto *list = d.find<QTableWidget>(u"DBGrid2"_s);
+        QCOMPARE(d.find<QLabel>(SearchPanel::Names::caption)->text(), u"Nome Pesquisa"_s);
+        auto *entry = d.find<QLineEdit>(SearchPanel::Names::entry);
+        auto *list = d.find<QTableWidget>(RegistryWindow::Names::searchList);
         QCOMPARE(list->rowCount(), 4); // an empty entry lists them all, by name
         QCOMPARE(list->item(0, 1)->text(), u"CHEQUE"_s);
 
@@ -402,27 +404,27 @@ private slots:
         QVERIFY(panel->isVisible());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
         QVERIFY(!panel->isVisible());
-        QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->text(), u"PAGAMENTO D'AGUA"_s);
-        QCOMPARE(d.find<QLineEdit>(u"DBEdit1"_s)->text(), u"2"_s);
+        QCOMPARE(d.find<QLineEdit>(TFormFormaPaga::Names::description)->text(), u"PAGAMENTO D'AGUA"_s);
+        QCOMPARE(d.find<QLineEdit>(TFormFormaPaga::Names::code)->text(), u"2"_s);
 
         // An edit in progress is saved before the search moves; a
         // character typed in the list picks too.
-        d.retype(u"DBEdit2"_s, u"agua"_s);
-        d.press(u"SpeedButton8"_s);
+        d.retype(TFormFormaPaga::Names::description, u"agua"_s);
+        d.press(RegistryWindow::Names::nameSearch);
         QCOMPARE(entry->text(), QString());
         QTest::keyClicks(entry, u"pi"_s);
         QTest::keyClick(entry, Qt::Key_Return); // to the list
         QCOMPARE(QApplication::focusWidget(), list);
         QTest::keyClick(list, Qt::Key_X);
         QVERIFY(!panel->isVisible());
-        QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->text(), u"PIX"_s);
+        QCOMPARE(d.find<QLineEdit>(TFormFormaPaga::Names::description)->text(), u"PIX"_s);
         QCOMPARE(stored(), (QStringList{u"1 DINHEIRO"_s, u"2 AGUA"_s, u"3 PIX"_s, u"4 CHEQUE"_s}));
 
         // At most 78 results; Esc hides the panel.
         for (int i = 0; i < 80; ++i)
             m_db->exec(u"INSERT INTO FORMAPAGA (ID, NOME) VALUES (:id, :nome)"_s,
                        {{"id", 100 + i}, {"nome", u"VALE %1"_s.arg(i, 2, 10, QLatin1Char('0'))}});
-        d.press(u"SpeedButton8"_s);
+        d.press(RegistryWindow::Names::nameSearch);
         QTest::keyClicks(entry, u"vale"_s);
         QCOMPARE(list->rowCount(), 78);
         QCOMPARE(list->item(77, 1)->text(), u"VALE 77"_s);
@@ -468,10 +470,10 @@ private slots:
         QCOMPARE(w.editor(u"ADCIONAL"_s), w.m_adicional);
         QVERIFY(w.m_adicional->isVisible());
 
-        d.press(u"SpeedButton2"_s);
+        d.press(RegistryWindow::Names::newRecord);
         QCOMPARE(w.m_adicional->text(), u"5,00"_s); // what a new row starts with
         QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"suite"_s);
-        d.press(u"BitBtn1"_s);
+        d.press(RegistryWindow::Names::save);
         QCOMPARE(m_prompts->messages(), QStringList{u"Informe o valor da primeira hora."_s});
         QCOMPARE(variantInt(m_db->scalar(u"SELECT COUNT(*) FROM CATEGORIA"_s)), 0);
 
@@ -481,7 +483,7 @@ private slots:
         QCOMPARE(valor->text(), u"12,5"_s);
         QTest::keyClicks(valor, u",.x"_s); // a second comma, or a letter, is not taken
         QCOMPARE(valor->text(), u"12,5"_s);
-        d.press(u"BitBtn1"_s);
+        d.press(RegistryWindow::Names::save);
         QCOMPARE(m_prompts->asked().size(), 1);
         const ResultSet row = m_db->select(u"SELECT ID, NOME, VALOR, ADCIONAL FROM CATEGORIA"_s);
         QCOMPARE(row.rowCount(), 1);
@@ -494,7 +496,7 @@ private slots:
         m_db->exec(u"INSERT INTO QUARTOS (CODIGO, NOME, CATEGORIA) VALUES ('0001', 'UM', :c)"_s,
                    {{"c", row.value(0, u"ID"_s)}});
         m_prompts->answer(u"S"_s);
-        d.press(u"SpeedButton5"_s);
+        d.press(RegistryWindow::Names::deleteRecord);
         QCOMPARE(m_prompts->asked().size(), 3);
         QCOMPARE(m_prompts->asked().at(2).text, u"Este registro é usado por 1 apartamento(s) e não pode ser excluído."_s);
         QCOMPARE(variantInt(m_db->scalar(u"SELECT COUNT(*) FROM CATEGORIA"_s)), 1);
@@ -516,16 +518,17 @@ private slots:
         TFormPrincipal principal(m_fx->logon);
         principal.show();
         QVERIFY(QTest::qWaitForWindowExposed(&principal));
-        QToolButton *command = principal.command(u"dxBarLargeButton14"_s);
+        QToolButton *command = principal.command(TFormPrincipal::Names::paymentFormsCommand);
         QCOMPARE(command->text(), u"Tipos de Pagamentos"_s);
         QCOMPARE(command->isEnabled(), level == 0);
-        QVERIFY(principal.commandAvailable(u"dxBarLargeButton14"_s));
+        QVERIFY(principal.commandAvailable(TFormPrincipal::Names::paymentFormsCommand));
         if (level != 0)
             return;
         QString title;
-        m_prompts->window(u"TFormFormaPaga"_s, [&](WindowDriver &d) { title = d.window()->windowTitle(); });
+        m_prompts->window(TFormFormaPaga::Names::window,
+                          [&](WindowDriver &d) { title = d.window()->windowTitle(); });
         QTest::mouseClick(command, Qt::LeftButton);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormFormaPaga"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{TFormFormaPaga::Names::window});
         QCOMPARE(title, u"Cadastro Tipos de Pagamento"_s);
     }
 };

@@ -4,6 +4,7 @@
 // the supplier picked, Enter between the entries, and a new supplier
 // written only when saved.
 #include "core/app/database.h"
+#include "gui/app/titledwindow.h"
 #include "gui/registries/formbuscafor.h"
 #include "gui/registries/formforne.h"
 #include "gui/registries/searchpanel.h"
@@ -79,46 +80,46 @@ private slots:
         insertSuppliers({"ZETA", "ALFA LTDA", "BETA D'OESTE", "GAMA"});
         PromptAnswers answers;
         QString handedBack = u"(not closed)"_s;
-        answers.window(u"TFormBuscaFor"_s, [&](WindowDriver &d) {
+        answers.window(TFormBuscaFor::Names::window, [&](WindowDriver &d) {
             auto *busca = qobject_cast<TFormBuscaFor *>(d.window());
             QVERIFY(busca);
             QCOMPARE(busca->windowTitle(), u"Pesquisa Fornecedores"_s);
-            QCOMPARE(d.label(u"LabelPesquisa"_s), u"Digite"_s);
-            auto *list = d.find<QTableWidget>(u"DBGrid1"_s);
+            QCOMPARE(d.label(SearchPanel::Names::caption), u"Digite"_s);
+            auto *list = d.find<QTableWidget>(TFormBuscaFor::Names::supplierList);
             QCOMPARE(list->horizontalHeaderItem(0)->text(), u"CODIGO"_s);
             QCOMPARE(list->horizontalHeaderItem(1)->text(), u"NOME"_s);
             QCOMPARE(list->horizontalHeaderItem(2)->text(), u"CNPJ"_s);
             QCOMPARE(list->rowCount(), 4);
             QCOMPARE(list->item(0, 1)->text(), u"ALFA LTDA"_s);
             QCOMPARE(list->item(0, 2)->text(), u"CNPJ 2"_s);
-            QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"Edit1"_s));
-            d.type(u"Edit1"_s, typed);
-            QCOMPARE(d.text(u"Edit1"_s), typed.toUpper());
+            QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(SearchPanel::Names::entry));
+            d.type(SearchPanel::Names::entry, typed);
+            QCOMPARE(d.text(SearchPanel::Names::entry), typed.toUpper());
             if (closeBy == u"entry"_s) {
-                d.key(u"Edit1"_s, Qt::Key_Return);
+                d.key(SearchPanel::Names::entry, Qt::Key_Return);
             } else if (closeBy == u"list"_s) {
                 list->setFocus();
-                d.key(u"DBGrid1"_s, Qt::Key_Return);
+                d.key(TFormBuscaFor::Names::supplierList, Qt::Key_Return);
             } else if (closeBy == u"double"_s) {
                 const QPoint cell = list->visualItemRect(list->item(0, 1)).center();
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
                 QVERIFY(busca->isVisible()); // a click alone does not close it
                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
             } else {
-                d.click(u"BtnFechar"_s);
+                d.click(TitledWindow::Names::close);
             }
             QVERIFY(!busca->isVisible());
             handedBack = busca->codigo();
         });
         auto w = shownWindow<TFormForne>(m_fx->logon);
         WindowDriver d(w.get());
-        d.click(u"NavUltimo"_s);
-        QCOMPARE(d.text(u"DBEdit2"_s), u"GAMA"_s);
-        QCOMPARE(d.find<QToolButton>(u"SpeedButton3"_s)->text(), u"Pesquisa"_s);
-        d.click(u"SpeedButton3"_s);
-        QCOMPARE(answers.windows(), QStringList{u"TFormBuscaFor"_s});
+        d.click(TFormForne::Names::last);
+        QCOMPARE(d.text(TFormForne::Names::name), u"GAMA"_s);
+        QCOMPARE(d.find<QToolButton>(TFormForne::Names::supplierSearch)->text(), u"Pesquisa"_s);
+        d.click(TFormForne::Names::supplierSearch);
+        QCOMPARE(answers.windows(), QStringList{TFormBuscaFor::Names::window});
         QCOMPARE(handedBack, answer);
-        QCOMPARE(d.text(u"DBEdit2"_s), shownAfter);
+        QCOMPARE(d.text(TFormForne::Names::name), shownAfter);
         QCOMPARE(answers.messages(), QStringList());
     }
 
@@ -146,9 +147,9 @@ private slots:
             // "Novo " and leaving: nothing written, no number drawn.
             auto w = shownWindow<TFormForne>(m_fx->logon);
             WindowDriver d(w.get());
-            d.click(u"SpeedButton2"_s);
-            QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit2"_s));
-            d.click(u"SpeedButton6"_s);
+            d.click(TFormForne::Names::newRecord);
+            QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(TFormForne::Names::name));
+            d.click(TFormForne::Names::close);
             QVERIFY(!w->isVisible());
             QCOMPARE(count(), 1);
             QCOMPARE(m_db->scalar(u"SELECT GEN_ID(FORNECEDOR, 0) FROM RDB$DATABASE"_s).toInt(), 1);
@@ -157,29 +158,29 @@ private slots:
             // Something typed and left unsaved: nothing written either.
             auto w = shownWindow<TFormForne>(m_fx->logon);
             WindowDriver d(w.get());
-            d.click(u"SpeedButton2"_s);
-            d.type(u"DBEdit4"_s, u"belo horizonte"_s);
-            d.click(u"BtnFechar"_s);
+            d.click(TFormForne::Names::newRecord);
+            d.type(TFormForne::Names::city, u"belo horizonte"_s);
+            d.click(TitledWindow::Names::close);
             QCOMPARE(count(), 1);
         }
         auto w = shownWindow<TFormForne>(m_fx->logon);
         WindowDriver d(w.get());
-        d.click(u"SpeedButton2"_s);
+        d.click(TFormForne::Names::newRecord);
         // Enter goes on like Tab: "Endereço" to "Cidade", "Telefone" to "Fax".
-        d.type(u"DBEdit2"_s, u"distribuidora sul"_s);
-        d.key(u"DBEdit2"_s, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit3"_s));
-        d.type(u"DBEdit3"_s, u"rua a, 10"_s);
-        d.key(u"DBEdit3"_s, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit4"_s));
-        d.find<QLineEdit>(u"DBEdit9"_s)->setFocus();
-        d.type(u"DBEdit9"_s, u"3133330000"_s);
-        d.key(u"DBEdit9"_s, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit10"_s));
-        d.type(u"DBEdit11"_s, u"Vendas@Sul.COM"_s);
-        QCOMPARE(d.text(u"DBEdit11"_s), u"vendas@sul.com"_s);
-        QCOMPARE(d.find<QLineEdit>(u"DBEdit5"_s)->maxLength(), 2);
-        d.click(u"BitBtn1"_s);
+        d.type(TFormForne::Names::name, u"distribuidora sul"_s);
+        d.key(TFormForne::Names::name, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(TFormForne::Names::address));
+        d.type(TFormForne::Names::address, u"rua a, 10"_s);
+        d.key(TFormForne::Names::address, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(TFormForne::Names::city));
+        d.find<QLineEdit>(TFormForne::Names::telephone)->setFocus();
+        d.type(TFormForne::Names::telephone, u"3133330000"_s);
+        d.key(TFormForne::Names::telephone, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(TFormForne::Names::fax));
+        d.type(TFormForne::Names::email, u"Vendas@Sul.COM"_s);
+        QCOMPARE(d.text(TFormForne::Names::email), u"vendas@sul.com"_s);
+        QCOMPARE(d.find<QLineEdit>(TFormForne::Names::state)->maxLength(), 2);
+        d.click(TFormForne::Names::save);
         QCOMPARE(answers.messages(), QStringList());
         const ResultSet row =
             m_db->select(u"SELECT ID, CODIGO, NOME, ENDERECO, FONE, EMAIL FROM FORNECEDOR WHERE ID <> 1"_s);
@@ -189,21 +190,21 @@ private slots:
         QCOMPARE(row.text(0, u"NOME"_s), u"DISTRIBUIDORA SUL"_s);
         QCOMPARE(row.text(0, u"ENDERECO"_s), u"RUA A, 10"_s);
         QCOMPARE(row.text(0, u"EMAIL"_s), u"vendas@sul.com"_s);
-        QCOMPARE(d.text(u"DBEdit1"_s), u"2"_s);
+        QCOMPARE(d.text(TFormForne::Names::code), u"2"_s);
 
         // A supplier with no name is not written; the operator is told.
-        d.click(u"SpeedButton2"_s);
-        d.type(u"DBEdit4"_s, u"contagem"_s);
-        d.click(u"BitBtn1"_s);
+        d.click(TFormForne::Names::newRecord);
+        d.type(TFormForne::Names::city, u"contagem"_s);
+        d.click(TFormForne::Names::save);
         QCOMPARE(answers.messages(), QStringList{u"Preencha \"Fornecedor\". Nada foi gravado."_s});
         QCOMPARE(count(), 2);
         QVERIFY(w->isNew());
 
         // Deleting asks its own question.
         answers.clearMessages();
-        d.click(u"SpeedButton5"_s); // leaves the new row first
+        d.click(TFormForne::Names::deleteRecord); // leaves the new row first
         answers.no();
-        d.click(u"SpeedButton5"_s);
+        d.click(TFormForne::Names::deleteRecord);
         QCOMPARE(answers.messages(), QStringList{u"Deseja Excluir Esse Registro ?"_s});
         QCOMPARE(count(), 2);
     }

@@ -2,7 +2,9 @@
 // the code field (12 -> 0012, the room found, "Apartamento não cadastrado,
 // Cadastra?" answered both ways, a bad code told), the maintenance rules,
 // a new room added by typing its code, deletion refused for a room in use,
-// the name search, and the board rebuilt when the window closes.
+// the name search, the first focus and keyboard order, what was typed
+// dropped by a move, an empty table, and the board rebuilt when the window
+// closes.
 #include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
@@ -46,8 +48,8 @@ QStringList rooms(Database &db)
 // over what it held, then Enter (which moves on like Tab).
 void typeCode(WindowDriver &d, const QString &code)
 {
-    d.retype(u"MaskEdit1"_s, code);
-    d.key(u"MaskEdit1"_s, Qt::Key_Return);
+    d.retype(TFormQuartos::Names::code, code);
+    d.key(TFormQuartos::Names::code, Qt::Key_Return);
 }
 
 } // namespace
@@ -89,17 +91,17 @@ private slots:
         auto w = shownWindow<TFormQuartos>(m_fx->logon);
         WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Cadastro de Apartamentos"_s);
-        QCOMPARE(d.find<QToolButton>(u"SpeedButton2"_s)->text(), u"Novo Apto"_s);
-        QCOMPARE(d.find<QToolButton>(u"SpeedButton5"_s)->text(), u"Exluir"_s);
-        QCOMPARE(d.find<QToolButton>(u"SpeedButton8"_s)->text(), u"Pesq. Nome"_s);
-        QCOMPARE(d.find<QToolButton>(u"SpeedButton6"_s)->text(), u"Retornar"_s);
-        QVERIFY(d.find<QWidget>(u"DBNavigator1"_s));
-        QCOMPARE(d.label(u"Label1"_s), u"Codigo"_s);
-        QCOMPARE(d.label(u"Label2"_s), u"Descrição"_s);
-        QCOMPARE(d.label(u"Label3"_s), u"Categorias"_s);
-        QCOMPARE(d.find<QCheckBox>(u"CheckBox1"_s)->text(), u"Em Manutenção"_s);
-        QCOMPARE(d.find<QLineEdit>(u"Edit2"_s)->maxLength(), 40);
-        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        QCOMPARE(d.find<QToolButton>(TFormQuartos::Names::newRecord)->text(), u"Novo Apto"_s);
+        QCOMPARE(d.find<QToolButton>(TFormQuartos::Names::deleteRecord)->text(), u"Exluir"_s);
+        QCOMPARE(d.find<QToolButton>(TFormQuartos::Names::nameSearch)->text(), u"Pesq. Nome"_s);
+        QCOMPARE(d.find<QToolButton>(TFormQuartos::Names::close)->text(), u"Retornar"_s);
+        QVERIFY(d.find<QWidget>(TFormQuartos::Names::navigator));
+        QCOMPARE(d.label(TFormQuartos::Names::codeCaption), u"Codigo"_s);
+        QCOMPARE(d.label(TFormQuartos::Names::descriptionCaption), u"Descrição"_s);
+        QCOMPARE(d.label(TFormQuartos::Names::categoryCaption), u"Categorias"_s);
+        QCOMPARE(d.find<QCheckBox>(TFormQuartos::Names::maintenance)->text(), u"Em Manutenção"_s);
+        QCOMPARE(d.find<QLineEdit>(TFormQuartos::Names::description)->maxLength(), 40);
+        auto *grid = d.find<QTableView>(TFormQuartos::Names::recordGrid);
         const QAbstractItemModel *m = grid->model();
         QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), u"APTO"_s);
         QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), u"CATEGORIA"_s);
@@ -109,30 +111,51 @@ private slots:
         QCOMPARE(m->index(1, 1).data().toString(), u"LUXO COM VISTA "_s); // 15 characters
         QCOMPARE(m->index(1, 2).data().toString(), u"DOIS"_s);
         // Fields empty, picker showing nothing, the first room current.
-        QCOMPARE(d.text(u"MaskEdit1"_s), QString());
-        QCOMPARE(d.text(u"Edit2"_s), QString());
-        QCOMPARE(d.find<QComboBox>(u"DBLookupComboBox1"_s)->currentIndex(), -1);
-        QCOMPARE(d.find<QComboBox>(u"DBLookupComboBox1"_s)->count(), 2);
+        QCOMPARE(d.text(TFormQuartos::Names::code), QString());
+        QCOMPARE(d.text(TFormQuartos::Names::description), QString());
+        QCOMPARE(d.find<QComboBox>(TFormQuartos::Names::category)->currentIndex(), -1);
+        QCOMPARE(d.find<QComboBox>(TFormQuartos::Names::category)->count(), 2);
         QCOMPARE(grid->currentIndex().row(), 0);
         // "Confirmar e Salvar" only while the code holds something.
-        auto *salvar = d.find<QPushButton>(u"BitBtn1"_s);
+        auto *salvar = d.find<QPushButton>(TFormQuartos::Names::save);
         QCOMPARE(salvar->text(), u"Confirmar e Salvar"_s);
         QVERIFY(!salvar->isEnabled());
-        QTest::keyClicks(d.find<QLineEdit>(u"MaskEdit1"_s), u" "_s);
+        QTest::keyClicks(d.find<QLineEdit>(TFormQuartos::Names::code), u" "_s);
         QVERIFY(!salvar->isEnabled());
-        QTest::keyClicks(d.find<QLineEdit>(u"MaskEdit1"_s), u"1"_s);
+        QTest::keyClicks(d.find<QLineEdit>(TFormQuartos::Names::code), u"1"_s);
         QVERIFY(salvar->isEnabled());
         // The navigator and the grid show a room in the fields.
-        d.click(u"NavUltimo"_s);
-        QCOMPARE(d.text(u"MaskEdit1"_s), u"0012"_s);
-        QCOMPARE(d.text(u"Edit2"_s), u"DOZE"_s);
-        QCOMPARE(d.find<QComboBox>(u"DBLookupComboBox1"_s)->currentText(), u"LUXO COM VISTA PARA O MAR"_s);
-        d.click(u"NavAnterior"_s);
-        QCOMPARE(d.text(u"MaskEdit1"_s), u"0003"_s);
-        QVERIFY(d.find<QCheckBox>(u"CheckBox1"_s)->isChecked());
+        d.click(TFormQuartos::Names::last);
+        QCOMPARE(d.text(TFormQuartos::Names::code), u"0012"_s);
+        QCOMPARE(d.text(TFormQuartos::Names::description), u"DOZE"_s);
+        QCOMPARE(d.find<QComboBox>(TFormQuartos::Names::category)->currentText(), u"LUXO COM VISTA PARA O MAR"_s);
+        d.click(TFormQuartos::Names::previous);
+        QCOMPARE(d.text(TFormQuartos::Names::code), u"0003"_s);
+        QVERIFY(d.find<QCheckBox>(TFormQuartos::Names::maintenance)->isChecked());
         QCOMPARE(m_prompts->asked().size(), 0);
-        d.click(u"SpeedButton6"_s);
+        d.click(TFormQuartos::Names::close);
         QVERIFY(!w->isVisible());
+    }
+
+    // The code takes the keyboard first; with a room shown, Tab goes
+    // through the entries to "Confirmar e Salvar", the grid and back to the
+    // code (the bar's buttons never take the keyboard).
+    void firstFocusAndKeyboardOrder()
+    {
+        auto w = shownWindow<TFormQuartos>(m_fx->logon);
+        WindowDriver d(w.get());
+        QTRY_COMPARE(QApplication::focusWidget(), d.find<QWidget>(TFormQuartos::Names::code));
+        QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
+        QStringList order;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        QCOMPARE(order, (QStringList{TFormQuartos::Names::description, TFormQuartos::Names::category,
+                                     TFormQuartos::Names::maintenance, TFormQuartos::Names::save,
+                                     TFormQuartos::Names::recordGrid, TFormQuartos::Names::code}));
+        QCOMPARE(d.text(TFormQuartos::Names::description), u"UM"_s);
+        QCOMPARE(m_prompts->asked().size(), 0);
     }
 
     void codeField_data()
@@ -145,17 +168,19 @@ private slots:
         QTest::addColumn<bool>("boxEnabled");
         QTest::addColumn<bool>("boxTicked");
         QTest::addColumn<QString>("focus"); // where the focus is afterwards
+        const QString codeField(TFormQuartos::Names::code);
+        const QString description(TFormQuartos::Names::description);
         QTest::newRow("12 -> 0012, cleaning") << u"12"_s << QString() << u"0012"_s << u"DOZE"_s
-                                             << u"LUXO COM VISTA PARA O MAR"_s << true << false << u"Edit2"_s;
+                                             << u"LUXO COM VISTA PARA O MAR"_s << true << false << description;
         QTest::newRow("occupied: box off and disabled")
             << u"2"_s << QString() << u"0002"_s << u"DOIS"_s << u"LUXO COM VISTA PARA O MAR"_s << false << false
-            << u"Edit2"_s;
+            << description;
         QTest::newRow("maintenance: box ticked")
-            << u"0003"_s << QString() << u"0003"_s << u"TRES"_s << u"CASAL"_s << true << true << u"Edit2"_s;
+            << u"0003"_s << QString() << u"0003"_s << u"TRES"_s << u"CASAL"_s << true << true << description;
         QTest::newRow("unknown, Não clears") << u"99"_s << u"N"_s << QString() << QString() << QString() << true
-                                            << false << u"MaskEdit1"_s;
+                                            << false << codeField;
         QTest::newRow("unknown, Sim keeps the code")
-            << u"99"_s << u"S"_s << u"0099"_s << u"UM"_s << u"CASAL"_s << true << false << u"Edit2"_s;
+            << u"99"_s << u"S"_s << u"0099"_s << u"UM"_s << u"CASAL"_s << true << false << description;
     }
     void codeField()
     {
@@ -171,9 +196,9 @@ private slots:
         WindowDriver d(w.get());
         // Room 0001 is shown first (its description and category stay for
         // a new code).
-        QTest::mouseClick(d.find<QTableView>(u"DBGrid1"_s)->viewport(), Qt::LeftButton, {},
-                          d.find<QTableView>(u"DBGrid1"_s)->visualRect(w->findChild<QTableView *>()->model()->index(0, 2)).center());
-        QCOMPARE(d.text(u"Edit2"_s), u"UM"_s);
+        auto *grid = d.find<QTableView>(TFormQuartos::Names::recordGrid);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 2)).center());
+        QCOMPARE(d.text(TFormQuartos::Names::description), u"UM"_s);
         if (!answer.isEmpty())
             m_prompts->answer(answer);
         typeCode(d, typed);
@@ -181,11 +206,11 @@ private slots:
                  answer.isEmpty() ? QStringList() : QStringList{u"Apartamento não cadastrado, Cadastra?"_s});
         if (!answer.isEmpty())
             QCOMPARE(m_prompts->titles(), QStringList{u"ATENÇÃO"_s});
-        QCOMPARE(d.text(u"MaskEdit1"_s), code);
-        QCOMPARE(d.text(u"Edit2"_s), answer == u"N"_s ? QString() : nome);
-        QCOMPARE(d.find<QComboBox>(u"DBLookupComboBox1"_s)->currentText(), categoria);
-        QCOMPARE(d.find<QCheckBox>(u"CheckBox1"_s)->isEnabled(), boxEnabled);
-        QCOMPARE(d.find<QCheckBox>(u"CheckBox1"_s)->isChecked(), boxTicked);
+        QCOMPARE(d.text(TFormQuartos::Names::code), code);
+        QCOMPARE(d.text(TFormQuartos::Names::description), answer == u"N"_s ? QString() : nome);
+        QCOMPARE(d.find<QComboBox>(TFormQuartos::Names::category)->currentText(), categoria);
+        QCOMPARE(d.find<QCheckBox>(TFormQuartos::Names::maintenance)->isEnabled(), boxEnabled);
+        QCOMPARE(d.find<QCheckBox>(TFormQuartos::Names::maintenance)->isChecked(), boxTicked);
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
         // Nothing is written by leaving the code field.
         QCOMPARE(rooms(*m_db).size(), 4);
@@ -198,22 +223,22 @@ private slots:
         typeCode(d, u"1 2"_s);
         QCOMPARE(m_prompts->messages().size(), 1);
         QVERIFY2(m_prompts->messages().at(0).contains(u"sem espaços entre eles"_s), qPrintable(m_prompts->messages().at(0)));
-        QCOMPARE(QApplication::focusWidget(), d.find<QWidget>(u"MaskEdit1"_s));
+        QCOMPARE(QApplication::focusWidget(), d.find<QWidget>(TFormQuartos::Names::code));
         // A refused code is not saved: the button waits for a new code.
-        auto *salvar = d.find<QPushButton>(u"BitBtn1"_s);
+        auto *salvar = d.find<QPushButton>(TFormQuartos::Names::save);
         QVERIFY(!salvar->isEnabled());
-        d.click(u"BitBtn1"_s);
+        d.click(TFormQuartos::Names::save);
         QCOMPARE(m_prompts->messages().size(), 1);
         QCOMPARE(rooms(*m_db).size(), 4);
         // Corrected, it is looked at again (and found) when the button takes the focus.
-        auto *edit = d.find<QLineEdit>(u"MaskEdit1"_s);
+        auto *edit = d.find<QLineEdit>(TFormQuartos::Names::code);
         edit->selectAll();
         QTest::keyClicks(edit, u"12"_s);
         QVERIFY(salvar->isEnabled());
-        d.click(u"BitBtn1"_s);
+        d.click(TFormQuartos::Names::save);
         QCOMPARE(m_prompts->messages().size(), 1);
-        QCOMPARE(d.text(u"MaskEdit1"_s), u"0012"_s);
-        QCOMPARE(d.text(u"Edit2"_s), u"DOZE"_s);
+        QCOMPARE(d.text(TFormQuartos::Names::code), u"0012"_s);
+        QCOMPARE(d.text(TFormQuartos::Names::description), u"DOZE"_s);
         QVERIFY(rooms(*m_db).contains(u"0012 DOZE 2 2"_s));
     }
 
@@ -237,8 +262,8 @@ private slots:
         WindowDriver d(w.get());
         typeCode(d, code);
         if (toggle)
-            d.click(u"CheckBox1"_s);
-        d.click(u"BitBtn1"_s);
+            d.click(TFormQuartos::Names::maintenance);
+        d.click(TFormQuartos::Names::save);
         QCOMPARE(m_prompts->messages(), QStringList());
         QVERIFY(rooms(*m_db).contains(stored));
         QCOMPARE(rooms(*m_db).size(), 4);
@@ -249,14 +274,53 @@ private slots:
         auto w = shownWindow<TFormQuartos>(m_fx->logon);
         WindowDriver d(w.get());
         typeCode(d, u"2"_s);
-        QVERIFY(!d.find<QCheckBox>(u"CheckBox1"_s)->isEnabled());
-        auto *nome = d.find<QLineEdit>(u"Edit2"_s);
+        QVERIFY(!d.find<QCheckBox>(TFormQuartos::Names::maintenance)->isEnabled());
+        auto *nome = d.find<QLineEdit>(TFormQuartos::Names::description);
         nome->selectAll();
         QTest::keyClicks(nome, u"dois reformado"_s);
-        d.find<QComboBox>(u"DBLookupComboBox1"_s)->setCurrentIndex(0); // CASAL
-        d.click(u"BitBtn1"_s);
+        d.find<QComboBox>(TFormQuartos::Names::category)->setCurrentIndex(0); // CASAL
+        d.click(TFormQuartos::Names::save);
         QVERIFY(rooms(*m_db).contains(u"0002 DOIS REFORMADO 1 1"_s));
         QCOMPARE(m_db->scalar(u"SELECT NOTA FROM QUARTOS WHERE CODIGO = '0002'"_s).toInt(), 17);
+    }
+
+    // Moving to another room, whichever way, drops what was typed: nothing
+    // is written and the room moved to shows as stored ("Novo Apto" keeps
+    // the description and category for rooms alike).
+    void movingDropsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<QString>("code"); // the code field afterwards
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("navigator") << QString(TFormQuartos::Names::next) << u"0002"_s << u"DOIS"_s;
+        QTest::newRow("grid") << QString(TFormQuartos::Names::recordGrid) << u"0002"_s << u"DOIS"_s;
+        QTest::newRow("Novo Apto") << QString(TFormQuartos::Names::newRecord) << QString() << u"OUTRO"_s;
+    }
+    void movingDropsWhatWasTyped()
+    {
+        QFETCH(QString, move);
+        QFETCH(QString, code);
+        QFETCH(QString, nome);
+        auto w = shownWindow<TFormQuartos>(m_fx->logon);
+        WindowDriver d(w.get());
+        const QStringList before = rooms(*m_db);
+        typeCode(d, u"1"_s);
+        auto *edit = d.find<QLineEdit>(TFormQuartos::Names::description);
+        edit->selectAll();
+        QTest::keyClicks(edit, u"outro"_s);
+        d.find<QComboBox>(TFormQuartos::Names::category)->setCurrentIndex(1);
+        d.click(TFormQuartos::Names::maintenance);
+        if (move == TFormQuartos::Names::recordGrid) {
+            auto *grid = d.find<QTableView>(move);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(1, 2)).center());
+        } else {
+            d.click(move);
+        }
+        QCOMPARE(d.text(TFormQuartos::Names::code), code);
+        QCOMPARE(d.text(TFormQuartos::Names::description), nome);
+        QCOMPARE(m_prompts->asked().size(), 0);
+        QCOMPARE(rooms(*m_db), before);
     }
 
     void newRoomByItsCode()
@@ -265,21 +329,21 @@ private slots:
         WindowDriver d(w.get());
         // The navigator starts on the first room without showing it (its
         // "first" is off): a click on the grid shows it.
-        QVERIFY(!d.find<QToolButton>(u"NavPrimeiro"_s)->isEnabled());
-        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        QVERIFY(!d.find<QToolButton>(TFormQuartos::Names::first)->isEnabled());
+        auto *grid = d.find<QTableView>(TFormQuartos::Names::recordGrid);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 2)).center());
-        QCOMPARE(d.text(u"MaskEdit1"_s), u"0001"_s);
-        d.click(u"SpeedButton2"_s);
-        QCOMPARE(d.text(u"MaskEdit1"_s), QString());
-        QCOMPARE(QApplication::focusWidget(), d.find<QWidget>(u"MaskEdit1"_s));
-        QCOMPARE(d.text(u"Edit2"_s), u"UM"_s); // kept for rooms alike
-        QVERIFY(!d.find<QPushButton>(u"BitBtn1"_s)->isEnabled());
+        QCOMPARE(d.text(TFormQuartos::Names::code), u"0001"_s);
+        d.click(TFormQuartos::Names::newRecord);
+        QCOMPARE(d.text(TFormQuartos::Names::code), QString());
+        QCOMPARE(QApplication::focusWidget(), d.find<QWidget>(TFormQuartos::Names::code));
+        QCOMPARE(d.text(TFormQuartos::Names::description), u"UM"_s); // kept for rooms alike
+        QVERIFY(!d.find<QPushButton>(TFormQuartos::Names::save)->isEnabled());
         m_prompts->yes();
-        QTest::keyClicks(d.find<QLineEdit>(u"MaskEdit1"_s), u"13"_s);
-        QTest::keyClick(d.find<QLineEdit>(u"MaskEdit1"_s), Qt::Key_Return);
+        QTest::keyClicks(d.find<QLineEdit>(TFormQuartos::Names::code), u"13"_s);
+        QTest::keyClick(d.find<QLineEdit>(TFormQuartos::Names::code), Qt::Key_Return);
         QCOMPARE(m_prompts->messages(), QStringList{u"Apartamento não cadastrado, Cadastra?"_s});
         QCOMPARE(rooms(*m_db).size(), 4); // nothing written yet
-        d.click(u"BitBtn1"_s);
+        d.click(TFormQuartos::Names::save);
         QVERIFY(rooms(*m_db).contains(u"0013 UM 1 0"_s));
         // It appears in the grid as the current room.
         QCOMPARE(grid->model()->rowCount(), 5);
@@ -287,27 +351,53 @@ private slots:
 
         // A second one typed and saved straight away (the code is looked
         // at when the save button takes the focus).
-        d.click(u"SpeedButton2"_s);
-        auto *edit2 = d.find<QLineEdit>(u"Edit2"_s);
-        QTest::keyClicks(d.find<QLineEdit>(u"MaskEdit1"_s), u"14"_s);
+        d.click(TFormQuartos::Names::newRecord);
+        auto *edit2 = d.find<QLineEdit>(TFormQuartos::Names::description);
+        QTest::keyClicks(d.find<QLineEdit>(TFormQuartos::Names::code), u"14"_s);
         m_prompts->yes();
-        d.click(u"BitBtn1"_s);
+        d.click(TFormQuartos::Names::save);
         Q_UNUSED(edit2);
         QVERIFY(rooms(*m_db).contains(u"0014 UM 1 0"_s));
         QCOMPARE(m_prompts->messages().size(), 2);
+    }
+
+    // With no room yet the window opens on a new one: the code takes the
+    // keyboard, there is nothing to move to or delete, and the first room
+    // is added by its code.
+    void firstRoomIntoAnEmptyTable()
+    {
+        m_db->exec(u"DELETE FROM QUARTOS"_s);
+        auto w = shownWindow<TFormQuartos>(m_fx->logon);
+        WindowDriver d(w.get());
+        QTRY_COMPARE(QApplication::focusWidget(), d.find<QWidget>(TFormQuartos::Names::code));
+        for (const QLatin1StringView button : {TFormQuartos::Names::first, TFormQuartos::Names::previous,
+                                               TFormQuartos::Names::next, TFormQuartos::Names::last,
+                                               TFormQuartos::Names::deleteRecord})
+            QVERIFY2(!d.find<QToolButton>(button)->isEnabled(), button.data());
+        QVERIFY(!d.find<QPushButton>(TFormQuartos::Names::save)->isEnabled());
+        m_prompts->yes();
+        typeCode(d, u"7"_s);
+        QTest::keyClicks(d.find<QLineEdit>(TFormQuartos::Names::description), u"sete"_s);
+        d.find<QComboBox>(TFormQuartos::Names::category)->setCurrentIndex(0); // CASAL
+        d.click(TFormQuartos::Names::save);
+        QCOMPARE(m_prompts->messages(), QStringList{u"Apartamento não cadastrado, Cadastra?"_s});
+        QCOMPARE(rooms(*m_db), QStringList{u"0007 SETE 1 0"_s});
+        QCOMPARE(d.find<QTableView>(TFormQuartos::Names::recordGrid)->model()->rowCount(), 1);
+        QCOMPARE(d.text(TFormQuartos::Names::code), u"0007"_s);
+        QVERIFY(d.find<QToolButton>(TFormQuartos::Names::deleteRecord)->isEnabled());
     }
 
     void sameCodeAddedElsewhereMeanwhile()
     {
         auto w = shownWindow<TFormQuartos>(m_fx->logon);
         WindowDriver d(w.get());
-        d.click(u"SpeedButton2"_s);
+        d.click(TFormQuartos::Names::newRecord);
         m_prompts->yes();
         typeCode(d, u"20"_s);
-        QTest::keyClicks(d.find<QLineEdit>(u"Edit2"_s), u"x"_s);
+        QTest::keyClicks(d.find<QLineEdit>(TFormQuartos::Names::description), u"x"_s);
         auto other = secondConnection(*m_db);
         other->exec(u"INSERT INTO QUARTOS (CODIGO, NOME, BLOQUEADO) VALUES ('0020', 'DO OUTRO', 0)"_s);
-        d.click(u"BitBtn1"_s);
+        d.click(TFormQuartos::Names::save);
         QCOMPARE(m_prompts->messages().last(), u"Já existe um apartamento com o código 0020. Nada foi gravado."_s);
         QVERIFY(rooms(*m_db).contains(u"0020 DO OUTRO  0"_s));
         QCOMPARE(rooms(*m_db).size(), 5);
@@ -334,18 +424,18 @@ private slots:
         QFETCH(int, left);
         auto w = shownWindow<TFormQuartos>(m_fx->logon);
         WindowDriver d(w.get());
-        d.click(u"NavProximo"_s);
-        d.click(u"NavPrimeiro"_s);
+        d.click(TFormQuartos::Names::next);
+        d.click(TFormQuartos::Names::first);
         if (row > 0)
-            d.click(u"NavProximo"_s);
+            d.click(TFormQuartos::Names::next);
         m_prompts->answer(answer);
-        d.click(u"SpeedButton5"_s);
+        d.click(TFormQuartos::Names::deleteRecord);
         QStringList expected{u"Deseja Excluir Esse Registro ?"_s};
         if (!told.isEmpty())
             expected << told;
         QCOMPARE(m_prompts->messages(), expected);
         QCOMPARE(rooms(*m_db).size(), left);
-        QCOMPARE(d.find<QTableView>(u"DBGrid1"_s)->model()->rowCount(), left);
+        QCOMPARE(d.find<QTableView>(TFormQuartos::Names::recordGrid)->model()->rowCount(), left);
     }
 
     void searchByName()
@@ -354,11 +444,11 @@ private slots:
         m_db->exec(u"INSERT INTO QUARTOS (CODIGO, NOME, CATEGORIA, BLOQUEADO) VALUES ('0031', 'SUITE D''AGUA', 2, 3)"_s);
         auto w = shownWindow<TFormQuartos>(m_fx->logon);
         WindowDriver d(w.get());
-        auto *panel = d.find<SearchPanel>(u"PanelPesquisa"_s);
+        auto *panel = d.find<SearchPanel>(TFormQuartos::Names::searchOverlay);
         QVERIFY(!panel->isVisible());
-        d.click(u"SpeedButton8"_s);
+        d.click(TFormQuartos::Names::nameSearch);
         QVERIFY(panel->isVisible());
-        auto *list = panel->findChild<QTableWidget *>(u"DBGrid2"_s);
+        auto *list = panel->findChild<QTableWidget *>(TFormQuartos::Names::searchList);
         QCOMPARE(list->rowCount(), 6);
         QTest::keyClicks(panel->entry(), u"d'a"_s);
         QCOMPARE(list->rowCount(), 2);
@@ -369,8 +459,8 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
         QVERIFY(!panel->isVisible());
-        QCOMPARE(d.text(u"MaskEdit1"_s), u"0031"_s);
-        QVERIFY(d.find<QCheckBox>(u"CheckBox1"_s)->isChecked());
+        QCOMPARE(d.text(TFormQuartos::Names::code), u"0031"_s);
+        QVERIFY(d.find<QCheckBox>(TFormQuartos::Names::maintenance)->isChecked());
         QCOMPARE(m_prompts->asked().size(), 0);
     }
 
@@ -390,23 +480,23 @@ private slots:
         principal.resize(1000, 700);
         principal.show();
         QVERIFY(QTest::qWaitFor([&] { return principal.board()->tiles().size() == 4; }, 5000));
-        QToolButton *command = principal.command(u"dxBarLargeButton6"_s);
+        QToolButton *command = principal.command(TFormPrincipal::Names::roomsCommand);
         QCOMPARE(command->text(), u"Cadastro Quarto"_s);
-        QVERIFY(principal.commandAvailable(u"dxBarLargeButton6"_s));
+        QVERIFY(principal.commandAvailable(TFormPrincipal::Names::roomsCommand));
         QCOMPARE(command->isEnabled(), level == 0);
         if (level != 0)
             return;
         m_prompts->yes();
-        m_prompts->window(u"TFormQuartos"_s, [](WindowDriver &d) {
-            d.click(u"SpeedButton2"_s);
-            QTest::keyClicks(d.find<QLineEdit>(u"MaskEdit1"_s), u"13"_s);
-            QTest::keyClicks(d.find<QLineEdit>(u"Edit2"_s), u"treze"_s);
-            d.find<QComboBox>(u"DBLookupComboBox1"_s)->setCurrentIndex(0);
-            d.click(u"BitBtn1"_s);
-            d.click(u"SpeedButton6"_s);
+        m_prompts->window(TFormQuartos::Names::window, [](WindowDriver &d) {
+            d.click(TFormQuartos::Names::newRecord);
+            QTest::keyClicks(d.find<QLineEdit>(TFormQuartos::Names::code), u"13"_s);
+            QTest::keyClicks(d.find<QLineEdit>(TFormQuartos::Names::description), u"treze"_s);
+            d.find<QComboBox>(TFormQuartos::Names::category)->setCurrentIndex(0);
+            d.click(TFormQuartos::Names::save);
+            d.click(TFormQuartos::Names::close);
         });
         QTest::mouseClick(command, Qt::LeftButton);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormQuartos"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{QString(TFormQuartos::Names::window)});
         QVERIFY(rooms(*m_db).contains(u"0013 TREZE 1 0"_s));
         // The board was built again at once: the new room's tile is there.
         QCOMPARE(principal.board()->tiles().size(), 5);

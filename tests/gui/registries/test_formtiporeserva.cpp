@@ -57,17 +57,17 @@ private slots:
         auto w = shownWindow<TFormTipoReserva>(m_fx->logon);
         WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Cadastro Tipos de Convenios"_s);
-        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        auto *grid = d.find<QTableView>(TFormTipoReserva::Names::recordGrid);
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), u"Codigo"_s);
         QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), u"DESCRIÇÂO"_s);
         QCOMPARE(grid->model()->columnCount(), 2);
-        QCOMPARE(d.label(u"LabelTAXA"_s), u"Taxa"_s);
+        QCOMPARE(d.label(TFormTipoReserva::Names::feeCaption), u"Taxa"_s);
 
-        d.click(u"SpeedButton2"_s);
-        d.type(u"DBEdit2"_s, u"empresa azul"_s);
-        d.type(u"DBEdit3"_s, u"joao"_s);
-        d.type(u"DBEdit4"_s, u"(31) 3333-0000 r. 2"_s);
-        auto *taxa = d.find<QLineEdit>(u"DBEdit5"_s);
+        d.click(TFormTipoReserva::Names::newRecord);
+        d.type(TFormTipoReserva::Names::description, u"empresa azul"_s);
+        d.type(TFormTipoReserva::Names::contact, u"joao"_s);
+        d.type(TFormTipoReserva::Names::telephone, u"(31) 3333-0000 r. 2"_s);
+        auto *taxa = d.find<QLineEdit>(TFormTipoReserva::Names::fee);
         QCOMPARE(w->taxa(), taxa);
         QVERIFY(taxa->isVisible());
         // Digits and one comma; a point, a letter, a second comma and a
@@ -78,14 +78,14 @@ private slots:
         QCOMPARE(taxa->text(), u"12,57"_s);
         QTest::keyClick(taxa, Qt::Key_Backspace);
         QCOMPARE(taxa->text(), u"12,5"_s);
-        QTest::keyClicks(d.find<QPlainTextEdit>(u"DBMemo1"_s), u"linha um"_s);
+        QTest::keyClicks(d.find<QPlainTextEdit>(TFormTipoReserva::Names::notes), u"linha um"_s);
         // Tab goes from the notes to the fee, then to "Confirmar e Salvar".
-        d.find<QPlainTextEdit>(u"DBMemo1"_s)->setFocus();
-        QTest::keyClick(d.find<QPlainTextEdit>(u"DBMemo1"_s), Qt::Key_Tab);
+        d.find<QPlainTextEdit>(TFormTipoReserva::Names::notes)->setFocus();
+        QTest::keyClick(d.find<QPlainTextEdit>(TFormTipoReserva::Names::notes), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), taxa);
         QTest::keyClick(taxa, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(u"BitBtn1"_s));
-        d.click(u"BitBtn1"_s);
+        QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(TFormTipoReserva::Names::save));
+        d.click(TFormTipoReserva::Names::save);
         QCOMPARE(answers.messages(), QStringList());
 
         const ResultSet row = m_db->select(u"SELECT ID, NOME, CONTATO, FONE, TAXA, OBS FROM TIPORESERVA"_s);
@@ -101,25 +101,25 @@ private slots:
         m_db->exec(u"INSERT INTO TIPORESERVA (ID, NOME, TAXA) VALUES (2, 'OUTRA', 3.456)"_s);
         m_db->exec(u"SET GENERATOR TIPORESERVA TO 2"_s);
         w->load();
-        d.click(u"NavUltimo"_s);
+        d.click(TFormTipoReserva::Names::last);
         QCOMPARE(taxa->text(), u"3,46"_s);
         taxa->selectAll();
         QTest::keyClick(taxa, Qt::Key_Backspace);
         QTest::keyClicks(taxa, u"0,75"_s);
-        d.click(u"NavPrimeiro"_s);
+        d.click(TFormTipoReserva::Names::first);
         QCOMPARE(taxaOf(2).toDouble(), 0.75);
         taxa->selectAll();
         QTest::keyClick(taxa, Qt::Key_Backspace);
-        d.click(u"NavUltimo"_s);
+        d.click(TFormTipoReserva::Names::last);
         QVERIFY(taxaOf(1).isNull());
-        QCOMPARE(d.text(u"DBEdit2"_s), u"OUTRA"_s);
+        QCOMPARE(d.text(TFormTipoReserva::Names::description), u"OUTRA"_s);
         QCOMPARE(answers.messages(), QStringList());
 
         // A lone comma can't be read: told, nothing written, the text kept.
         taxa->selectAll();
         QTest::keyClick(taxa, Qt::Key_Backspace);
         QTest::keyClicks(taxa, u","_s);
-        d.click(u"BitBtn1"_s);
+        d.click(TFormTipoReserva::Names::save);
         QCOMPARE(answers.messages().size(), 1);
         QVERIFY2(answers.messages().at(0).contains(u"\"Taxa\""_s), qPrintable(answers.messages().at(0)));
         QCOMPARE(taxaOf(2).toDouble(), 0.75);
@@ -136,28 +136,28 @@ private slots:
         PromptAnswers answers;
         auto w = shownWindow<TFormTipoReserva>(m_fx->logon);
         WindowDriver d(w.get());
-        auto *panel = d.find<SearchPanel>(u"PanelPesquisa"_s);
+        auto *panel = d.find<SearchPanel>(TFormTipoReserva::Names::searchOverlay);
         QVERIFY(!panel->isVisible());
-        QCOMPARE(d.find<QToolButton>(u"SpeedButton8"_s)->text(), u"Pesq. Nome"_s);
-        d.click(u"SpeedButton8"_s);
+        QCOMPARE(d.find<QToolButton>(TFormTipoReserva::Names::nameSearch)->text(), u"Pesq. Nome"_s);
+        d.click(TFormTipoReserva::Names::nameSearch);
         QVERIFY(panel->isVisible());
-        QCOMPARE(d.label(u"LabelPesquisa"_s), u"Nome Pesquisa"_s);
-        auto *list = d.find<QTableWidget>(u"DBGrid2"_s);
+        QCOMPARE(d.label(SearchPanel::Names::caption), u"Nome Pesquisa"_s);
+        auto *list = d.find<QTableWidget>(TFormTipoReserva::Names::searchList);
         QCOMPARE(list->horizontalHeaderItem(0)->text(), u"CODIGO"_s);
         QCOMPARE(list->horizontalHeaderItem(1)->text(), u"NOME"_s);
         QCOMPARE(list->rowCount(), 78); // an empty entry: the first 78 by name
         QCOMPARE(list->item(0, 1)->text(), u"AGENCIA 00"_s);
 
-        d.type(u"Edit1"_s, u"d'ab"_s);
-        QCOMPARE(d.text(u"Edit1"_s), u"D'AB"_s);
+        d.type(SearchPanel::Names::entry, u"d'ab"_s);
+        QCOMPARE(d.text(SearchPanel::Names::entry), u"D'AB"_s);
         QCOMPARE(list->rowCount(), 1);
         const QPoint cell = list->visualItemRect(list->item(0, 1)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell); // a click alone does not pick
         QVERIFY(panel->isVisible());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
         QVERIFY(!panel->isVisible());
-        QCOMPARE(d.text(u"DBEdit1"_s), u"2"_s);
-        QCOMPARE(d.text(u"DBEdit2"_s), u"SANTA CASA D'ABADIA"_s);
+        QCOMPARE(d.text(TFormTipoReserva::Names::code), u"2"_s);
+        QCOMPARE(d.text(TFormTipoReserva::Names::description), u"SANTA CASA D'ABADIA"_s);
         QCOMPARE(answers.messages(), QStringList());
     }
 };

@@ -6,6 +6,9 @@
 #include "core/app/session.h"
 #include "gui/main/formprincipal.h"
 #include "gui/main/ribbon.h"
+#include "gui/registries/formempresa.h"
+#include "gui/registries/formforne.h"
+#include "gui/registries/formtiporeserva.h"
 #include "gui/registries/formtipos.h"
 #include "support/dbfixture.h"
 #include "support/windowdriver.h"
@@ -60,18 +63,18 @@ private slots:
         auto w = shownWindow<TFormTipos>(m_fx->logon);
         WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Grupos / Categorias de Produtos"_s);
-        QVERIFY(!w->findChild<QToolButton *>(u"SpeedButton8"_s)); // no name search here
-        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        QVERIFY(!w->findChild<QToolButton *>(TFormTipos::Names::nameSearch)); // no name search here
+        auto *grid = d.find<QTableView>(TFormTipos::Names::recordGrid);
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), u"CODIGO"_s);
         QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), u"DESCRIÇÂO"_s);
-        QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->maxLength(), 20);
+        QCOMPARE(d.find<QLineEdit>(TFormTipos::Names::description)->maxLength(), 20);
 
-        d.click(u"SpeedButton2"_s);
-        d.type(u"DBEdit2"_s, u"bebidas"_s);
-        QCOMPARE(d.text(u"DBEdit2"_s), u"BEBIDAS"_s);
-        d.click(u"BitBtn1"_s);
+        d.click(TFormTipos::Names::newRecord);
+        d.type(TFormTipos::Names::description, u"bebidas"_s);
+        QCOMPARE(d.text(TFormTipos::Names::description), u"BEBIDAS"_s);
+        d.click(TFormTipos::Names::save);
         QCOMPARE(stored(), QStringList{u"1 BEBIDAS"_s});
-        QCOMPARE(d.text(u"DBEdit1"_s), u"1"_s);
+        QCOMPARE(d.text(TFormTipos::Names::code), u"1"_s);
         QCOMPARE(answers.messages(), QStringList());
     }
 
@@ -86,26 +89,26 @@ private slots:
         answers.yes();
         auto w = shownWindow<TFormTipos>(m_fx->logon);
         WindowDriver d(w.get());
-        QCOMPARE(d.text(u"DBEdit2"_s), u"BEBIDAS"_s);
-        d.click(u"SpeedButton5"_s);
+        QCOMPARE(d.text(TFormTipos::Names::description), u"BEBIDAS"_s);
+        d.click(TFormTipos::Names::deleteRecord);
         QCOMPARE(answers.messages(),
                  (QStringList{u"Deseja Excluir Esse Registro  ?"_s,
                               u"Este registro é usado por 3 produto(s) e não pode ser excluído."_s}));
         QCOMPARE(stored(), (QStringList{u"1 BEBIDAS"_s, u"2 LIMPEZA"_s}));
-        QCOMPARE(d.text(u"DBEdit2"_s), u"BEBIDAS"_s);
+        QCOMPARE(d.text(TFormTipos::Names::description), u"BEBIDAS"_s);
 
         // Once no product uses it, it goes.
         m_db->exec(u"UPDATE PRODUTOS SET CLASSE = 2 WHERE ID = 1"_s);
         m_db->exec(u"UPDATE PRODUTOS SET CLASSE = NULL WHERE ID > 1"_s);
         answers.clearMessages();
         answers.yes();
-        d.click(u"SpeedButton5"_s);
+        d.click(TFormTipos::Names::deleteRecord);
         QCOMPARE(answers.messages(), QStringList{u"Deseja Excluir Esse Registro  ?"_s});
         QCOMPARE(stored(), QStringList{u"2 LIMPEZA"_s});
         // The other group is still in use by one.
         answers.clearMessages();
         answers.yes();
-        d.click(u"SpeedButton5"_s);
+        d.click(TFormTipos::Names::deleteRecord);
         QCOMPARE(answers.messages().value(1),
                  u"Este registro é usado por 1 produto(s) e não pode ser excluído."_s);
         QCOMPARE(stored(), QStringList{u"2 LIMPEZA"_s});
@@ -120,19 +123,22 @@ private slots:
         QTest::addColumn<int>("level");
         const struct
         {
-            const char *command, *caption, *window;
+            QLatin1StringView command;
+            const char *caption;
+            QLatin1StringView window;
             bool inAGroup;
         } commands[] = {
-            {"dxBarLargeButton12", "Grupo Produtos", "TFormTipos", true},
-            {"dxBarLargeButton8", "Tipo Convenios ", "TFormTipoReserva", true},
-            {"dxBarLargeButton10", "Cadastro Fornecedor", "TFormForne", true},
-            {"dxBarLargeButton9", "Cadastro Empresa", "TFormEmpresa", true},
+            {TFormPrincipal::Names::productGroupsCommand, "Grupo Produtos", TFormTipos::Names::window, true},
+            {TFormPrincipal::Names::agreementTypesCommand, "Tipo Convenios ", TFormTipoReserva::Names::window,
+             true},
+            {TFormPrincipal::Names::suppliersCommand, "Cadastro Fornecedor", TFormForne::Names::window, true},
+            {TFormPrincipal::Names::companyCommand, "Cadastro Empresa", TFormEmpresa::Names::window, true},
         };
         for (const auto &c : commands) {
             for (int level : {0, 1}) {
-                QTest::newRow(qPrintable(u"%1 level %2"_s.arg(QString::fromLatin1(c.window)).arg(level)))
-                    << QString::fromLatin1(c.command) << QString::fromUtf8(c.caption)
-                    << QString::fromLatin1(c.window) << c.inAGroup << level;
+                QTest::newRow(qPrintable(u"%1 level %2"_s.arg(c.window).arg(level)))
+                    << QString(c.command) << QString::fromUtf8(c.caption) << QString(c.window)
+                    << c.inAGroup << level;
             }
         }
     }

@@ -85,22 +85,22 @@ private slots:
         TFormConfig w(*logon);
         const test::WindowDriver d(&w);
         QCOMPARE(w.windowTitle(), u"Configuração de Tempo e Cobrança"_s);
-        QCOMPARE(checkedText(w, u"RadioGroup1"_s), u"01 Hora"_s);
-        QCOMPARE(checkedText(w, u"RadioGroup2"_s), u"00 Minuto"_s);
-        QCOMPARE(checkedText(w, u"RadioGroup3"_s), u"Visualizar"_s);
-        QCOMPARE(checkedText(w, u"RadioGroup4"_s), u"58 mm"_s);
-        auto *combo = d.find<QComboBox>(u"ComboBox1"_s);
+        QCOMPARE(checkedText(w, TFormConfig::Names::minimumPeriod), u"01 Hora"_s);
+        QCOMPARE(checkedText(w, TFormConfig::Names::tolerance), u"00 Minuto"_s);
+        QCOMPARE(checkedText(w, TFormConfig::Names::reportOption), u"Visualizar"_s);
+        QCOMPARE(checkedText(w, TFormConfig::Names::couponType), u"58 mm"_s);
+        auto *combo = d.find<QComboBox>(TFormConfig::Names::printer);
         QCOMPARE(combo->currentText(), u"Visualizar"_s);
         QVERIFY(combo->isEditable());
         // The system's printers, then the two words.
         QCOMPARE(combo->itemText(combo->count() - 2), u"Nao Imprimir"_s);
         QCOMPARE(combo->itemText(combo->count() - 1), u"Visualizar"_s);
-        QCOMPARE(d.find<QGroupBox>(u"RadioGroup1"_s)->title(), u"Período minimo"_s);
-        QCOMPARE(d.find<QGroupBox>(u"RadioGroup2"_s)->title(), u"Tolerância"_s);
-        QCOMPARE(d.find<QGroupBox>(u"RadioGroup3"_s)->title(), u"Opção Relatório"_s);
-        QCOMPARE(d.find<QGroupBox>(u"RadioGroup4"_s)->title(), u"Tipo Cupom"_s);
+        QCOMPARE(d.find<QGroupBox>(TFormConfig::Names::minimumPeriod)->title(), u"Período minimo"_s);
+        QCOMPARE(d.find<QGroupBox>(TFormConfig::Names::tolerance)->title(), u"Tolerância"_s);
+        QCOMPARE(d.find<QGroupBox>(TFormConfig::Names::reportOption)->title(), u"Opção Relatório"_s);
+        QCOMPARE(d.find<QGroupBox>(TFormConfig::Names::couponType)->title(), u"Tipo Cupom"_s);
 
-        d.find<QPushButton>(u"BitBtn3"_s)->click();
+        d.find<QPushButton>(TFormConfig::Names::save)->click();
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(stored(), QVariantList({0, 0, 0, 0, u"Visualizar"_s}));
         QVERIFY(prompts->messages().isEmpty());
@@ -111,25 +111,25 @@ private slots:
         db->exec(u"update EMPRESA set TIPOTAXA = 5, TOLERANCA = 2, OPCAO = 1, TIPO = 1, IMPRESSORA = 'Nao Imprimir'"_s);
         TFormConfig w(*logon);
         const test::WindowDriver d(&w);
-        QCOMPARE(checkedText(w, u"RadioGroup1"_s), u"Diaria (24h)"_s);
-        QCOMPARE(checkedText(w, u"RadioGroup2"_s), u"30 Minutos"_s);
-        QCOMPARE(checkedText(w, u"RadioGroup3"_s), u"Impressora"_s);
-        QCOMPARE(checkedText(w, u"RadioGroup4"_s), u"80 mm"_s);
-        QCOMPARE(d.find<QComboBox>(u"ComboBox1"_s)->currentText(), u"Nao Imprimir"_s);
+        QCOMPARE(checkedText(w, TFormConfig::Names::minimumPeriod), u"Diaria (24h)"_s);
+        QCOMPARE(checkedText(w, TFormConfig::Names::tolerance), u"30 Minutos"_s);
+        QCOMPARE(checkedText(w, TFormConfig::Names::reportOption), u"Impressora"_s);
+        QCOMPARE(checkedText(w, TFormConfig::Names::couponType), u"80 mm"_s);
+        QCOMPARE(d.find<QComboBox>(TFormConfig::Names::printer)->currentText(), u"Nao Imprimir"_s);
     }
 
     void changedChoicesAndQuotedPrinterAreSaved()
     {
         TFormConfig w(*logon);
         const test::WindowDriver d(&w);
-        choose(w, u"RadioGroup1Item4"_s); // 06 Horas
-        choose(w, u"RadioGroup2Item1"_s); // 15 Minutos
-        choose(w, u"RadioGroup3Item1"_s); // Impressora
-        choose(w, u"RadioGroup4Item1"_s); // 80 mm
-        auto *combo = d.find<QComboBox>(u"ComboBox1"_s);
+        choose(w, TFormConfig::Names::minimumPeriodSixHours); // 06 Horas
+        choose(w, TFormConfig::Names::toleranceFifteenMinutes); // 15 Minutos
+        choose(w, TFormConfig::Names::reportToPrinter); // Impressora
+        choose(w, TFormConfig::Names::coupon80mm); // 80 mm
+        auto *combo = d.find<QComboBox>(TFormConfig::Names::printer);
         combo->setCurrentText(QString());
         QTest::keyClicks(combo->lineEdit(), u"Bobina d'Água"_s);
-        d.find<QPushButton>(u"BitBtn3"_s)->click();
+        d.find<QPushButton>(TFormConfig::Names::save)->click();
         QCOMPARE(stored(), QVariantList({4, 1, 1, 1, u"Bobina d'Água"_s}));
     }
 
@@ -138,10 +138,10 @@ private slots:
         const QVariantList before = stored();
         TFormConfig w(*logon);
         const test::WindowDriver d(&w);
-        choose(w, u"RadioGroup1Item5"_s);
-        choose(w, u"RadioGroup3Item1"_s);
-        d.find<QComboBox>(u"ComboBox1"_s)->setCurrentText(u"Outra"_s);
-        d.find<QPushButton>(u"BitBtn1"_s)->click();
+        choose(w, TFormConfig::Names::minimumPeriodDaily);
+        choose(w, TFormConfig::Names::reportToPrinter);
+        d.find<QComboBox>(TFormConfig::Names::printer)->setCurrentText(u"Outra"_s);
+        d.find<QPushButton>(TFormConfig::Names::close)->click();
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QCOMPARE(stored(), before);
     }
@@ -150,11 +150,11 @@ private slots:
     {
         TFormConfig w(*logon);
         const test::WindowDriver d(&w);
-        auto *combo = d.find<QComboBox>(u"ComboBox1"_s);
+        auto *combo = d.find<QComboBox>(TFormConfig::Names::printer);
         combo->setCurrentText(QString());
         QTest::keyClicks(combo->lineEdit(), QString(60, u'P'));
         QCOMPARE(combo->currentText().size(), 50);
-        d.find<QPushButton>(u"BitBtn3"_s)->click();
+        d.find<QPushButton>(TFormConfig::Names::save)->click();
         QCOMPARE(stored().at(4).toString(), QString(50, u'P'));
     }
 
@@ -167,9 +167,9 @@ private slots:
         TFormConfig w(*logon);
         const test::WindowDriver d(&w);
         w.show();
-        choose(w, u"RadioGroup1Item2"_s);
-        d.find<QComboBox>(u"ComboBox1"_s)->setCurrentText(u"FALHA"_s);
-        d.find<QPushButton>(u"BitBtn3"_s)->click();
+        choose(w, TFormConfig::Names::minimumPeriodThreeHours);
+        d.find<QComboBox>(TFormConfig::Names::printer)->setCurrentText(u"FALHA"_s);
+        d.find<QPushButton>(TFormConfig::Names::save)->click();
         QCOMPARE(prompts->messages().size(), 1);
         QVERIFY(prompts->messages().first().contains(u"não foram gravadas"_s));
         QVERIFY(w.isVisible()); // stays open to be corrected
@@ -178,7 +178,9 @@ private slots:
 
     void openedThroughThePromptSeam()
     {
-        prompts->window(u"TFormConfig"_s, [](test::WindowDriver &d) { d.find<QPushButton>(u"BitBtn1"_s)->click(); });
+        prompts->window(TFormConfig::Names::window, [](test::WindowDriver &d) {
+            d.find<QPushButton>(TFormConfig::Names::close)->click();
+        });
         openFormConfig(*logon, nullptr);
         QCOMPARE(prompts->titles(), QStringList{u"Configuração de Tempo e Cobrança"_s});
     }
@@ -189,9 +191,9 @@ private slots:
     {
         TFormConfig w(*logon);
         const test::WindowDriver d(&w);
-        choose(w, u"RadioGroup4Item1"_s); // 80 mm
-        d.find<QComboBox>(u"ComboBox1"_s)->setCurrentText(u"Visualizar"_s);
-        d.find<QPushButton>(u"BitBtn3"_s)->click();
+        choose(w, TFormConfig::Names::coupon80mm); // 80 mm
+        d.find<QComboBox>(TFormConfig::Names::printer)->setCurrentText(u"Visualizar"_s);
+        d.find<QPushButton>(TFormConfig::Names::save)->click();
         const ResultSet e = companyRow(*logon);
         const report::OutputSettings s{e.text(0, u"IMPRESSORA"_s), e.integer(0, u"OPCAO"_s), e.integer(0, u"TIPO"_s)};
         double width = 0;
@@ -215,13 +217,13 @@ private slots:
         db->exec(u"update EMPRESA set PERNOITE = null, PERNOITEINICIO = null, PERNOITEFIM = null"_s);
         auto w = test::shownWindow<TFormConfig>(*logon);
         const test::WindowDriver d(w.get());
-        QCOMPARE(d.find<QGroupBox>(u"GroupPernoite"_s)->title(), u"Pernoite"_s);
-        auto *chk = d.find<QCheckBox>(u"chkPernoite"_s);
-        auto *inicio = d.find<QTimeEdit>(u"edtPernoiteInicio"_s);
-        auto *fim = d.find<QTimeEdit>(u"edtPernoiteFim"_s);
+        QCOMPARE(d.find<QGroupBox>(TFormConfig::Names::overnight)->title(), u"Pernoite"_s);
+        auto *chk = d.find<QCheckBox>(TFormConfig::Names::chargeOvernight);
+        auto *inicio = d.find<QTimeEdit>(TFormConfig::Names::overnightStart);
+        auto *fim = d.find<QTimeEdit>(TFormConfig::Names::overnightEnd);
         QCOMPARE(chk->text(), u"Cobrar pernoite"_s);
-        QCOMPARE(d.label(u"lblPernoiteInicio"_s), u"Entrada a partir de"_s);
-        QCOMPARE(d.label(u"lblPernoiteFim"_s), u"Saída até (dia seguinte)"_s);
+        QCOMPARE(d.label(TFormConfig::Names::overnightStartCaption), u"Entrada a partir de"_s);
+        QCOMPARE(d.label(TFormConfig::Names::overnightEndCaption), u"Saída até (dia seguinte)"_s);
         QVERIFY(!chk->isChecked());
         QCOMPARE(inicio->displayFormat(), u"HH:mm"_s);
         QCOMPARE(fim->displayFormat(), u"HH:mm"_s);
@@ -241,7 +243,7 @@ private slots:
         QCOMPARE(fim->time(), QTime(11, 0));
         QTest::keyClick(fim, Qt::Key_Return);
         QVERIFY(QApplication::focusWidget() != fim);
-        d.find<QPushButton>(u"BitBtn3"_s)->click();
+        d.find<QPushButton>(TFormConfig::Names::save)->click();
         QCOMPARE(prompts->messages(), QStringList());
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QCOMPARE(storedOvernight(), QVariantList({1, QTime(21, 30), QTime(11, 0)}));
@@ -249,9 +251,9 @@ private slots:
         // Shown again, the window reads what was saved.
         TFormConfig again(*logon);
         const test::WindowDriver d2(&again);
-        QVERIFY(d2.find<QCheckBox>(u"chkPernoite"_s)->isChecked());
-        QCOMPARE(d2.find<QTimeEdit>(u"edtPernoiteInicio"_s)->time(), QTime(21, 30));
-        QCOMPARE(d2.find<QTimeEdit>(u"edtPernoiteFim"_s)->time(), QTime(11, 0));
+        QVERIFY(d2.find<QCheckBox>(TFormConfig::Names::chargeOvernight)->isChecked());
+        QCOMPARE(d2.find<QTimeEdit>(TFormConfig::Names::overnightStart)->time(), QTime(21, 30));
+        QCOMPARE(d2.find<QTimeEdit>(TFormConfig::Names::overnightEnd)->time(), QTime(11, 0));
     }
 
     void overnightWithEqualHoursIsRefused()
@@ -261,11 +263,11 @@ private slots:
         TFormConfig w(*logon);
         const test::WindowDriver d(&w);
         w.show();
-        choose(w, u"RadioGroup1Item3"_s);
-        d.find<QCheckBox>(u"chkPernoite"_s)->setChecked(true);
-        d.find<QTimeEdit>(u"edtPernoiteInicio"_s)->setTime(QTime(12, 0));
-        d.find<QTimeEdit>(u"edtPernoiteFim"_s)->setTime(QTime(12, 0));
-        d.find<QPushButton>(u"BitBtn3"_s)->click();
+        choose(w, TFormConfig::Names::minimumPeriodFourHours);
+        d.find<QCheckBox>(TFormConfig::Names::chargeOvernight)->setChecked(true);
+        d.find<QTimeEdit>(TFormConfig::Names::overnightStart)->setTime(QTime(12, 0));
+        d.find<QTimeEdit>(TFormConfig::Names::overnightEnd)->setTime(QTime(12, 0));
+        d.find<QPushButton>(TFormConfig::Names::save)->click();
         QCOMPARE(prompts->messages().size(), 1);
         QVERIFY2(prompts->messages().first().contains(u"não pode ser igual"_s), qPrintable(prompts->messages().first()));
         QVERIFY(w.isVisible()); // stays open to be corrected

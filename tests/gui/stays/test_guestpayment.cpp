@@ -14,6 +14,7 @@
 #include "report/output.h"
 #include "support/dbfixture.h"
 #include "support/modedatabases.h"
+#include "support/moneycompare.h"
 #include "support/staydata.h"
 #include "support/windowdriver.h"
 
@@ -50,13 +51,13 @@ class TestGuestPayment : public QObject
         m_db->exec(u"update quartos set bloqueado = 1, nota = 12, hospede = 'ABC1D23', iniciadata = :d, "
                    "iniciahora = :h where codigo = '0005'"_s,
                    {{"d", since.date()}, {"h", QTime(since.time().hour(), since.time().minute())}});
-        chargeLine(*m_db, u"0005"_s, u"AGUA MINERAL"_s, 8, 2, 1);
+        chargeLine(*m_db, u"0005"_s, u"AGUA MINERAL"_s, 8, 2_reais, 1);
         const stays::CheckOutView v = stays::loadCheckOut(*m_logon, u"0005"_s, u"CINCO"_s, QDateTime::currentDateTime());
         m_record = v.record;
         m_record.nota = 12;
-        m_record.total = stays::grandTotal(v.charge.stayTotal, 2.0);
-        if (m_record.total != 64.5)
-            qWarning("unexpected amount due %f", m_record.total);
+        m_record.total = stays::grandTotal(v.charge.stayTotal, 2_reais);
+        if (m_record.total != 64.5_reais)
+            qWarning("unexpected amount due %s", qPrintable(m_record.total.text()));
         return shownWindow<TFormFecharConta>(*m_logon, u"0005"_s, u"CINCO"_s, u"Permanencia : 14:05 a 16:21"_s,
                                              u"0012"_s, m_record.total, &m_record, nullptr, 2_reais);
     }
@@ -74,7 +75,7 @@ private slots:
         m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0005', 'CINCO', 1, 0)"_s);
         m_db->exec(u"insert into formapaga (id, nome) values (1, 'DINHEIRO')"_s);
         m_db->exec(u"insert into formapaga (id, nome) values (2, 'CARTAO')"_s);
-        QVERIFY(openCash(*m_logon, 50, session().operatorName) > 0);
+        QVERIFY(openCash(*m_logon, 50_reais, session().operatorName) > 0);
         m_prompts = std::make_unique<PromptAnswers>();
         m_record = {};
     }
@@ -90,9 +91,10 @@ private slots:
     {
         auto w = shownWindow<TFormCheckIn>(*m_logon, u"0005"_s, u"CINCO"_s);
         const WindowDriver d(w.get());
-        QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(u"BitBtn3"_s)); // Enter alone still confirms
+        QCOMPARE(QApplication::focusWidget(),
+                 d.find<QPushButton>(TFormCheckIn::Names::confirm)); // Enter alone still confirms
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        auto *edit = d.find<QLineEdit>(u"edtHospede"_s);
+        auto *edit = d.find<QLineEdit>(TFormCheckIn::Names::guestOrPlate);
         QCOMPARE(QApplication::focusWidget(), edit); // Tab reaches the entry first
         QTest::keyClicks(edit, u"abc1d23"_s);
         QCOMPARE(edit->text(), u"ABC1D23"_s);
@@ -104,7 +106,7 @@ private slots:
 
         TFormSaida saida(*m_logon, u"0005"_s, u"CINCO"_s);
         QVERIFY(saida.load());
-        QCOMPARE(WindowDriver(&saida).label(u"LabelHospedePlaca"_s), u"ABC1D23"_s);
+        QCOMPARE(WindowDriver(&saida).label(TFormSaida::Names::guestOrPlate), u"ABC1D23"_s);
         // and the coupon printed from there carries it
         QString why;
         const report::Document coupon = report::prepareReport(u"CheckOutCupom_receipt_80mm.fr3"_s,
@@ -129,14 +131,15 @@ private slots:
         QFETCH(QString, troco);
         auto pay = paymentOf5();
         const WindowDriver d(pay.get());
-        QCOMPARE(d.label(u"LabelValor"_s), u"64,50"_s);
-        QCOMPARE(d.find<QComboBox>(u"ComboBox1"_s)->currentText(), u"01 DINHEIRO"_s);
-        QVERIFY(d.find<QWidget>(u"PainelDinheiro"_s)->isVisible());
-        QCOMPARE(d.label(u"LabelTroco"_s), QString());
-        d.type(u"edtRecebido"_s, typed.left(1));
-        QVERIFY2(d.label(u"LabelTroco"_s).startsWith(u"Faltam "_s), qPrintable(d.label(u"LabelTroco"_s)));
-        d.type(u"edtRecebido"_s, typed.mid(1));
-        QCOMPARE(d.label(u"LabelTroco"_s), troco);
+        QCOMPARE(d.label(TFormFecharConta::Names::amount), u"64,50"_s);
+        QCOMPARE(d.find<QComboBox>(TFormFecharConta::Names::paymentForm)->currentText(), u"01 DINHEIRO"_s);
+        QVERIFY(d.find<QWidget>(TFormFecharConta::Names::cashPanel)->isVisible());
+        QCOMPARE(d.label(TFormFecharConta::Names::change), QString());
+        d.type(TFormFecharConta::Names::received, typed.left(1));
+        QVERIFY2(d.label(TFormFecharConta::Names::change).startsWith(u"Faltam "_s),
+                 qPrintable(d.label(TFormFecharConta::Names::change)));
+        d.type(TFormFecharConta::Names::received, typed.mid(1));
+        QCOMPARE(d.label(TFormFecharConta::Names::change), troco);
         QVERIFY(m_prompts->messages().isEmpty());
     }
 
@@ -147,20 +150,20 @@ private slots:
     {
         auto pay = paymentOf5();
         const WindowDriver d(pay.get());
-        d.type(u"edtRecebido"_s, u"50,00"_s);
-        d.click(u"BitBtn3"_s);
+        d.type(TFormFecharConta::Names::received, u"50,00"_s);
+        d.click(TFormFecharConta::Names::confirm);
         QCOMPARE(m_prompts->messages(),
                  QStringList{u"O valor recebido (50,00) é menor que o total a pagar (64,50). Faltam 14,50.\n"
                              "Confira o valor recebido."_s});
         QVERIFY(pay->isVisible());
         QVERIFY(!pay->closed());
-        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"edtRecebido"_s));
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(TFormFecharConta::Names::received));
         QCOMPARE(count(u"select count(*) from financeiro"_s), 0);
         QCOMPARE(count(u"select bloqueado from quartos where codigo = '0005'"_s), 1);
 
-        d.retype(u"edtRecebido"_s, u"100,00"_s);
-        QCOMPARE(d.label(u"LabelTroco"_s), u"35,50"_s);
-        d.key(u"edtRecebido"_s, Qt::Key_Return);
+        d.retype(TFormFecharConta::Names::received, u"100,00"_s);
+        QCOMPARE(d.label(TFormFecharConta::Names::change), u"35,50"_s);
+        d.key(TFormFecharConta::Names::received, Qt::Key_Return);
         QVERIFY(pay->closed());
         QVERIFY(!pay->isVisible());
         QCOMPARE(m_record.cdPagto, 1);
@@ -196,13 +199,13 @@ private slots:
     {
         auto pay = paymentOf5();
         const WindowDriver d(pay.get());
-        auto *combo = d.find<QComboBox>(u"ComboBox1"_s);
-        d.type(u"edtRecebido"_s, u"10"_s);
+        auto *combo = d.find<QComboBox>(TFormFecharConta::Names::paymentForm);
+        d.type(TFormFecharConta::Names::received, u"10"_s);
         combo->setCurrentIndex(1);
         QCOMPARE(combo->currentText(), u"02 CARTAO"_s);
-        QVERIFY(!d.find<QWidget>(u"PainelDinheiro"_s)->isVisible());
-        QCOMPARE(d.text(u"edtRecebido"_s), QString());
-        d.click(u"BitBtn3"_s);
+        QVERIFY(!d.find<QWidget>(TFormFecharConta::Names::cashPanel)->isVisible());
+        QCOMPARE(d.text(TFormFecharConta::Names::received), QString());
+        d.click(TFormFecharConta::Names::confirm);
         QVERIFY(m_prompts->messages().isEmpty());
         QVERIFY(pay->closed());
         QCOMPARE(m_record.cdPagto, 2);
@@ -214,11 +217,11 @@ private slots:
         // Typed by hand, a cash form's text brings the entry back.
         auto again = paymentOf5();
         const WindowDriver d2(again.get());
-        auto *combo2 = d2.find<QComboBox>(u"ComboBox1"_s);
+        auto *combo2 = d2.find<QComboBox>(TFormFecharConta::Names::paymentForm);
         combo2->setCurrentIndex(1);
-        QVERIFY(!d2.find<QWidget>(u"PainelDinheiro"_s)->isVisible());
+        QVERIFY(!d2.find<QWidget>(TFormFecharConta::Names::cashPanel)->isVisible());
         combo2->setEditText(u"01 DINHEIRO"_s);
-        QVERIFY(d2.find<QWidget>(u"PainelDinheiro"_s)->isVisible());
+        QVERIFY(d2.find<QWidget>(TFormFecharConta::Names::cashPanel)->isVisible());
     }
 
     // By keyboard: Enter on a cash form's box goes on to the amount received
@@ -228,21 +231,21 @@ private slots:
     {
         auto pay = paymentOf5();
         const WindowDriver d(pay.get());
-        auto *combo = d.find<QComboBox>(u"ComboBox1"_s);
+        auto *combo = d.find<QComboBox>(TFormFecharConta::Names::paymentForm);
         QCOMPARE(QApplication::focusWidget(), combo);
         QTest::keyClick(combo, Qt::Key_Return);
         QVERIFY(!pay->closed());
         QCOMPARE(count(u"select count(*) from financeiro"_s), 0);
-        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"edtRecebido"_s));
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(TFormFecharConta::Names::received));
         QTest::keyClicks(QApplication::focusWidget(), u"100,00"_s);
-        QCOMPARE(d.label(u"LabelTroco"_s), u"35,50"_s);
+        QCOMPARE(d.label(TFormFecharConta::Names::change), u"35,50"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(pay->closed());
         QCOMPARE(m_record.troco, std::optional<Money>(35.5_reais));
 
         auto card = paymentOf5();
         const WindowDriver d2(card.get());
-        auto *combo2 = d2.find<QComboBox>(u"ComboBox1"_s);
+        auto *combo2 = d2.find<QComboBox>(TFormFecharConta::Names::paymentForm);
         combo2->setCurrentIndex(1);
         QTest::keyClick(combo2, Qt::Key_Return);
         QVERIFY(card->closed());
@@ -256,7 +259,7 @@ private slots:
         QVERIFY(applyStyle(*qApp));
         auto pay = paymentOf5();
         const WindowDriver d(pay.get());
-        auto *combo = d.find<QComboBox>(u"ComboBox1"_s);
+        auto *combo = d.find<QComboBox>(TFormFecharConta::Names::paymentForm);
         combo->showPopup();
         QWidget *popup = combo->view()->window();
         QTRY_VERIFY(popup->isVisible());

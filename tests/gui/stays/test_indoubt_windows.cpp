@@ -111,7 +111,7 @@ private slots:
         TFormCheckIn w(*m_logon, u"0005"_s, u"CINCO"_s);
         w.show();
         cutAtCommit(afterCommit);
-        QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn3"_s), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton *>(TFormCheckIn::Names::confirm), Qt::LeftButton);
         expectTold(u"o check-in do apartamento 0005 foi gravado"_s,
                    afterCommit ? u"O check-in do apartamento 0005 foi gravado."_s
                                : u"O check-in do apartamento 0005 não foi gravado."_s);
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(w.result() == QDialog::Accepted, afterCommit);
         if (!afterCommit) {
             m_messages.clear();
-            QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn3"_s), Qt::LeftButton);
+            QTest::mouseClick(w.findChild<QPushButton *>(TFormCheckIn::Names::confirm), Qt::LeftButton);
             QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u" | "_s)));
             QCOMPARE(count(u"select bloqueado from quartos where codigo = '0005'"_s), 1);
         }
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(w.load());
         w.show();
         cutAtCommit(afterCommit);
-        QTest::mouseClick(w.findChild<QPushButton *>(u"btnConfirmar"_s), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton *>(TFormTrocaApto::Names::confirm), Qt::LeftButton);
         expectTold(u"a troca do apartamento 0007 para o 0005 foi gravada"_s,
                    afterCommit ? u"A estadia foi transferida do apartamento 0007 para o 0005."_s
                                : u"A troca do apartamento 0007 para o 0005 não foi gravada"_s);
@@ -146,7 +146,7 @@ private slots:
         if (!afterCommit) {
             // Still open: confirming again moves the stay.
             m_messages.clear();
-            QTest::mouseClick(w.findChild<QPushButton *>(u"btnConfirmar"_s), Qt::LeftButton);
+            QTest::mouseClick(w.findChild<QPushButton *>(TFormTrocaApto::Names::confirm), Qt::LeftButton);
             QCOMPARE(m_messages, QStringList{u"Estadia transferida do apartamento 0007 para o 0005."_s});
             QCOMPARE(count(u"select nota from quartos where codigo = '0005'"_s), 31);
         }
@@ -157,13 +157,13 @@ private slots:
     {
         QFETCH(bool, afterCommit);
         prepare();
-        QVERIFY(openCash(*m_logon, 10, u"MARIA"_s) > 0);
+        QVERIFY(openCash(*m_logon, 10_reais, u"MARIA"_s) > 0);
         stays::AccountRecord record;
-        TFormFecharConta w(*m_logon, u"0007"_s, u"SETE"_s, u"Permanencia : 14:05 a 16:20"_s, u"0031"_s, 50.0,
-                           &record);
+        TFormFecharConta w(*m_logon, u"0007"_s, u"SETE"_s, u"Permanencia : 14:05 a 16:20"_s, u"0031"_s,
+                           50_reais, &record);
         w.show();
         cutAtCommit(afterCommit);
-        QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn3"_s), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton *>(TFormFecharConta::Names::confirm), Qt::LeftButton);
         expectTold(u"a conta do apartamento 0007 foi fechada"_s,
                    afterCommit ? u"A conta do apartamento 0007 foi fechada e o pagamento foi gravado."_s
                                : u"A conta do apartamento 0007 não foi fechada"_s);
@@ -181,7 +181,7 @@ private slots:
         w.show();
         QVERIFY(!w.closingMode());
         cutAtCommit(afterCommit);
-        QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn3"_s), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton *>(TFormCaixa::Names::confirm), Qt::LeftButton);
         expectTold(u"a abertura do caixa foi gravada"_s,
                    afterCommit ? u"O caixa está aberto: movimento número 0001."_s
                                : u"O caixa não foi aberto: continua fechado."_s);
@@ -193,13 +193,13 @@ private slots:
     {
         QFETCH(bool, afterCommit);
         prepare();
-        const int numero = openCash(*m_logon, 10, u"MARIA"_s);
+        const int numero = openCash(*m_logon, 10_reais, u"MARIA"_s);
         TFormCaixa w(*m_logon);
         w.show();
         QVERIFY(w.closingMode());
-        QTest::keyClicks(w.findChild<QLineEdit *>(u"EditContado"_s), u"10"_s);
+        QTest::keyClicks(w.findChild<QLineEdit *>(TFormCaixa::Names::countedAmount), u"10"_s);
         cutAtCommit(afterCommit);
-        QTest::mouseClick(w.findChild<QPushButton *>(u"BitBtn3"_s), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton *>(TFormCaixa::Names::confirm), Qt::LeftButton);
         expectTold(u"o fechamento do caixa foi gravado"_s,
                    afterCommit ? u"O caixa número %1 foi fechado."_s.arg(fourDigits(numero))
                                : u"O caixa número %1 não foi fechado: continua aberto."_s.arg(fourDigits(numero)));

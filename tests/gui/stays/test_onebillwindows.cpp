@@ -7,6 +7,7 @@
 #include "core/stays/transfer.h"
 #include "gui/app/prompts.h"
 #include "gui/stays/formcheckin.h"
+#include "gui/stays/forminsitens2.h"
 #include "gui/stays/formsaida.h"
 #include "support/dbfixture.h"
 #include "support/modedatabases.h"
@@ -46,7 +47,7 @@ class TestOneBillWindows : public QObject
                    "values ('0005', 'CINCO', 1, 1, :d, :h, 12)"_s,
                    {{"d", since.date()}, {"h", QTime(since.time().hour(), since.time().minute())}});
         m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0007', 'SETE', 1, 0)"_s);
-        chargeLine(*m_db, u"0005"_s, u"CERVEJA LATA"_s, 7, 3.5, 2);
+        chargeLine(*m_db, u"0005"_s, u"CERVEJA LATA"_s, 7, 3.5_reais, 2);
         m_prompts = std::make_unique<PromptAnswers>();
     }
 
@@ -86,12 +87,12 @@ private slots:
         const auto shown = checkOutShownThenMovedElsewhere();
         QVERIFY(shown);
         TFormSaida &saida = *shown;
-        m_prompts->window(u"TFormInsItens2"_s, [](WindowDriver &w) {
-            auto *code = w.find<QLineEdit>(u"Edit1"_s);
+        m_prompts->window(TFormInsItens2::Names::window, [](WindowDriver &w) {
+            auto *code = w.find<QLineEdit>(TFormInsItens2::Names::productCode);
             code->setFocus();
             QTest::keyClicks(code, u"7"_s);
             QTest::keyClick(code, Qt::Key_Return);
-            w.click(u"BitBtn1"_s);
+            w.click(TFormInsItens2::Names::confirm);
         });
         saida.addProduct();
         QCOMPARE(m_prompts->messages().size(), 1);
@@ -109,7 +110,7 @@ private slots:
         const auto shown = checkOutShownThenMovedElsewhere();
         QVERIFY(shown);
         TFormSaida &saida = *shown;
-        auto *grid = WindowDriver(&saida).find<QTableWidget>(u"DBGrid1"_s);
+        auto *grid = WindowDriver(&saida).find<QTableWidget>(TFormSaida::Names::consumptionGrid);
         QCOMPARE(grid->rowCount(), 1);
         grid->setFocus();
         grid->setCurrentCell(0, 0);
@@ -138,7 +139,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         m_prompts->answer(answer);
-        WindowDriver(&w).click(u"BitBtn3"_s);
+        WindowDriver(&w).click(TFormCheckIn::Names::confirm);
         QVERIFY(!m_prompts->asked().isEmpty());
         const PromptAnswers::Asked &asked = m_prompts->asked().first();
         QCOMPARE(asked.messageKind, u"2N"_s); // "Não" is the default button

@@ -39,21 +39,21 @@ private slots:
         fx.db->exec(u"insert into produtos (id, codigo, nome, valor, codbarra) values (1, 7, 'CERVEJA LATA', 3.456, '7891000100103')"_s);
         fx.db->exec(u"insert into produtos (id, codigo, nome, valor, codbarra) values (2, 8, 'AGUA MINERAL', 2, '12345670')"_s);
         PromptAnswers prompts;
-        prompts.window(u"TFormInsItens2"_s, [&](WindowDriver &w) {
-            auto *code = w.find<QLineEdit>(u"Edit1"_s);
+        prompts.window(TFormInsItens2::Names::window, [&](WindowDriver &w) {
+            auto *code = w.find<QLineEdit>(TFormInsItens2::Names::productCode);
             QVERIFY(code);
             code->setFocus();
             QTest::keyClicks(code, scanned);
             QTest::keyClick(code, Qt::Key_Return); // the scanner's Enter
             if (codigo == 0) {
                 QCOMPARE(code->text(), QString());
-                QCOMPARE(w.label(u"LabelNome"_s), u"Nome do Produto"_s);
-                w.click(u"BitBtn2"_s);
+                QCOMPARE(w.label(TFormInsItens2::Names::productName), u"Nome do Produto"_s);
+                w.click(TFormInsItens2::Names::close);
                 return;
             }
             QCOMPARE(code->text(), QString::number(codigo));
-            QCOMPARE(w.label(u"LabelNome"_s), nome);
-            w.click(u"BitBtn1"_s);
+            QCOMPARE(w.label(TFormInsItens2::Names::productName), nome);
+            w.click(TFormInsItens2::Names::confirm);
         });
         fx.db->exec(u"insert into QUARTOS (CODIGO, NOME, BLOQUEADO, NOTA) values ('0005', 'CINCO', 1, 12)"_s);
         TFormInsItens2 entry(fx.logon, stayOf(*fx.db, u"0005"_s));

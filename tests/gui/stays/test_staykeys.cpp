@@ -7,9 +7,11 @@
 #include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
+#include "gui/app/mensagem.h"
 #include "gui/app/prompts.h"
 #include "gui/app/titledwindow.h"
 #include "gui/registries/formquartos.h"
+#include "gui/registries/searchpanel.h"
 #include "gui/stays/formfecharconta.h"
 #include "gui/stays/forminsitens2.h"
 #include "gui/stays/formlcpro.h"
@@ -97,12 +99,12 @@ private slots:
     {
         auto w = shownWindow<TFormLcPro>(m_fx->logon);
         const WindowDriver d(w.get());
-        auto *entry = d.find<QLineEdit>(u"Edit1"_s);
+        auto *entry = d.find<QLineEdit>(SearchPanel::Names::entry);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry));
         QTest::keyClicks(QApplication::focusWidget(), u"agua "_s);
         QCOMPARE(entry->text(), u"AGUA "_s);
         QVERIFY(w->isVisible());
-        auto *list = d.find<QTableWidget>(u"DBGrid1"_s);
+        auto *list = d.find<QTableWidget>(SearchPanel::Names::list);
         QCOMPARE(list->rowCount(), 1);
         QCOMPARE(list->item(0, 1)->text(), u"AGUA MINERAL"_s);
     }
@@ -115,13 +117,14 @@ private slots:
         QVERIFY(w->load());
         QVERIFY(showActive(w.get()));
         const WindowDriver d(w.get());
-        auto *grid = d.find<QTableWidget>(u"DBGrid1"_s);
+        auto *grid = d.find<QTableWidget>(TFormSaida::Names::consumptionGrid);
         QCOMPARE(grid->rowCount(), 2);
         grid->setFocus(Qt::OtherFocusReason);
         grid->setCurrentCell(0, 0);
         QTest::keyClick(grid, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d.find<QPushButton>(u"BitBtn3"_s)));
-        QCOMPARE(d.find<QPushButton>(u"BitBtn3"_s)->text(), u"Check-out / Pagamento"_s);
+        QCOMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget *>(d.find<QPushButton>(TFormSaida::Names::checkOut)));
+        QCOMPARE(d.find<QPushButton>(TFormSaida::Names::checkOut)->text(), u"Check-out / Pagamento"_s);
 
         grid->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -129,9 +132,10 @@ private slots:
 
         grid->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(grid, Qt::Key_Tab);
-        m_prompts->window(u"TFormFecharConta"_s, [](WindowDriver &pay) { pay.click(u"BitBtn1"_s); });
+        m_prompts->window(TFormFecharConta::Names::window,
+                          [](WindowDriver &pay) { pay.click(TFormFecharConta::Names::close); });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormFecharConta"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{TFormFecharConta::Names::window});
     }
 
     // Delete on a line asks the question of the "Ação" icon; "Sim" removes
@@ -151,7 +155,7 @@ private slots:
         QVERIFY(w->load());
         QVERIFY(showActive(w.get()));
         const WindowDriver d(w.get());
-        auto *grid = d.find<QTableWidget>(u"DBGrid1"_s);
+        auto *grid = d.find<QTableWidget>(TFormSaida::Names::consumptionGrid);
         grid->setFocus(Qt::OtherFocusReason);
         grid->setCurrentCell(1, 0);
         QCOMPARE(grid->item(1, 0)->text(), u"AGUA MINERAL"_s);
@@ -161,7 +165,7 @@ private slots:
         QCOMPARE(variantInt(m_db->scalar(u"select count(*) from consumo where id = 2"_s)), removed ? 0 : 1);
         QCOMPARE(lines(), removed ? 1 : 2);
         QCOMPARE(grid->rowCount(), removed ? 1 : 2);
-        QCOMPARE(d.label(u"LabelTotalConsumo"_s), removed ? u"7,00"_s : u"9,00"_s);
+        QCOMPARE(d.label(TFormSaida::Names::consumptionTotal), removed ? u"7,00"_s : u"9,00"_s);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
     }
 
@@ -173,15 +177,17 @@ private slots:
         QVERIFY(showActive(&board));
         board.entry->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(board.entry));
-        m_prompts->window(u"TFormSaida"_s, [](WindowDriver &w) {
-            auto *grid = w.find<QTableWidget>(u"DBGrid1"_s);
+        m_prompts->window(TFormSaida::Names::window, [](WindowDriver &w) {
+            auto *grid = w.find<QTableWidget>(TFormSaida::Names::consumptionGrid);
             grid->setFocus(Qt::OtherFocusReason);
             QTest::keyClick(grid, Qt::Key_Tab);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
-        m_prompts->window(u"TFormFecharConta"_s, [](WindowDriver &pay) { pay.click(u"BitBtn1"_s); });
+        m_prompts->window(TFormFecharConta::Names::window,
+                          [](WindowDriver &pay) { pay.click(TFormFecharConta::Names::close); });
         openCheckOut(m_fx->logon, u"0005"_s, u"CINCO"_s, &board);
-        QCOMPARE(m_prompts->windows(), (QStringList{u"TFormSaida"_s, u"TFormFecharConta"_s}));
+        QCOMPARE(m_prompts->windows(),
+                 (QStringList{TFormSaida::Names::window, TFormFecharConta::Names::window}));
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&board));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(board.entry));
         QTest::keyClicks(QApplication::focusWidget(), u"5"_s);
@@ -197,8 +203,11 @@ private slots:
         QTest::addColumn<QString>("asker");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("message");
-        QTest::newRow("Incluir Consumo") << u"TFormInsItens2"_s << u"BitBtn1"_s << u"Verifique"_s;
-        QTest::newRow("Pagamento da Estadia") << u"TFormFecharConta"_s << u"BitBtn3"_s << u"Nenhuma forma"_s;
+        QTest::newRow("Incluir Consumo") << QString(TFormInsItens2::Names::window)
+                                          << QString(TFormInsItens2::Names::confirm) << u"Verifique"_s;
+        QTest::newRow("Pagamento da Estadia")
+            << QString(TFormFecharConta::Names::window) << QString(TFormFecharConta::Names::confirm)
+            << u"Nenhuma forma"_s;
     }
     void messagesCentredOnTheirWindow()
     {
@@ -210,11 +219,12 @@ private slots:
         Board board;
         QVERIFY(showActive(&board));
         std::unique_ptr<TitledWindow> w;
-        if (asker == u"TFormInsItens2"_s)
+        if (asker == TFormInsItens2::Names::window)
             w = std::make_unique<TFormInsItens2>(m_fx->logon, stayOf(*m_db, u"0005"_s), &board);
         else
             w = std::make_unique<TFormFecharConta>(m_fx->logon, u"0005"_s, u"CINCO"_s,
-                                                   u"Permanencia : 10:00 a 11:00"_s, u"0012"_s, 50, nullptr, &board);
+                                                   u"Permanencia : 10:00 a 11:00"_s, u"0012"_s,
+                                                   50_reais, nullptr, &board);
         QVERIFY(showActive(w.get()));
         QVERIFY((w->frameGeometry().center() - board.frameGeometry().center()).manhattanLength() <= 3);
         // The operator dragged it aside, away from the screen's centre where
@@ -225,11 +235,11 @@ private slots:
         QString text;
         QTimer::singleShot(0, [&] {
             QWidget *m = QApplication::activeModalWidget();
-            if (!m || m->objectName() != u"TFormMensagem"_s)
+            if (!m || m->objectName() != TFormMensagem::Names::window)
                 return;
             centre = m->frameGeometry().center();
-            text = m->findChild<QTextEdit *>(u"Memo1"_s)->toPlainText();
-            m->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+            text = m->findChild<QTextEdit *>(TFormMensagem::Names::text)->toPlainText();
+            m->findChild<QPushButton *>(TFormMensagem::Names::confirm)->click();
         });
         w->findChild<QPushButton *>(button)->click();
         QVERIFY2(text.startsWith(message), qPrintable(text));
@@ -250,17 +260,17 @@ private slots:
         QVERIFY(showActive(&board));
         TFormQuartos rooms(m_fx->logon, &board);
         QVERIFY(showActive(&rooms));
-        auto *code = rooms.findChild<QLineEdit *>(u"MaskEdit1"_s);
-        auto *nome = rooms.findChild<QLineEdit *>(u"Edit2"_s);
+        auto *code = rooms.findChild<QLineEdit *>(TFormQuartos::Names::code);
+        auto *nome = rooms.findChild<QLineEdit *>(TFormQuartos::Names::description);
         QVERIFY(code && nome);
         code->setFocus(Qt::OtherFocusReason);
         QTest::keyClicks(code, u"99"_s);
         QString asked;
         QTimer::singleShot(0, [&asked] {
             QWidget *m = QApplication::activeModalWidget();
-            if (!m || m->objectName() != u"TFormMensagem"_s)
+            if (!m || m->objectName() != TFormMensagem::Names::window)
                 return;
-            asked = m->findChild<QTextEdit *>(u"Memo1"_s)->toPlainText();
+            asked = m->findChild<QTextEdit *>(TFormMensagem::Names::text)->toPlainText();
             QTest::keyClick(m, Qt::Key_Return);
         });
         QTest::keyClick(code, Qt::Key_Tab);
@@ -278,10 +288,10 @@ private slots:
         m_db->exec(u"insert into formapaga (id, nome) values (2, 'CARTAO')"_s);
         Board board;
         QVERIFY(showActive(&board));
-        TFormFecharConta pay(m_fx->logon, u"0005"_s, u"CINCO"_s, u"Permanencia : 10:00 a 11:00"_s, u"0012"_s, 50,
-                             nullptr, &board);
+        TFormFecharConta pay(m_fx->logon, u"0005"_s, u"CINCO"_s, u"Permanencia : 10:00 a 11:00"_s, u"0012"_s,
+                             50_reais, nullptr, &board);
         QVERIFY(showActive(&pay));
-        auto *combo = WindowDriver(&pay).find<QComboBox>(u"ComboBox1"_s);
+        auto *combo = WindowDriver(&pay).find<QComboBox>(TFormFecharConta::Names::paymentForm);
         QCOMPARE(combo->count(), 2);
         combo->showPopup();
         QWidget *list = combo->view()->window();

@@ -9,12 +9,16 @@
 #include "core/stays/roomstate.h"
 #include "gui/app/prompts.h"
 #include "gui/main/formprincipal.h"
+#include "gui/registries/searchpanel.h"
 #include "gui/stays/formcheckin.h"
+#include "gui/stays/formfecharconta.h"
 #include "gui/stays/forminsitens2.h"
 #include "gui/stays/formlcpro.h"
+#include "gui/stays/formlimpeza.h"
 #include "gui/stays/formsaida.h"
 #include "report/output.h"
 #include "support/dbfixture.h"
+#include "support/moneycompare.h"
 #include "support/staydata.h"
 #include "support/windowdriver.h"
 
@@ -70,7 +74,7 @@ private slots:
 
     void wholeStayFromTheBoard()
     {
-        QVERIFY(openCash(*m_logon, 50, session().operatorName) > 0);
+        QVERIFY(openCash(*m_logon, 50_reais, session().operatorName) > 0);
         const int caixa = companyRow(*m_logon).integer(0, u"CAIXA"_s);
         TFormPrincipal principal(*m_logon);
         principal.MostraCaixa();
@@ -78,14 +82,14 @@ private slots:
         QCOMPARE(tileWord(), u"LIVRE"_s);
 
         // Check-in.
-        m_prompts->window(u"TFormCheckIn"_s, [](WindowDriver &w) {
+        m_prompts->window(TFormCheckIn::Names::window, [](WindowDriver &w) {
             QCOMPARE(w.window()->windowTitle(), u"Iniciar Período"_s);
-            QCOMPARE(w.label(u"Label11"_s), u"0005"_s);
-            QCOMPARE(w.label(u"Label4"_s), u"CINCO"_s);
-            w.click(u"BitBtn3"_s);
+            QCOMPARE(w.label(TFormCheckIn::Names::roomCode), u"0005"_s);
+            QCOMPARE(w.label(TFormCheckIn::Names::roomName), u"CINCO"_s);
+            w.click(TFormCheckIn::Names::confirm);
         });
         principal.QuartoClick(5, u"0005"_s);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormCheckIn"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{TFormCheckIn::Names::window});
         QCOMPARE(state(), 1);
         QCOMPARE(tileWord(), u"OCUPADO"_s);
         const int note = nota();
@@ -98,37 +102,37 @@ private slots:
                    {{"d", since.date()}, {"h", QTime(since.time().hour(), since.time().minute(), since.time().second())}});
 
         // Product 7 by its code: 1.5 refused, 2 accepted.
-        m_prompts->window(u"TFormInsItens2"_s, [this](WindowDriver &w) {
+        m_prompts->window(TFormInsItens2::Names::window, [this](WindowDriver &w) {
             QCOMPARE(w.window()->windowTitle(), u"Incluir Consumo"_s);
-            auto *code = w.find<QLineEdit>(u"Edit1"_s);
-            auto *quant = w.find<QLineEdit>(u"Edit2"_s);
+            auto *code = w.find<QLineEdit>(TFormInsItens2::Names::productCode);
+            auto *quant = w.find<QLineEdit>(TFormInsItens2::Names::quantity);
             QVERIFY(code && quant);
             QCOMPARE(quant->text(), u"1"_s);
             code->setFocus();
             QTest::keyClicks(code, u"7"_s);
             QTest::keyClick(code, Qt::Key_Return); // Enter moves on like Tab
-            QCOMPARE(w.label(u"LabelNome"_s), u"CERVEJA LATA"_s);
-            QCOMPARE(w.label(u"LabelValor"_s), u"3,46"_s);
+            QCOMPARE(w.label(TFormInsItens2::Names::productName), u"CERVEJA LATA"_s);
+            QCOMPARE(w.label(TFormInsItens2::Names::price), u"3,46"_s);
             quant->setText(u"1.5"_s);
-            w.click(u"BitBtn1"_s);
+            w.click(TFormInsItens2::Names::confirm);
             QCOMPARE(m_prompts->messages().value(0), u"Verifique, codigo, quantidade ou valor do produto"_s);
             QVERIFY(w.window()->isVisible());
             quant->setText(u"2"_s);
-            w.click(u"BitBtn1"_s);
+            w.click(TFormInsItens2::Names::confirm);
         });
         // Product 8 through the look-up, closed with Esc on the highlighted line.
-        m_prompts->window(u"TFormInsItens2"_s, [](WindowDriver &w) {
-            w.click(u"SpeedButton1"_s);
-            QCOMPARE(w.find<QLineEdit>(u"Edit1"_s)->text(), u"8"_s);
-            QCOMPARE(w.label(u"LabelNome"_s), u"AGUA MINERAL"_s);
-            QCOMPARE(w.label(u"LabelValor"_s), u"2,00"_s);
-            w.click(u"BitBtn1"_s);
+        m_prompts->window(TFormInsItens2::Names::window, [](WindowDriver &w) {
+            w.click(TFormInsItens2::Names::productLookUp);
+            QCOMPARE(w.find<QLineEdit>(TFormInsItens2::Names::productCode)->text(), u"8"_s);
+            QCOMPARE(w.label(TFormInsItens2::Names::productName), u"AGUA MINERAL"_s);
+            QCOMPARE(w.label(TFormInsItens2::Names::price), u"2,00"_s);
+            w.click(TFormInsItens2::Names::confirm);
         });
-        m_prompts->window(u"TFormLcPro"_s, [](WindowDriver &w) {
+        m_prompts->window(TFormLcPro::Names::window, [](WindowDriver &w) {
             QCOMPARE(w.window()->windowTitle(), u"Pesquisa Produtos"_s);
-            auto *grid = w.find<QTableWidget>(u"DBGrid1"_s);
+            auto *grid = w.find<QTableWidget>(SearchPanel::Names::list);
             QCOMPARE(grid->rowCount(), 3);
-            auto *edit = w.find<QLineEdit>(u"Edit1"_s);
+            auto *edit = w.find<QLineEdit>(SearchPanel::Names::entry);
             QTRY_COMPARE(QApplication::focusWidget(), edit); // the operator types at once
             QTest::keyClicks(edit, u"ag"_s);
             QCOMPARE(edit->text(), u"AG"_s);
@@ -138,27 +142,27 @@ private slots:
             QVERIFY(!w.window()->isVisible());
         });
 
-        m_prompts->window(u"TFormSaida"_s, [this, note, note4, caixa](WindowDriver &w) {
+        m_prompts->window(TFormSaida::Names::window, [this, note, note4, caixa](WindowDriver &w) {
             auto *saida = qobject_cast<TFormSaida *>(w.window());
             QVERIFY(saida);
             QCOMPARE(w.window()->windowTitle(), u"Finalizar / Conferir Quarto"_s);
-            QCOMPARE(w.label(u"Label11"_s), u"0005"_s);
-            QCOMPARE(w.label(u"Label4"_s), u"CINCO"_s);
-            QCOMPARE(w.label(u"LabelPermanencia"_s), u"03"_s);
-            QCOMPARE(w.label(u"LabelDuracao"_s), u"02:16"_s);
-            QCOMPARE(w.label(u"LabelMinima"_s), u"02"_s);
-            QCOMPARE(w.label(u"LabelCobrar"_s), u"01"_s);
-            QCOMPARE(w.label(u"LabelEstadia"_s), u"Estadia mínima (até 02h)         50,00"_s);
-            QCOMPARE(w.label(u"LabelExcedente"_s), u"Excedente (01h adicionais)       12,50"_s);
-            QCOMPARE(w.label(u"LabelTotalGeral"_s), u"62,50"_s);
+            QCOMPARE(w.label(TFormSaida::Names::roomCode), u"0005"_s);
+            QCOMPARE(w.label(TFormSaida::Names::roomName), u"CINCO"_s);
+            QCOMPARE(w.label(TFormSaida::Names::stay), u"03"_s);
+            QCOMPARE(w.label(TFormSaida::Names::duration), u"02:16"_s);
+            QCOMPARE(w.label(TFormSaida::Names::minimum), u"02"_s);
+            QCOMPARE(w.label(TFormSaida::Names::charged), u"01"_s);
+            QCOMPARE(w.label(TFormSaida::Names::stayLine), u"Estadia mínima (até 02h)         50,00"_s);
+            QCOMPARE(w.label(TFormSaida::Names::extraLine), u"Excedente (01h adicionais)       12,50"_s);
+            QCOMPARE(w.label(TFormSaida::Names::grandTotal), u"62,50"_s);
 
-            w.click(u"SpeedButton9"_s);
-            w.click(u"SpeedButton9"_s);
-            auto *grid = w.find<QTableWidget>(u"DBGrid1"_s);
+            w.click(TFormSaida::Names::addProduct);
+            w.click(TFormSaida::Names::addProduct);
+            auto *grid = w.find<QTableWidget>(TFormSaida::Names::consumptionGrid);
             QCOMPARE(grid->rowCount(), 2);
             QCOMPARE(grid->horizontalHeaderItem(3)->text(), u"Ação"_s);
-            QCOMPARE(w.label(u"LabelTotalConsumo"_s), u"8,92"_s);
-            QCOMPARE(w.label(u"LabelTotalGeral"_s), u"71,42"_s);
+            QCOMPARE(w.label(TFormSaida::Names::consumptionTotal), u"8,92"_s);
+            QCOMPARE(w.label(TFormSaida::Names::grandTotal), u"71,42"_s);
 
             // Remove the beer with a click on its "Ação" cell.
             m_prompts->clearMessages();
@@ -167,18 +171,18 @@ private slots:
             QCOMPARE(m_prompts->messages(), QStringList{u"Deseja excluir este registro?"_s});
             QCOMPARE(grid->rowCount(), 1);
             QCOMPARE(grid->item(0, 0)->text(), u"AGUA MINERAL"_s);
-            QCOMPARE(w.label(u"LabelTotalConsumo"_s), u"2,00"_s);
-            QCOMPARE(w.label(u"LabelTotalGeral"_s), u"64,50"_s);
+            QCOMPARE(w.label(TFormSaida::Names::consumptionTotal), u"2,00"_s);
+            QCOMPARE(w.label(TFormSaida::Names::grandTotal), u"64,50"_s);
 
             // Two coupons, one note number.
             const qlonglong drawn = m_db->scalar(u"select gen_id(RESERVA, 0) from rdb$database"_s).toLongLong();
             m_prompts->clearMessages();
-            w.click(u"BitBtn1"_s);
-            w.click(u"BitBtn1"_s);
+            w.click(TFormSaida::Names::printCoupon);
+            w.click(TFormSaida::Names::printCoupon);
             QCOMPARE(m_prompts->messages(), QStringList());
             QCOMPARE(nota(), note);
             QCOMPARE(saida->record().nota, note);
-            QCOMPARE(saida->record().total, 64.5);
+            QCOMPARE(saida->record().total, 64.5_reais);
             QCOMPARE(m_db->scalar(u"select gen_id(RESERVA, 0) from rdb$database"_s).toLongLong(), drawn);
 
             // What the coupon carries.
@@ -193,25 +197,25 @@ private slots:
                                             u"12,50"_s, u"AGUA MINERAL"_s, u"64,50"_s, u"CINCO"_s})
                 QVERIFY2(texts.contains(expected), qPrintable(expected + u" not in:\n"_s + texts));
 
-            m_prompts->window(u"TFormFecharConta"_s, [note4](WindowDriver &pay) {
+            m_prompts->window(TFormFecharConta::Names::window, [note4](WindowDriver &pay) {
                 QCOMPARE(pay.window()->windowTitle(), u"Pagamento da Estadia"_s);
-                QCOMPARE(pay.label(u"LabelNota"_s), note4);
-                QCOMPARE(pay.label(u"LabelValor"_s), u"64,50"_s);
-                QVERIFY(pay.label(u"LabelPermanencia"_s).startsWith(u"Permanencia : "_s));
-                auto *combo = pay.find<QComboBox>(u"ComboBox1"_s);
+                QCOMPARE(pay.label(TFormFecharConta::Names::note), note4);
+                QCOMPARE(pay.label(TFormFecharConta::Names::amount), u"64,50"_s);
+                QVERIFY(pay.label(TFormFecharConta::Names::stay).startsWith(u"Permanencia : "_s));
+                auto *combo = pay.find<QComboBox>(TFormFecharConta::Names::paymentForm);
                 QCOMPARE(combo->count(), 2);
                 QCOMPARE(combo->currentText(), u"01 DINHEIRO"_s);
-                pay.click(u"BitBtn3"_s);
+                pay.click(TFormFecharConta::Names::confirm);
             });
-            w.click(u"BitBtn3"_s);
+            w.click(TFormSaida::Names::checkOut);
             QCOMPARE(saida->record().cdPagto, 1);
             QCOMPARE(saida->record().pagamento, u"01 DINHEIRO"_s);
             QVERIFY(!w.window()->isVisible());
             Q_UNUSED(caixa);
         });
         principal.QuartoClick(5, u"0005"_s);
-        QVERIFY2(m_prompts->pendingScripts(u"TFormSaida"_s) == 0, "check-out was not opened");
-        QVERIFY2(m_prompts->pendingScripts(u"TFormFecharConta"_s) == 0, "payment was not opened");
+        QVERIFY2(m_prompts->pendingScripts(TFormSaida::Names::window) == 0, "check-out was not opened");
+        QVERIFY2(m_prompts->pendingScripts(TFormFecharConta::Names::window) == 0, "payment was not opened");
         QCOMPARE(state(), 2);
         QCOMPARE(tileWord(), u"LIMPEZA"_s);
         QCOMPARE(nota(), 0);
@@ -234,18 +238,20 @@ private slots:
         QCOMPARE(variantInt(m_db->scalar(u"select count(*) from consumo"_s)), 0);
 
         // Cleaning.
-        m_prompts->window(u"TFormLimpeza"_s, [](WindowDriver &w) {
+        m_prompts->window(TFormLimpeza::Names::window, [](WindowDriver &w) {
             QCOMPARE(w.window()->windowTitle(), u"Limpeza Efetuada"_s);
-            QCOMPARE(w.label(u"Label11"_s), u"0005"_s);
-            QCOMPARE(w.label(u"Label4"_s), u"CINCO"_s);
-            w.click(u"BitBtn3"_s);
+            QCOMPARE(w.label(TFormLimpeza::Names::roomCode), u"0005"_s);
+            QCOMPARE(w.label(TFormLimpeza::Names::roomName), u"CINCO"_s);
+            w.click(TFormLimpeza::Names::release);
         });
         principal.QuartoClick(5, u"0005"_s);
         QCOMPARE(state(), 0);
         QCOMPARE(tileWord(), u"LIVRE"_s);
-        QCOMPARE(m_prompts->windows(), (QStringList{u"TFormCheckIn"_s, u"TFormSaida"_s, u"TFormInsItens2"_s,
-                                             u"TFormInsItens2"_s, u"TFormLcPro"_s, u"TFormFecharConta"_s,
-                                             u"TFormLimpeza"_s}));
+        QCOMPARE(m_prompts->windows(),
+                 (QStringList{TFormCheckIn::Names::window, TFormSaida::Names::window,
+                              TFormInsItens2::Names::window, TFormInsItens2::Names::window,
+                              TFormLcPro::Names::window, TFormFecharConta::Names::window,
+                              TFormLimpeza::Names::window}));
     }
 
     // With the overnight rate on, a stay from 21:00 yesterday to 10:00
@@ -263,14 +269,14 @@ private slots:
         QVERIFY(saida.load(QDateTime(today, QTime(10, 0))));
         const WindowDriver w(&saida);
         // 13 hours would be 50 + 11 x 12,50 = 187,50; the night is 80,00.
-        QCOMPARE(w.label(u"LabelEstadia"_s),
+        QCOMPARE(w.label(TFormSaida::Names::stayLine),
                  u"Pernoite (20:00 às 12:00)"_s.leftJustified(29) + u"80,00"_s.rightJustified(9));
-        QCOMPARE(w.label(u"LabelExcedente"_s),
+        QCOMPARE(w.label(TFormSaida::Names::extraLine),
                  u"Excedente (00h adicionais)"_s.leftJustified(29) + u"0,00"_s.rightJustified(9));
-        QCOMPARE(w.label(u"LabelDuracao"_s), u"13:00"_s);
-        QCOMPARE(w.label(u"LabelTotalGeral"_s), u"80,00"_s);
+        QCOMPARE(w.label(TFormSaida::Names::duration), u"13:00"_s);
+        QCOMPARE(w.label(TFormSaida::Names::grandTotal), u"80,00"_s);
         QCOMPARE(saida.record().estadia, u"PERNOITE (20:00 ÀS 12:00)"_s);
-        QCOMPARE(saida.record().estadiaValor, 80.0);
+        QCOMPARE(saida.record().estadiaValor, 80_reais);
 
         for (const QString &file : {u"CheckOutCupom_receipt_80mm.fr3"_s, u"CheckOutCupom_receipt_58mm.fr3"_s}) {
             QString why;
@@ -313,9 +319,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&lookup));
         QCOMPARE(lookup.windowTitle(), u"Pesquisa Produtos"_s);
         const WindowDriver d(&lookup);
-        auto *grid = d.find<QTableWidget>(u"DBGrid1"_s);
+        auto *grid = d.find<QTableWidget>(SearchPanel::Names::list);
         QCOMPARE(grid->rowCount(), 3); // by name: AGUA, CERVEJA, REFRIGERANTE
-        auto *edit = d.find<QLineEdit>(u"Edit1"_s);
+        auto *edit = d.find<QLineEdit>(SearchPanel::Names::entry);
         QTest::keyClick(edit, Qt::Key_Down);
         QTest::keyClick(edit, Qt::Key_Escape);
         QVERIFY(!lookup.isVisible());
@@ -325,26 +331,26 @@ private slots:
     void lookUpWithNothingFound()
     {
         m_db->exec(u"update quartos set bloqueado = 1 where codigo = '0005'"_s);
-        m_prompts->window(u"TFormLcPro"_s, [](WindowDriver &w) {
-            auto *edit = w.find<QLineEdit>(u"Edit1"_s);
+        m_prompts->window(TFormLcPro::Names::window, [](WindowDriver &w) {
+            auto *edit = w.find<QLineEdit>(SearchPanel::Names::entry);
             QTest::keyClicks(edit, u"XYZ"_s);
-            QCOMPARE(w.find<QTableWidget>(u"DBGrid1"_s)->rowCount(), 0);
+            QCOMPARE(w.find<QTableWidget>(SearchPanel::Names::list)->rowCount(), 0);
             QTest::keyClick(edit, Qt::Key_Escape);
         });
         TFormInsItens2 entry(*m_logon, stayOf(*m_db, u"0005"_s));
         entry.show();
         QVERIFY(QTest::qWaitForWindowExposed(&entry));
         const WindowDriver d(&entry);
-        d.click(u"SpeedButton1"_s);
-        QCOMPARE(d.find<QLineEdit>(u"Edit1"_s)->text(), QString());
-        QCOMPARE(d.label(u"LabelValor"_s), u"0,00"_s);
-        QCOMPARE(d.label(u"LabelNome"_s), QString());
-        d.click(u"BitBtn1"_s);
+        d.click(TFormInsItens2::Names::productLookUp);
+        QCOMPARE(d.find<QLineEdit>(TFormInsItens2::Names::productCode)->text(), QString());
+        QCOMPARE(d.label(TFormInsItens2::Names::price), u"0,00"_s);
+        QCOMPARE(d.label(TFormInsItens2::Names::productName), QString());
+        d.click(TFormInsItens2::Names::confirm);
         QCOMPARE(m_prompts->messages(), QStringList{u"Verifique, codigo, quantidade ou valor do produto"_s});
         QVERIFY(entry.isVisible());
 
         // An unknown code is emptied, and nothing can be confirmed with it.
-        auto *code = d.find<QLineEdit>(u"Edit1"_s);
+        auto *code = d.find<QLineEdit>(TFormInsItens2::Names::productCode);
         code->setText(u"99"_s);
         entry.lookUpProductOnLeave();
         QCOMPARE(code->text(), QString());
@@ -353,7 +359,7 @@ private slots:
 
     void checkOutOfARoomWithoutEntryTime()
     {
-        QVERIFY(openCash(*m_logon, 50, session().operatorName) > 0);
+        QVERIFY(openCash(*m_logon, 50_reais, session().operatorName) > 0);
         m_db->exec(u"update quartos set bloqueado = 1, nota = 3, iniciadata = current_date, iniciahora = null where codigo = '0005'"_s);
         TFormPrincipal principal(*m_logon);
         principal.MostraCaixa();
@@ -369,19 +375,19 @@ private slots:
     {
         m_db->exec(u"delete from formapaga"_s);
         m_db->exec(u"update quartos set bloqueado = 1, nota = 3, iniciadata = current_date, iniciahora = current_time where codigo = '0005'"_s);
-        m_prompts->window(u"TFormFecharConta"_s, [this](WindowDriver &pay) {
-            QCOMPARE(pay.find<QComboBox>(u"ComboBox1"_s)->count(), 0);
-            pay.click(u"BitBtn3"_s);
+        m_prompts->window(TFormFecharConta::Names::window, [this](WindowDriver &pay) {
+            QCOMPARE(pay.find<QComboBox>(TFormFecharConta::Names::paymentForm)->count(), 0);
+            pay.click(TFormFecharConta::Names::confirm);
             QCOMPARE(m_prompts->messages().size(), 1);
             QVERIFY(m_prompts->messages().value(0).startsWith(u"Nenhuma forma de pagamento cadastrada."_s));
             QVERIFY(pay.window()->isVisible());
-            pay.click(u"BitBtn1"_s); // Retornar
+            pay.click(TFormFecharConta::Names::close); // Retornar
         });
         TFormSaida saida(*m_logon, u"0005"_s, u"CINCO"_s);
         QVERIFY(saida.load());
         saida.show();
         QVERIFY(QTest::qWaitForWindowExposed(&saida));
-        WindowDriver(&saida).click(u"BitBtn3"_s);
+        WindowDriver(&saida).click(TFormSaida::Names::checkOut);
         QVERIFY(!saida.isVisible()); // check-out closes with the payment window
         QCOMPARE(state(), 1);
         QCOMPARE(nota(), 3);
@@ -395,11 +401,11 @@ private slots:
         m_db->exec(u"update quartos set bloqueado = 1, nota = 3, iniciadata = current_date, iniciahora = current_time where codigo = '0005'"_s);
         bool lookedUp = false;
         bool closedByF11 = false;
-        m_prompts->window(u"TFormLcPro"_s, [&lookedUp](WindowDriver &d) {
+        m_prompts->window(TFormLcPro::Names::window, [&lookedUp](WindowDriver &d) {
             lookedUp = true;
             qobject_cast<QDialog *>(d.window())->reject();
         });
-        m_prompts->window(u"TFormInsItens2"_s, [&closedByF11](WindowDriver &d) {
+        m_prompts->window(TFormInsItens2::Names::window, [&closedByF11](WindowDriver &d) {
             QWidget *w = d.window();
             w->activateWindow();
             [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(w);
@@ -417,7 +423,9 @@ private slots:
         saida.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&saida));
         QTest::keyClick(saida.windowHandle(), Qt::Key_F3);
-        QTRY_COMPARE_WITH_TIMEOUT(m_prompts->windows(), (QStringList{u"TFormInsItens2"_s, u"TFormLcPro"_s}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_prompts->windows(),
+                                  (QStringList{TFormInsItens2::Names::window, TFormLcPro::Names::window}),
+                                  5000);
         QVERIFY(lookedUp);
         QVERIFY(closedByF11);
         QCOMPARE(variantInt(m_db->scalar(u"select count(*) from consumo"_s)), 0); // F11 wrote nothing

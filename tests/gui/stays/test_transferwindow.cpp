@@ -104,14 +104,14 @@ private slots:
         auto w = checkOut();
         QVERIFY(w);
         const WindowDriver d(w.get());
-        QCOMPARE(d.find<QPushButton>(u"btnTrocarApto"_s)->text(), u"F6-Trocar Apartamento"_s);
+        QCOMPARE(d.find<QPushButton>(TFormSaida::Names::transfer)->text(), u"F6-Trocar Apartamento"_s);
 
         QString comparison;
         QStringList listed;
         bool listHadFocus = false;
-        m_prompts->window(u"TFormTrocaApto"_s, [&](WindowDriver &t) {
+        m_prompts->window(TFormTrocaApto::Names::window, [&](WindowDriver &t) {
             QCOMPARE(t.window()->windowTitle(), u"Trocar Apartamento"_s);
-            auto *list = t.find<QListWidget>(u"lstQuartos"_s);
+            auto *list = t.find<QListWidget>(TFormTrocaApto::Names::rooms);
             listed = codes(list);
             listHadFocus = t.window()->focusWidget() == list;
             if (keyboard) {
@@ -120,21 +120,21 @@ private slots:
                 list->setCurrentRow(int(listed.indexOf(u"0007"_s)));
             }
             QCOMPARE(list->currentItem()->data(Qt::UserRole).toString(), u"0007"_s);
-            comparison = t.label(u"lblComparacao"_s);
+            comparison = t.label(TFormTrocaApto::Names::comparison);
             if (keyboard)
                 QTest::keyClick(list, Qt::Key_Return);
             else
-                t.press(u"btnConfirmar"_s);
+                t.press(TFormTrocaApto::Names::confirm);
         });
         if (keyboard) {
             // A shortcut clicks its button a moment later, as a mouse would.
             QTest::keyClick(w->windowHandle(), Qt::Key_F6);
             QTRY_VERIFY_WITH_TIMEOUT(!m_prompts->messages().isEmpty(), 5000);
         } else {
-            d.press(u"btnTrocarApto"_s);
+            d.press(TFormSaida::Names::transfer);
         }
 
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormTrocaApto"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{TFormTrocaApto::Names::window});
         QCOMPARE(listed, (QStringList{u"0005"_s, u"0007"_s}));
         QVERIFY(listHadFocus);
         QVERIFY2(comparison.contains(u"Até agora no 0003 (SUITE): R$ "_s), qPrintable(comparison));
@@ -163,16 +163,17 @@ private slots:
         TFormTrocaApto t(m_fx->logon, u"0003"_s);
         QVERIFY(t.load(m_since.addSecs(3600)));
         const WindowDriver d(&t);
-        auto *list = d.find<QListWidget>(u"lstQuartos"_s);
+        auto *list = d.find<QListWidget>(TFormTrocaApto::Names::rooms);
         list->setCurrentRow(1);
-        QCOMPARE(d.label(u"lblComparacao"_s),
+        QCOMPARE(d.label(TFormTrocaApto::Names::comparison),
                  u"Até agora no 0003 (SUITE): R$ 47,00\nNo 0007 (LUXO), desde a entrada: R$ 62,00\n"
                  "(o consumo de R$ 7,00 está nos dois totais)\n"
                  "A cobrança passa a usar a categoria do apartamento 0007 desde a entrada (%1)."_s
                      .arg(entradaShown(m_since.addSecs(3600))));
         // Arrows move the choice and the comparison with it.
         QTest::keyClick(list, Qt::Key_Up);
-        QVERIFY(d.label(u"lblComparacao"_s).contains(u"No 0005 (SUITE), desde a entrada: R$ 47,00"_s));
+        QVERIFY(d.label(TFormTrocaApto::Names::comparison)
+                    .contains(u"No 0005 (SUITE), desde a entrada: R$ 47,00"_s));
     }
 
     // A typed code picks its room, with or without the leading zeros; a
@@ -185,7 +186,7 @@ private slots:
         QVERIFY(t.load());
         QVERIFY(showActive(&t));
         const WindowDriver d(&t);
-        auto *list = d.find<QListWidget>(u"lstQuartos"_s);
+        auto *list = d.find<QListWidget>(TFormTrocaApto::Names::rooms);
         QCOMPARE(codes(list), (QStringList{u"0005"_s, u"0007"_s, u"0012"_s}));
         const auto current = [list] { return list->currentItem()->data(Qt::UserRole).toString(); };
         QTest::keyClicks(list, u"7"_s);
@@ -199,7 +200,7 @@ private slots:
         QTest::keyClick(list, Qt::Key_Backspace);
         QTest::keyClicks(list, u"07"_s);
         QCOMPARE(current(), u"0007"_s);
-        QVERIFY(d.label(u"lblComparacao"_s).contains(u"No 0007 (LUXO)"_s));
+        QVERIFY(d.label(TFormTrocaApto::Names::comparison).contains(u"No 0007 (LUXO)"_s));
         QTest::keyClick(list, Qt::Key_Escape);
         QCOMPARE(t.result(), int(QDialog::Rejected));
         QVERIFY(!t.isVisible());
@@ -215,19 +216,19 @@ private slots:
         auto w = checkOut();
         QVERIFY(w);
         QStringList after;
-        m_prompts->window(u"TFormTrocaApto"_s, [&](WindowDriver &t) {
-            auto *list = t.find<QListWidget>(u"lstQuartos"_s);
+        m_prompts->window(TFormTrocaApto::Names::window, [&](WindowDriver &t) {
+            auto *list = t.find<QListWidget>(TFormTrocaApto::Names::rooms);
             list->setCurrentRow(int(codes(list).indexOf(u"0007"_s)));
             auto other = secondConnection(*m_db);
             Database &otherLogon = *other;
             QCOMPARE(stays::checkIn(otherLogon, u"0007"_s, QDate::currentDate(), QTime(9, 0)).outcome,
                      stays::CheckInResult::Done);
-            t.press(u"btnConfirmar"_s);
+            t.press(TFormTrocaApto::Names::confirm);
             after = codes(list);
             QVERIFY(t.window()->isVisible());
-            t.press(u"btnRetornar"_s);
+            t.press(TFormTrocaApto::Names::close);
         });
-        WindowDriver(w.get()).press(u"btnTrocarApto"_s);
+        WindowDriver(w.get()).press(TFormSaida::Names::transfer);
         QCOMPARE(m_prompts->messages(),
                  QStringList{u"O apartamento 0007 já está OCUPADO (alterado por outro terminal). A troca não foi "
                              "feita; nada foi gravado. Escolha outro apartamento."_s});
@@ -259,10 +260,11 @@ private slots:
         auto w = checkOut();
         QVERIFY(w);
         const WindowDriver d(w.get());
-        auto *imprimir = d.find<QPushButton>(u"BitBtn1"_s);
+        auto *imprimir = d.find<QPushButton>(TFormSaida::Names::printCoupon);
         imprimir->setFocus(Qt::TabFocusReason);
         QTest::keyClick(imprimir, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d.find<QPushButton>(u"btnTrocarApto"_s)));
+        QCOMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget *>(d.find<QPushButton>(TFormSaida::Names::transfer)));
     }
 };
 

@@ -88,21 +88,22 @@ private slots:
         auto w = shownWindow<TFormProd>(db);
         WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Cadastro de Produtos"_s);
-        QCOMPARE(d.find<QToolButton>(u"SpbAdicionar"_s)->text(), u"Novo"_s);
-        QCOMPARE(d.find<QToolButton>(u"SpbExcluir"_s)->text(), u"Excluir"_s);
-        QCOMPARE(d.find<QToolButton>(u"SpeedButton6"_s)->text(), u"Pesq. Nome"_s);
-        QCOMPARE(d.find<QToolButton>(u"SpbSair"_s)->text(), u"Sair"_s);
-        QVERIFY(d.find<QToolButton>(u"SpeedButton2"_s)); // the title bar's close button
-        QVERIFY(d.find<QWidget>(u"DBNavigator1"_s));
-        QCOMPARE(d.find<QPushButton>(u"BitBtn1"_s)->text(), u"Confirmar e Salvar"_s);
-        QCOMPARE(d.label(u"LabelTotal"_s), u"Total Itens : 00002"_s);
-        QCOMPARE(d.label(u"LabelObrigatorios"_s), u"(*) campos obrigatórios"_s);
-        QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->toolTip(),
+        QCOMPARE(d.find<QToolButton>(TFormProd::Names::newRecord)->text(), u"Novo"_s);
+        QCOMPARE(d.find<QToolButton>(TFormProd::Names::deleteRecord)->text(), u"Excluir"_s);
+        QCOMPARE(d.find<QToolButton>(TFormProd::Names::nameSearch)->text(), u"Pesq. Nome"_s);
+        QCOMPARE(d.find<QToolButton>(TFormProd::Names::close)->text(), u"Sair"_s);
+        QVERIFY(d.find<QToolButton>(TFormProd::Names::titleClose)); // the title bar's close button
+        QVERIFY(d.find<QWidget>(TFormProd::Names::navigator));
+        QCOMPARE(d.find<QPushButton>(TFormProd::Names::save)->text(), u"Confirmar e Salvar"_s);
+        QCOMPARE(d.label(TFormProd::Names::total), u"Total Itens : 00002"_s);
+        QCOMPARE(d.label(TFormProd::Names::requiredNote), u"(*) campos obrigatórios"_s);
+        QCOMPARE(d.find<QLineEdit>(TFormProd::Names::name)->toolTip(),
                  u"Nome do produto \"tente abreviar para que caiba no espaço (40 Caracteres)"_s);
-        QCOMPARE(d.find<QLineEdit>(u"DBEdit2"_s)->maxLength(), 40);
-        QVERIFY(d.find<QLineEdit>(u"DBEdit4"_s)->toolTip().startsWith(u"Valor de venda do produto"_s));
+        QCOMPARE(d.find<QLineEdit>(TFormProd::Names::name)->maxLength(), 40);
+        QVERIFY(
+            d.find<QLineEdit>(TFormProd::Names::price)->toolTip().startsWith(u"Valor de venda do produto"_s));
 
-        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        auto *grid = d.find<QTableView>(TFormProd::Names::recordGrid);
         QStringList headers;
         for (int c = 0; c < grid->model()->columnCount(); ++c)
             headers << grid->model()->headerData(c, Qt::Horizontal).toString();
@@ -111,28 +112,28 @@ private slots:
                  u"000012"_s);
 
         // The first product by code, its figures shown and never typed into.
-        QCOMPARE(d.text(u"DBEdit1"_s), u"000005"_s);
-        QCOMPARE(d.text(u"DBEdit6"_s), u"2,5"_s);
-        QCOMPARE(d.text(u"DBEdit5"_s), u"1,50"_s);
-        QVERIFY(d.find<QLineEdit>(u"DBEdit6"_s)->isReadOnly());
-        QCOMPARE(d.find<QComboBox>(u"DBLookupComboBox1"_s)->currentText(), u"BEBIDAS"_s);
-        QCOMPARE(d.find<QComboBox>(u"DBLookupComboBox2"_s)->currentText(), u"ALFA BEBIDAS"_s);
-        QCOMPARE(d.find<QComboBox>(u"DBComboBox1"_s)->currentText(), u"LT-Litro"_s);
+        QCOMPARE(d.text(TFormProd::Names::code), u"000005"_s);
+        QCOMPARE(d.text(TFormProd::Names::stock), u"2,5"_s);
+        QCOMPARE(d.text(TFormProd::Names::averageCost), u"1,50"_s);
+        QVERIFY(d.find<QLineEdit>(TFormProd::Names::stock)->isReadOnly());
+        QCOMPARE(d.find<QComboBox>(TFormProd::Names::group)->currentText(), u"BEBIDAS"_s);
+        QCOMPARE(d.find<QComboBox>(TFormProd::Names::supplier)->currentText(), u"ALFA BEBIDAS"_s);
+        QCOMPARE(d.find<QComboBox>(TFormProd::Names::unit)->currentText(), u"LT-Litro"_s);
         // Lists by name, the group and supplier lists with an empty first entry.
-        auto *grupos = d.find<QComboBox>(u"DBLookupComboBox1"_s);
+        auto *grupos = d.find<QComboBox>(TFormProd::Names::group);
         QCOMPARE(grupos->itemText(1), u"BEBIDAS"_s);
         QCOMPARE(grupos->itemText(2), u"SUCOS"_s);
-        auto *unidades = d.find<QComboBox>(u"DBComboBox1"_s);
+        auto *unidades = d.find<QComboBox>(TFormProd::Names::unit);
         QCOMPARE(unidades->count(), 8);
         QCOMPARE(unidades->itemText(0), u"UN-Unidade"_s);
         QCOMPARE(unidades->itemText(7), u"PA-Par"_s);
 
         // Tab goes: name, unit, cost, price, the list, group, supplier,
         // barcode, "Confirmar e Salvar".
-        QTRY_COMPARE(QApplication::focusWidget(), d.find<QWidget>(u"DBEdit2"_s));
-        const QStringList order{u"DBComboBox1"_s,        u"DBEdit3"_s,            u"DBEdit4"_s,
-                                u"DBGrid1"_s,            u"DBLookupComboBox1"_s, u"DBLookupComboBox2"_s,
-                                u"DBEdit7"_s,            u"BitBtn1"_s};
+        QTRY_COMPARE(QApplication::focusWidget(), d.find<QWidget>(TFormProd::Names::name));
+        using Names = TFormProd::Names;
+        const QStringList order{Names::unit,  Names::cost,     Names::price,   Names::recordGrid,
+                                Names::group, Names::supplier, Names::barcode, Names::save};
         for (const QString &next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget *at = QApplication::focusWidget();
@@ -140,8 +141,8 @@ private slots:
                 at = combo;
             QCOMPARE(at->objectName(), next);
         }
-        QCOMPARE(d.text(u"DBEdit1"_s), u"000005"_s); // the list was passed through, not moved
-        d.press(u"SpbSair"_s);
+        QCOMPARE(d.text(TFormProd::Names::code), u"000005"_s); // the list was passed through, not moved
+        d.press(TFormProd::Names::close);
         QVERIFY(!w->isVisible());
     }
 
@@ -151,10 +152,12 @@ private slots:
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no name") << QString() << u"3"_s << u"Obrigatório informar o Nome do produto"_s << u"DBEdit2"_s;
-        QTest::newRow("blanks") << u"   "_s << u"3"_s << u"Obrigatório informar o Nome do produto"_s << u"DBEdit2"_s;
+        QTest::newRow("no name") << QString() << u"3"_s << u"Obrigatório informar o Nome do produto"_s
+                                 << QString(TFormProd::Names::name);
+        QTest::newRow("blanks") << u"   "_s << u"3"_s << u"Obrigatório informar o Nome do produto"_s
+                                << QString(TFormProd::Names::name);
         QTest::newRow("no price") << u"agua"_s << QString() << u"Obrigatório informar o Valor do produto"_s
-                                  << u"DBEdit4"_s;
+                                  << QString(TFormProd::Names::price);
     }
     void requiredFields()
     {
@@ -166,10 +169,10 @@ private slots:
         addProduct(db, 5, u"GELO"_s);
         auto w = shownWindow<TFormProd>(db);
         WindowDriver d(w.get());
-        d.press(u"SpbAdicionar"_s);
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), nome);
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit4"_s), valor);
-        d.press(u"BitBtn1"_s);
+        d.press(TFormProd::Names::newRecord);
+        QTest::keyClicks(d.find<QLineEdit>(TFormProd::Names::name), nome);
+        QTest::keyClicks(d.find<QLineEdit>(TFormProd::Names::price), valor);
+        d.press(TFormProd::Names::save);
         QCOMPARE(m_prompts->messages(), QStringList{message});
         QCOMPARE(m_prompts->titles(), QStringList{u"ATENÇÃO"_s});
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
@@ -186,30 +189,30 @@ private slots:
         WindowDriver d(w.get());
         // An empty table: a new product is begun, its code drawn and shown.
         QTRY_VERIFY(w->isNew());
-        QCOMPARE(d.text(u"DBEdit1"_s), u"000012"_s);
+        QCOMPARE(d.text(TFormProd::Names::code), u"000012"_s);
         QCOMPARE(stock::countProducts(db), 0); // nothing written yet
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"suco laranja"_s);
-        d.find<QComboBox>(u"DBComboBox1"_s)->setCurrentIndex(1); // LT-Litro
-        d.find<QComboBox>(u"DBLookupComboBox1"_s)->setCurrentIndex(2); // SUCOS
-        d.find<QComboBox>(u"DBLookupComboBox2"_s)->setCurrentIndex(1); // ALFA BEBIDAS
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit3"_s), u"1.5"_s);
-        QTest::keyClicks(d.find<QLineEdit>(u"DBEdit4"_s), u"3,5"_s);
+        QTest::keyClicks(d.find<QLineEdit>(TFormProd::Names::name), u"suco laranja"_s);
+        d.find<QComboBox>(TFormProd::Names::unit)->setCurrentIndex(1); // LT-Litro
+        d.find<QComboBox>(TFormProd::Names::group)->setCurrentIndex(2); // SUCOS
+        d.find<QComboBox>(TFormProd::Names::supplier)->setCurrentIndex(1); // ALFA BEBIDAS
+        QTest::keyClicks(d.find<QLineEdit>(TFormProd::Names::cost), u"1.5"_s);
+        QTest::keyClicks(d.find<QLineEdit>(TFormProd::Names::price), u"3,5"_s);
 
         QString name, typed;
-        m_prompts->window(u"TFormEstIni"_s, [&](WindowDriver &e) {
+        m_prompts->window(TFormEstIni::Names::window, [&](WindowDriver &e) {
             QCOMPARE(e.window()->windowTitle(), u"Estoque Inicial"_s);
-            name = e.label(u"Label2"_s);
-            QCOMPARE(e.label(u"Label1"_s), u"Informe o Estoque Inicial"_s);
-            QCOMPARE(e.text(u"Edit2"_s), u"0"_s);
-            e.retype(u"Edit2"_s, u"2.5"_s);
-            typed = e.text(u"Edit2"_s);
-            e.key(u"Edit2"_s, Qt::Key_Return); // on to "Confirmar "
-            QCOMPARE(QApplication::focusWidget()->objectName(), u"BitBtn3"_s);
+            name = e.label(TFormEstIni::Names::productName);
+            QCOMPARE(e.label(TFormEstIni::Names::heading), u"Informe o Estoque Inicial"_s);
+            QCOMPARE(e.text(TFormEstIni::Names::count), u"0"_s);
+            e.retype(TFormEstIni::Names::count, u"2.5"_s);
+            typed = e.text(TFormEstIni::Names::count);
+            e.key(TFormEstIni::Names::count, Qt::Key_Return); // on to "Confirmar "
+            QCOMPARE(QApplication::focusWidget()->objectName(), TFormEstIni::Names::confirm);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // Enter presses it
             QVERIFY(!e.window()->isVisible());
         });
-        d.press(u"BitBtn1"_s);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormEstIni"_s});
+        d.press(TFormProd::Names::save);
+        QCOMPARE(m_prompts->windows(), QStringList{TFormEstIni::Names::window});
         QCOMPARE(m_prompts->messages(), QStringList());
         QCOMPARE(name, u"SUCO LARANJA"_s);
         QCOMPARE(typed, u"2,5"_s);
@@ -233,20 +236,20 @@ private slots:
         QCOMPARE(card.number(0, u"ENTRADA"_s), 2.5);
         QCOMPARE(card.value(0, u"DATA"_s).toDate(), QDate::currentDate());
         // The window shows the stock the count set, and the count of products.
-        QCOMPARE(d.text(u"DBEdit6"_s), u"2,5"_s);
-        QCOMPARE(d.label(u"LabelTotal"_s), u"Total Itens : 00001"_s);
+        QCOMPARE(d.text(TFormProd::Names::stock), u"2,5"_s);
+        QCOMPARE(d.label(TFormProd::Names::total), u"Total Itens : 00001"_s);
 
         // Saved again: the product has its line, the count is not asked again.
-        retype(d.find<QLineEdit>(u"DBEdit4"_s), u"4"_s);
-        d.press(u"BitBtn1"_s);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormEstIni"_s});
+        retype(d.find<QLineEdit>(TFormProd::Names::price), u"4"_s);
+        d.press(TFormProd::Names::save);
+        QCOMPARE(m_prompts->windows(), QStringList{TFormEstIni::Names::window});
         QCOMPARE(ws2->scalar(u"SELECT VALOR FROM PRODUTOS"_s).toDouble(), 4.0);
         QCOMPARE(ws2->scalar(u"SELECT ESTGERAL FROM PRODUTOS"_s).toDouble(), 2.5); // not overwritten
         QCOMPARE(ws2->scalar(u"SELECT COUNT(*) FROM ESTFIC"_s).toInt(), 1);
 
         // The next new product takes the next code.
-        d.press(u"SpbAdicionar"_s);
-        QCOMPARE(d.text(u"DBEdit1"_s), u"000013"_s);
+        d.press(TFormProd::Names::newRecord);
+        QCOMPARE(d.text(TFormProd::Names::code), u"000013"_s);
     }
 
     void initialCountClosedWithoutTyping_data()
@@ -255,8 +258,8 @@ private slots:
         QTest::addColumn<QString>("closeBy");
         for (bool server : {false, true}) {
             const char *mode = server ? "server" : "embedded";
-            QTest::addRow("%s: title bar", mode) << server << u"SpeedButton3"_s;
-            QTest::addRow("%s: Confirmar", mode) << server << u"BitBtn3"_s;
+            QTest::addRow("%s: title bar", mode) << server << QString(TFormEstIni::Names::close);
+            QTest::addRow("%s: Confirmar", mode) << server << QString(TFormEstIni::Names::confirm);
             QTest::addRow("%s: Escape", mode) << server << u"Escape"_s;
         }
     }
@@ -268,19 +271,19 @@ private slots:
         auto w = shownWindow<TFormProd>(db);
         WindowDriver d(w.get());
         bool recorded = false;
-        m_prompts->window(u"TFormEstIni"_s, [&](WindowDriver &e) {
+        m_prompts->window(TFormEstIni::Names::window, [&](WindowDriver &e) {
             if (closeBy == u"Escape"_s)
-                e.key(u"Edit2"_s, Qt::Key_Escape);
+                e.key(TFormEstIni::Names::count, Qt::Key_Escape);
             else
                 e.press(closeBy);
             recorded = static_cast<TFormEstIni *>(e.window())->recorded();
         });
-        d.press(u"BitBtn1"_s); // nothing changed: still the first save with no line
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormEstIni"_s});
+        d.press(TFormProd::Names::save); // nothing changed: still the first save with no line
+        QCOMPARE(m_prompts->windows(), QStringList{TFormEstIni::Names::window});
         QVERIFY(recorded);
         QCOMPARE(db.scalar(u"SELECT ENTRADA FROM ESTFIC WHERE CODIGO = '5'"_s).toDouble(), 0.0);
         QCOMPARE(db.scalar(u"SELECT ESTGERAL FROM PRODUTOS WHERE ID = 5"_s).toDouble(), 0.0);
-        QCOMPARE(d.text(u"DBEdit6"_s), u"0"_s);
+        QCOMPARE(d.text(TFormProd::Names::stock), u"0"_s);
     }
 
     void initialCountFailureIsTold()
@@ -291,7 +294,7 @@ private slots:
             // The product is gone by the time the count is written.
             TFormEstIni w(db, 5, u"GELO"_s);
             WindowDriver d(&w);
-            d.retype(u"Edit2"_s, u"3"_s);
+            d.retype(TFormEstIni::Names::count, u"3"_s);
             db.exec(u"DELETE FROM PRODUTOS"_s);
             w.saveAndClose();
             QVERIFY(!w.recorded());
@@ -329,12 +332,12 @@ private slots:
         addLine(db, 6, u"->"_s);
         auto w = shownWindow<TFormProd>(db);
         WindowDriver d(w.get());
-        QCOMPARE(d.label(u"LabelTotal"_s), u"Total Itens : 00002"_s);
+        QCOMPARE(d.label(TFormProd::Names::total), u"Total Itens : 00002"_s);
         // CERVEJA has an entry: asked, refused, nothing deleted.
-        d.press(u"NavUltimo"_s);
-        QCOMPARE(d.text(u"DBEdit1"_s), u"000006"_s);
+        d.press(TFormProd::Names::last);
+        QCOMPARE(d.text(TFormProd::Names::code), u"000006"_s);
         m_prompts->yes();
-        d.press(u"SpbExcluir"_s);
+        d.press(TFormProd::Names::deleteRecord);
         QCOMPARE(m_prompts->messages().size(), 2);
         QCOMPARE(m_prompts->messages().at(0), u"Deseja Excluir Esse Registro ?"_s);
         QVERIFY2(m_prompts->messages().at(1).contains(u"movimentação de estoque"_s),
@@ -343,18 +346,18 @@ private slots:
         QCOMPARE(stock::countProducts(db), 2);
         // Answered "Não": nothing happens.
         m_prompts->clearMessages();
-        d.press(u"NavPrimeiro"_s);
+        d.press(TFormProd::Names::first);
         m_prompts->no();
-        d.press(u"SpbExcluir"_s);
+        d.press(TFormProd::Names::deleteRecord);
         QCOMPARE(stock::countProducts(db), 2);
         // AGUA has only its initial count: it goes with it.
         m_prompts->yes();
-        d.press(u"SpbExcluir"_s);
+        d.press(TFormProd::Names::deleteRecord);
         QCOMPARE(stock::countProducts(db), 1);
         QCOMPARE(lines(db, 5), 0);
         QCOMPARE(lines(db, 6), 2);
-        QCOMPARE(d.label(u"LabelTotal"_s), u"Total Itens : 00001"_s);
-        QCOMPARE(d.text(u"DBEdit1"_s), u"000006"_s);
+        QCOMPARE(d.label(TFormProd::Names::total), u"Total Itens : 00001"_s);
+        QCOMPARE(d.text(TFormProd::Names::code), u"000006"_s);
     }
 
     void namelessRowsOfOthersKept_data() { ModeDatabases::addRows(); }
@@ -366,11 +369,11 @@ private slots:
         auto ws2 = secondConnection(db);
         ws2->exec(u"INSERT INTO PRODUTOS (ID, CODIGO) VALUES (90, 90)"_s);
         ws2->exec(u"INSERT INTO PRODUTOS (ID, CODIGO, NOME) VALUES (91, 91, '')"_s);
-        for (const QString &leaveBy : {u"SpbSair"_s, u"SpeedButton2"_s}) {
+        for (QLatin1StringView leaveBy : {TFormProd::Names::close, TFormProd::Names::titleClose}) {
             auto w = shownWindow<TFormProd>(db);
             WindowDriver d(w.get());
-            d.press(u"SpbAdicionar"_s);
-            QTest::keyClicks(d.find<QLineEdit>(u"DBEdit2"_s), u"sem salvar"_s);
+            d.press(TFormProd::Names::newRecord);
+            QTest::keyClicks(d.find<QLineEdit>(TFormProd::Names::name), u"sem salvar"_s);
             d.press(leaveBy);
             QVERIFY(!w->isVisible());
         }
@@ -400,7 +403,7 @@ private slots:
         addLine(db, 5, u"Estoque Inicial"_s);
         auto w = shownWindow<TFormProd>(db);
         WindowDriver d(w.get());
-        auto *unidade = d.find<QComboBox>(u"DBComboBox1"_s);
+        auto *unidade = d.find<QComboBox>(TFormProd::Names::unit);
         QCOMPARE(unidade->currentText(), u"UN-Unidade"_s);
         if (typed.isEmpty()) {
             unidade->setCurrentIndex(3);
@@ -411,7 +414,7 @@ private slots:
                      qPrintable(unidade->currentText()));
             QCOMPARE(unidade->currentText().left(2), upperAZ(typed).left(2));
         }
-        d.press(u"BitBtn1"_s);
+        d.press(TFormProd::Names::save);
         QCOMPARE(db.scalar(u"SELECT UNIDADE FROM PRODUTOS WHERE ID = 5"_s).toString(), stored);
         if (message.isEmpty()) {
             QCOMPARE(m_prompts->messages(), QStringList());
@@ -430,24 +433,24 @@ private slots:
         addLine(db, 5, u"Estoque Inicial"_s);
         auto w = shownWindow<TFormProd>(db);
         WindowDriver d(w.get());
-        QCOMPARE(d.text(u"DBEdit4"_s), u"3,00"_s);
+        QCOMPARE(d.text(TFormProd::Names::price), u"3,00"_s);
         // Meanwhile an entry posted on another workstation sets cost, price
         // and stock.
         auto ws2 = secondConnection(db);
         ws2->exec(u"UPDATE PRODUTOS SET CUSTO = 2, VALOR = 4.5, ESTGERAL = 9, MEDIO = 2 WHERE ID = 5"_s);
-        retype(d.find<QLineEdit>(u"DBEdit2"_s), u"gelo em cubos"_s);
-        d.press(u"BitBtn1"_s);
+        retype(d.find<QLineEdit>(TFormProd::Names::name), u"gelo em cubos"_s);
+        d.press(TFormProd::Names::save);
         const ResultSet p = ws2->select(u"SELECT NOME, CUSTO, VALOR, ESTGERAL, MEDIO FROM PRODUTOS"_s);
         QCOMPARE(p.text(0, u"NOME"_s), u"GELO EM CUBOS"_s);
         QCOMPARE(p.number(0, u"CUSTO"_s), 2.0);
         QCOMPARE(p.number(0, u"VALOR"_s), 4.5);
         QCOMPARE(p.number(0, u"ESTGERAL"_s), 9.0);
         QCOMPARE(p.number(0, u"MEDIO"_s), 2.0);
-        QCOMPARE(d.text(u"DBEdit4"_s), u"4,50"_s); // read again after saving
-        QCOMPARE(d.text(u"DBEdit6"_s), u"9"_s);
+        QCOMPARE(d.text(TFormProd::Names::price), u"4,50"_s); // read again after saving
+        QCOMPARE(d.text(TFormProd::Names::stock), u"9"_s);
         // A price typed here is written.
-        retype(d.find<QLineEdit>(u"DBEdit4"_s), u"5"_s);
-        d.press(u"BitBtn1"_s);
+        retype(d.find<QLineEdit>(TFormProd::Names::price), u"5"_s);
+        d.press(TFormProd::Names::save);
         QCOMPARE(ws2->scalar(u"SELECT VALOR FROM PRODUTOS"_s).toDouble(), 5.0);
         QCOMPARE(m_prompts->messages(), QStringList());
         QCOMPARE(m_prompts->windows(), QStringList());
@@ -461,26 +464,26 @@ private slots:
         addProduct(db, 7, u"SUCO LARANJA"_s);
         auto w = shownWindow<TFormProd>(db);
         WindowDriver d(w.get());
-        auto *panel = d.find<SearchPanel>(u"PanelPesquisa"_s);
+        auto *panel = d.find<SearchPanel>(TFormProd::Names::searchOverlay);
         QVERIFY(!panel->isVisible());
-        QTest::keyClick(d.find<QLineEdit>(u"DBEdit2"_s), Qt::Key_F2);
+        QTest::keyClick(d.find<QLineEdit>(TFormProd::Names::name), Qt::Key_F2);
         QVERIFY(panel->isVisible());
         QCOMPARE(QApplication::focusWidget(), panel->entry());
         QTest::keyClicks(panel->entry(), u"suco"_s);
-        auto *list = d.find<QTableWidget>(u"DBGrid2"_s);
+        auto *list = d.find<QTableWidget>(TFormProd::Names::searchList);
         QCOMPARE(list->rowCount(), 2);
         QCOMPARE(list->item(0, 1)->text(), u"SUCO LARANJA"_s); // by name
         QCOMPARE(list->item(1, 1)->text(), u"SUCO UVA"_s);
         list->setCurrentCell(1, 1);
         QTest::keyClick(list, Qt::Key_Return);
         QVERIFY(!panel->isVisible());
-        QCOMPARE(d.text(u"DBEdit1"_s), u"000006"_s);
-        QCOMPARE(d.text(u"DBEdit2"_s), u"SUCO UVA"_s);
-        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(u"DBEdit2"_s)); // back in the name
+        QCOMPARE(d.text(TFormProd::Names::code), u"000006"_s);
+        QCOMPARE(d.text(TFormProd::Names::name), u"SUCO UVA"_s);
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(TFormProd::Names::name)); // back in the name
         // "Pesq. Nome" opens it too; leaving it for another field hides it.
-        d.press(u"SpeedButton6"_s);
+        d.press(TFormProd::Names::nameSearch);
         QVERIFY(panel->isVisible());
-        d.find<QLineEdit>(u"DBEdit3"_s)->setFocus(Qt::MouseFocusReason);
+        d.find<QLineEdit>(TFormProd::Names::cost)->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(!panel->isVisible());
     }
 
@@ -493,13 +496,14 @@ private slots:
         TFormPrincipal principal(fx.logon);
         principal.show();
         QVERIFY(QTest::qWaitForWindowExposed(&principal));
-        QToolButton *command = principal.command(u"dxBarLargeButton11"_s);
+        QToolButton *command = principal.command(TFormPrincipal::Names::productsCommand);
         QCOMPARE(command->text(), u"Cadastro Produto"_s);
-        QVERIFY(principal.commandAvailable(u"dxBarLargeButton11"_s));
+        QVERIFY(principal.commandAvailable(TFormPrincipal::Names::productsCommand));
         QString title;
-        m_prompts->window(u"TFormProd"_s, [&](WindowDriver &d) { title = d.window()->windowTitle(); });
+        m_prompts->window(TFormProd::Names::window,
+                          [&](WindowDriver &d) { title = d.window()->windowTitle(); });
         QTest::mouseClick(command, Qt::LeftButton);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormProd"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{TFormProd::Names::window});
         QCOMPARE(title, u"Cadastro de Produtos"_s);
     }
 };

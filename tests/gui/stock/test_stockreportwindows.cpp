@@ -5,6 +5,8 @@
 #include "core/app/database.h"
 #include "core/app/session.h"
 #include "gui/main/formprincipal.h"
+#include "gui/registries/searchpanel.h"
+#include "gui/stays/formlcpro.h"
 #include "gui/stock/formestbalanco.h"
 #include "gui/stock/formestficha.h"
 #include "report/output.h"
@@ -80,7 +82,7 @@ class TestStockReportWindows : public QObject
     // The next preview is read and closed.
     void expectPreview()
     {
-        m_prompts->window(u"TFormPreview"_s, [this](WindowDriver &d) {
+        m_prompts->window(report::PreviewWindow::Names::window, [this](WindowDriver &d) {
             auto *p = qobject_cast<report::PreviewWindow *>(d.window());
             QVERIFY(p);
             m_previews.append(p->document());
@@ -117,17 +119,18 @@ private slots:
         auto w = shownWindow<TformEstBalanco>(m_fx->logon);
         const WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Posição atual do Estoque"_s);
-        QCOMPARE(d.find<QWidget>(u"RadioGroup1"_s)->property("title").toString(), u"Filtro do Estoque"_s);
-        QCOMPARE(d.find<QRadioButton>(u"RadioGroup1Item0"_s)->text(), u"Somente com Estoque"_s);
-        QCOMPARE(d.find<QRadioButton>(u"RadioGroup1Item1"_s)->text(), u"Todos os Produtos"_s);
-        QVERIFY(d.find<QRadioButton>(u"RadioGroup1Item0"_s)->isChecked());
-        QCOMPARE(d.find<QPushButton>(u"BitBtn1"_s)->text(), u"Imprimir"_s);
-        QCOMPARE(d.find<QPushButton>(u"BitBtn2"_s)->text(), u"Retornar"_s);
+        QCOMPARE(d.find<QWidget>(TformEstBalanco::Names::filter)->property("title").toString(),
+                 u"Filtro do Estoque"_s);
+        QCOMPARE(d.find<QRadioButton>(TformEstBalanco::Names::withStock)->text(), u"Somente com Estoque"_s);
+        QCOMPARE(d.find<QRadioButton>(TformEstBalanco::Names::allProducts)->text(), u"Todos os Produtos"_s);
+        QVERIFY(d.find<QRadioButton>(TformEstBalanco::Names::withStock)->isChecked());
+        QCOMPARE(d.find<QPushButton>(TformEstBalanco::Names::print)->text(), u"Imprimir"_s);
+        QCOMPARE(d.find<QPushButton>(TformEstBalanco::Names::close)->text(), u"Retornar"_s);
         // Keyboard: the choice first, then print, then the way out.
-        QCOMPARE(focused(), u"RadioGroup1Item0"_s);
-        QCOMPARE(tabFrom(), u"BitBtn1"_s);
-        QCOMPARE(tabFrom(), u"BitBtn2"_s);
-        d.click(u"BitBtn2"_s);
+        QCOMPARE(focused(), TformEstBalanco::Names::withStock);
+        QCOMPARE(tabFrom(), TformEstBalanco::Names::print);
+        QCOMPARE(tabFrom(), TformEstBalanco::Names::close);
+        d.click(TformEstBalanco::Names::close);
         QVERIFY(!w->isVisible());
         QVERIFY(m_prompts->windows().isEmpty());
     }
@@ -137,8 +140,8 @@ private slots:
         auto w = shownWindow<TformEstBalanco>(m_fx->logon);
         const WindowDriver d(w.get());
         expectPreview();
-        d.key(u"RadioGroup1Item0"_s, Qt::Key_Return);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormPreview"_s});
+        d.key(TformEstBalanco::Names::withStock, Qt::Key_Return);
+        QCOMPARE(m_prompts->windows(), QStringList{report::PreviewWindow::Names::window});
     }
 
     void balancePreview_data()
@@ -146,9 +149,9 @@ private slots:
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QStringList>("products");
         QTest::addColumn<QString>("grandTotal");
-        QTest::newRow("Somente com Estoque")
-            << u"RadioGroup1Item0"_s << QStringList{u"TOALHA"_s, u"AGUA"_s, u"REFRIGERANTE"_s} << u"267,82"_s;
-        QTest::newRow("Todos os Produtos") << u"RadioGroup1Item1"_s
+        QTest::newRow("Somente com Estoque") << QString(TformEstBalanco::Names::withStock)
+                                             << QStringList{u"TOALHA"_s, u"AGUA"_s, u"REFRIGERANTE"_s} << u"267,82"_s;
+        QTest::newRow("Todos os Produtos") << QString(TformEstBalanco::Names::allProducts)
                                            << QStringList{u"TOALHA"_s, u"AGUA"_s, u"REFRIGERANTE"_s, u"ESGOTADO"_s}
                                            << u"267,82"_s;
     }
@@ -161,8 +164,8 @@ private slots:
         const WindowDriver d(w.get());
         d.click(choice);
         expectPreview();
-        d.click(u"BitBtn1"_s);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormPreview"_s});
+        d.click(TformEstBalanco::Names::print);
+        QCOMPARE(m_prompts->windows(), QStringList{report::PreviewWindow::Names::window});
         QCOMPARE(m_prompts->messages(), QStringList());
         QCOMPARE(m_previews.size(), 1);
         const report::Document &doc = m_previews.first();
@@ -194,21 +197,21 @@ private slots:
         auto w = shownWindow<TformEstFicha>(m_fx->logon);
         const WindowDriver d(w.get());
         QCOMPARE(w->windowTitle(), u"Ficha de movimento do produto"_s);
-        QCOMPARE(d.find<QLineEdit>(u"Edit1"_s)->toolTip(), u"Codigo do Produto"_s);
-        QCOMPARE(d.label(u"Label2"_s), QString());
+        QCOMPARE(d.find<QLineEdit>(TformEstFicha::Names::productCode)->toolTip(), u"Codigo do Produto"_s);
+        QCOMPARE(d.label(TformEstFicha::Names::productName), QString());
         const QDate today = QDate::currentDate();
-        QCOMPARE(d.find<QDateEdit>(u"MaskEdit1"_s)->date(), today.addDays(-30));
-        QCOMPARE(d.find<QDateEdit>(u"MaskEdit2"_s)->date(), today);
-        QVERIFY(d.find<QDateEdit>(u"MaskEdit1"_s)->calendarPopup());
-        QVERIFY(d.find<QDateEdit>(u"MaskEdit2"_s)->calendarPopup());
-        QVERIFY(d.find<QPushButton>(u"SpeedButton2"_s)->isEnabled());
+        QCOMPARE(d.find<QDateEdit>(TformEstFicha::Names::periodFrom)->date(), today.addDays(-30));
+        QCOMPARE(d.find<QDateEdit>(TformEstFicha::Names::periodTo)->date(), today);
+        QVERIFY(d.find<QDateEdit>(TformEstFicha::Names::periodFrom)->calendarPopup());
+        QVERIFY(d.find<QDateEdit>(TformEstFicha::Names::periodTo)->calendarPopup());
+        QVERIFY(d.find<QPushButton>(TformEstFicha::Names::productLookUp)->isEnabled());
         // First focus on the code; Tab goes code, period, print, leave.
-        QCOMPARE(focused(), u"Edit1"_s);
-        d.type(u"Edit1"_s, u"12"_s);
-        QCOMPARE(tabFrom(), u"MaskEdit1"_s);
-        QCOMPARE(tabFrom(), u"MaskEdit2"_s);
-        QCOMPARE(tabFrom(), u"BitBtn1"_s);
-        QCOMPARE(tabFrom(), u"BitBtn2"_s);
+        QCOMPARE(focused(), TformEstFicha::Names::productCode);
+        d.type(TformEstFicha::Names::productCode, u"12"_s);
+        QCOMPARE(tabFrom(), TformEstFicha::Names::periodFrom);
+        QCOMPARE(tabFrom(), TformEstFicha::Names::periodTo);
+        QCOMPARE(tabFrom(), TformEstFicha::Names::print);
+        QCOMPARE(tabFrom(), TformEstFicha::Names::close);
         QCOMPARE(m_prompts->messages(), QStringList());
     }
 
@@ -219,13 +222,15 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("code") << u"12"_s << u"12"_s << u"REFRIGERANTE"_s << QString() << u"MaskEdit1"_s;
-        QTest::newRow("leading zeros") << u"0012"_s << u"12"_s << u"REFRIGERANTE"_s << QString() << u"MaskEdit1"_s;
+        const QString periodFrom = TformEstFicha::Names::periodFrom;
+        const QString productCode = TformEstFicha::Names::productCode;
+        QTest::newRow("code") << u"12"_s << u"12"_s << u"REFRIGERANTE"_s << QString() << periodFrom;
+        QTest::newRow("leading zeros") << u"0012"_s << u"12"_s << u"REFRIGERANTE"_s << QString() << periodFrom;
         QTest::newRow("unknown") << u"999"_s << u"999"_s << QString() << u"        Produto Nao Localizado          "_s
-                                 << u"Edit1"_s;
+                                 << productCode;
         QTest::newRow("letters") << u"abc"_s << u"ABC"_s << QString() << u"        Produto Nao Localizado          "_s
-                                 << u"Edit1"_s;
-        QTest::newRow("empty") << QString() << QString() << QString() << QString() << u"MaskEdit1"_s;
+                                 << productCode;
+        QTest::newRow("empty") << QString() << QString() << QString() << QString() << periodFrom;
     }
     void cardCode()
     {
@@ -236,13 +241,13 @@ private slots:
         QFETCH(QString, focus);
         auto w = shownWindow<TformEstFicha>(m_fx->logon);
         const WindowDriver d(w.get());
-        d.type(u"Edit1"_s, typed);
+        d.type(TformEstFicha::Names::productCode, typed);
         QCOMPARE(tabFrom(), focus);
         QCOMPARE(m_prompts->messages(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty())
             QCOMPARE(m_prompts->asked().first().title, u"ATENÇÃO"_s);
-        QCOMPARE(d.text(u"Edit1"_s), shown);
-        QCOMPARE(d.label(u"Label2"_s), nome);
+        QCOMPARE(d.text(TformEstFicha::Names::productCode), shown);
+        QCOMPARE(d.label(TformEstFicha::Names::productName), nome);
     }
 
     // Leaving the window with an unknown code in the field says nothing.
@@ -250,8 +255,8 @@ private slots:
     {
         auto w = shownWindow<TformEstFicha>(m_fx->logon);
         const WindowDriver d(w.get());
-        d.type(u"Edit1"_s, u"999"_s);
-        d.click(u"BitBtn2"_s);
+        d.type(TformEstFicha::Names::productCode, u"999"_s);
+        d.click(TformEstFicha::Names::close);
         QVERIFY(!w->isVisible());
         QCOMPARE(m_prompts->messages(), QStringList());
     }
@@ -260,10 +265,10 @@ private slots:
     {
         auto w = shownWindow<TformEstFicha>(m_fx->logon);
         const WindowDriver d(w.get());
-        d.type(u"Edit1"_s, u"1"_s);
-        d.key(u"Edit1"_s, Qt::Key_Return);
-        QCOMPARE(d.label(u"Label2"_s), u"AGUA"_s);
-        QCOMPARE(focused(), u"MaskEdit1"_s);
+        d.type(TformEstFicha::Names::productCode, u"1"_s);
+        d.key(TformEstFicha::Names::productCode, Qt::Key_Return);
+        QCOMPARE(d.label(TformEstFicha::Names::productName), u"AGUA"_s);
+        QCOMPARE(focused(), TformEstFicha::Names::periodFrom);
         QVERIFY(m_prompts->windows().isEmpty()); // Enter never prints
     }
 
@@ -271,11 +276,11 @@ private slots:
     {
         auto w = shownWindow<TformEstFicha>(m_fx->logon);
         const WindowDriver d(w.get());
-        d.click(u"BitBtn1"_s);
+        d.click(TformEstFicha::Names::print);
         QCOMPARE(m_prompts->messages(), QStringList{u"  Favor informar um codigo! "_s});
         QCOMPARE(m_prompts->asked().first().title, u"ATENÇÃO"_s);
         QVERIFY(m_prompts->windows().isEmpty());
-        QCOMPARE(focused(), u"Edit1"_s);
+        QCOMPARE(focused(), TformEstFicha::Names::productCode);
     }
 
     void cardPreview()
@@ -287,11 +292,11 @@ private slots:
         line(4, u"1"_s, today, u"OUTRO PRODUTO"_s, 1, 1);
         auto w = shownWindow<TformEstFicha>(m_fx->logon);
         const WindowDriver d(w.get());
-        d.type(u"Edit1"_s, u"0012"_s);
+        d.type(TformEstFicha::Names::productCode, u"0012"_s);
         expectPreview();
-        d.click(u"BitBtn1"_s);
+        d.click(TformEstFicha::Names::print);
         QCOMPARE(m_prompts->messages(), QStringList());
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormPreview"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{report::PreviewWindow::Names::window});
         QCOMPARE(m_previews.size(), 1);
         const report::Document &doc = m_previews.first();
         QVERIFY2(doc.warnings.isEmpty(), qPrintable(doc.warnings.join(u"; "_s)));
@@ -311,9 +316,9 @@ private slots:
     {
         auto w = shownWindow<TformEstFicha>(m_fx->logon);
         const WindowDriver d(w.get());
-        d.find<QLineEdit>(u"Edit1"_s)->setText(u"999"_s);
+        d.find<QLineEdit>(TformEstFicha::Names::productCode)->setText(u"999"_s);
         expectPreview();
-        d.click(u"BitBtn1"_s);
+        d.click(TformEstFicha::Names::print);
         QCOMPARE(m_previews.size(), 1);
         QCOMPARE(m_previews.first().bandCount(u"masterData"_s), 0);
         QCOMPARE(textsOf(m_previews.first(), u"summary"_s).mid(0, 3),
@@ -324,36 +329,36 @@ private slots:
     {
         auto w = shownWindow<TformEstFicha>(m_fx->logon);
         const WindowDriver d(w.get());
-        d.type(u"Edit1"_s, u"12"_s);
-        d.find<QDateEdit>(u"MaskEdit1"_s)->setDate(QDate::currentDate().addDays(1));
-        d.click(u"BitBtn1"_s);
+        d.type(TformEstFicha::Names::productCode, u"12"_s);
+        d.find<QDateEdit>(TformEstFicha::Names::periodFrom)->setDate(QDate::currentDate().addDays(1));
+        d.click(TformEstFicha::Names::print);
         QCOMPARE(m_prompts->messages().size(), 1);
         QVERIFY(m_prompts->messages().first().contains(u"posterior"_s));
         QVERIFY(m_prompts->windows().isEmpty());
-        QCOMPARE(focused(), u"MaskEdit1"_s);
+        QCOMPARE(focused(), TformEstFicha::Names::periodFrom);
     }
 
     void cardLookUp()
     {
         auto w = shownWindow<TformEstFicha>(m_fx->logon);
         const WindowDriver d(w.get());
-        d.type(u"Edit1"_s, u"12"_s);
-        QCOMPARE(tabFrom(), u"MaskEdit1"_s);
-        QCOMPARE(d.label(u"Label2"_s), u"REFRIGERANTE"_s);
+        d.type(TformEstFicha::Names::productCode, u"12"_s);
+        QCOMPARE(tabFrom(), TformEstFicha::Names::periodFrom);
+        QCOMPARE(d.label(TformEstFicha::Names::productName), u"REFRIGERANTE"_s);
         // The operator finds TOALHA (code 3) by name and leaves the list on it.
-        m_prompts->window(u"TFormLcPro"_s, [](WindowDriver &l) {
-            QTest::keyClicks(l.find<QLineEdit>(u"Edit1"_s), u"toa"_s);
-            QTest::keyClick(l.find<QLineEdit>(u"Edit1"_s), Qt::Key_Escape);
+        m_prompts->window(TFormLcPro::Names::window, [](WindowDriver &l) {
+            QTest::keyClicks(l.find<QLineEdit>(SearchPanel::Names::entry), u"toa"_s);
+            QTest::keyClick(l.find<QLineEdit>(SearchPanel::Names::entry), Qt::Key_Escape);
         });
-        d.click(u"SpeedButton2"_s);
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormLcPro"_s});
-        QCOMPARE(d.text(u"Edit1"_s), u"3"_s);
-        QCOMPARE(d.label(u"Label2"_s), QString()); // until the field is left
-        QCOMPARE(w->focusWidget(), d.find<QLineEdit>(u"Edit1"_s));
+        d.click(TformEstFicha::Names::productLookUp);
+        QCOMPARE(m_prompts->windows(), QStringList{TFormLcPro::Names::window});
+        QCOMPARE(d.text(TformEstFicha::Names::productCode), u"3"_s);
+        QCOMPARE(d.label(TformEstFicha::Names::productName), QString()); // until the field is left
+        QCOMPARE(w->focusWidget(), d.find<QLineEdit>(TformEstFicha::Names::productCode));
         QVERIFY(showActive(w.get())); // back from the look-up
-        QCOMPARE(focused(), u"Edit1"_s);
-        QCOMPARE(tabFrom(), u"MaskEdit1"_s);
-        QCOMPARE(d.label(u"Label2"_s), u"TOALHA"_s);
+        QCOMPARE(focused(), TformEstFicha::Names::productCode);
+        QCOMPARE(tabFrom(), TformEstFicha::Names::periodFrom);
+        QCOMPARE(d.label(TformEstFicha::Names::productName), u"TOALHA"_s);
         QCOMPARE(m_prompts->messages(), QStringList());
     }
 
@@ -361,13 +366,19 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("window");
-        QTest::newRow("Relatório Estoque Atual") << u"dxBarLargeButton23"_s << u"TformEstBalanco"_s;
-        QTest::newRow("Ficha do Produto") << u"dxBarLargeButton24"_s << u"TformEstFicha"_s;
+        QTest::addColumn<QString>("close");
+        QTest::newRow("Relatório Estoque Atual")
+            << QString(TFormPrincipal::Names::stockBalanceCommand) << QString(TformEstBalanco::Names::window)
+            << QString(TformEstBalanco::Names::close);
+        QTest::newRow("Ficha do Produto")
+            << QString(TFormPrincipal::Names::stockCardCommand) << QString(TformEstFicha::Names::window)
+            << QString(TformEstFicha::Names::close);
     }
     void ribbonCommands()
     {
         QFETCH(QString, command);
         QFETCH(QString, window);
+        QFETCH(QString, close);
         session().operatorName = u"MARIA"_s;
         session().operatorLevel = 0;
         TFormPrincipal::liveHeartbeatMs() = 0;
@@ -376,7 +387,7 @@ private slots:
         QVERIFY(b);
         QVERIFY(principal.commandAvailable(command));
         QVERIFY(b->isEnabled());
-        m_prompts->window(window, [](WindowDriver &d) { d.click(u"BitBtn2"_s); });
+        m_prompts->window(window, [&close](WindowDriver &d) { d.click(close); });
         b->click();
         QCOMPARE(m_prompts->windows(), QStringList{window});
         QCOMPARE(m_prompts->pendingScripts(window), 0);

@@ -1,4 +1,4 @@
-#include "core/app/backupservice.h"
+#include "core/backup/backupservice.h"
 
 #include "core/app/database.h"
 #include "core/app/fbstatus.h"
@@ -194,10 +194,6 @@ QString Target::location() const
 QString Target::serviceName() const
 {
     return server.isEmpty() ? u"service_mgr"_s : server + u":service_mgr"_s;
-}
-
-Cancelled::Cancelled() : Refusal(u"Operação cancelada."_s)
-{
 }
 
 void backup(const Target &target, QIODevice &out, const ByteProgress &progress, const std::atomic<bool> *cancel)

@@ -6,8 +6,8 @@
 #include "core/app/money.h"
 #include "core/app/companyrow.h"
 #include "core/access/firstrun.h"
-#include "core/app/backup.h"
-#include "core/app/backupcommand.h"
+#include "core/backup/backup.h"
+#include "core/backup/backupcommand.h"
 #include "core/app/home.h"
 #include "core/app/database.h"
 #include "core/app/text.h"
@@ -59,11 +59,11 @@ void fillHouse(Database &db)
     QVERIFY(rooms.rowCount() == 3 && product.rowCount() == 1);
     const QString a = rooms.text(0, u"CODIGO"_s), b = rooms.text(1, u"CODIGO"_s);
 
-    openCash(logon, 50, u"ANA"_s);
+    openCash(logon, 50_reais, u"ANA"_s);
     const stays::CheckInResult in = stays::checkIn(logon, a, QDate::currentDate(), QTime(10, 5));
     QCOMPARE(in.outcome, stays::CheckInResult::Done);
     stays::addConsumption(db, *stays::currentStay(db, a), product.text(0, u"NOME"_s),
-                          stays::ConsumptionEntry{product.integer(0, u"CODIGO"_s), 2, 7.5});
+                          stays::ConsumptionEntry{product.integer(0, u"CODIGO"_s), 2, 7.5_reais});
     stays::ClosingInput close;
     close.code = a;
     close.stayText = u"Permanencia : 10:05 a 12:20"_s;
@@ -102,7 +102,8 @@ QStringList snapshot(Database &db)
     for (int i = 0; i < movements.rowCount(); ++i) {
         const int id = movements.integer(i, u"ID"_s);
         const CashReportData d = cashReport(db, id, open);
-        out << u"caixa %1 geral %2"_s.arg(id).arg(d.geral) << rowsText(d.caixa) << rowsText(d.fechamento);
+        out << u"caixa %1 geral %2"_s.arg(id).arg(d.geral.text()) << rowsText(d.caixa)
+            << rowsText(d.fechamento);
     }
     return out;
 }
@@ -527,7 +528,7 @@ private slots:
     {
         LogonFixture fx;
         const std::atomic<bool> cancel{true};
-        QVERIFY_THROWS_EXCEPTION(fbservice::Cancelled,
+        QVERIFY_THROWS_EXCEPTION(Cancelled,
                                  makeBackup(targetForLocation(fx.db->location(), fx.home.path()), fx.home.path(), {},
                                             {}, &cancel));
         QCOMPARE(QDir(backupsFolder(fx.home.path())).entryList(QDir::Files), QStringList());

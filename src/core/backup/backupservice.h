@@ -35,13 +35,6 @@ struct Target
 // Bytes moved so far.
 using ByteProgress = std::function<void(qint64 bytes)>;
 
-// The work was stopped on request; whatever it wrote is to be discarded.
-class Cancelled : public Refusal
-{
-public:
-    Cancelled();
-};
-
 // Streams a backup of target's database into out. Throws DbError when the
 // engine fails, Cancelled when *cancel became true (checked about once a
 // second and between blocks).

@@ -1,17 +1,18 @@
 // The backup window (a progress bar while the engine streams the backup
 // into backups/, then where it went and how big it is), the restore window
 // (which backup, the warning, progress, the swap), and the day's automatic
-// backup. The work runs on worker threads: the board keeps painting and
+// backup. The work runs on a BackgroundTask: the board keeps painting and
 // following the other workstations meanwhile.
 #pragma once
 
-#include "core/app/backup.h"
+#include "core/backup/backup.h"
+#include "gui/app/backgroundtask.h"
 #include "gui/app/titledwindow.h"
 
+#include <QLatin1StringView>
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -19,7 +20,6 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
-class QThread;
 
 namespace vellamar::gui {
 
@@ -29,10 +29,21 @@ class TFormBackup : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormBackup"};
+        static constexpr QLatin1StringView message{"Mensagem"};
+        static constexpr QLatin1StringView progress{"Progresso"};
+        static constexpr QLatin1StringView detail{"Detalhe"};
+        static constexpr QLatin1StringView cancel{"BitBtn2"};
+    };
+
     TFormBackup(fbservice::Target target, QString home, QWidget *parent = nullptr);
     ~TFormBackup() override;
 
-    bool running() const { return m_thread != nullptr; }
+    bool running() const;
     const BackupResult &result() const { return m_result; }
 
 public slots:
@@ -44,7 +55,7 @@ protected:
 private:
     void start();
     void showProgress(const BackupProgress &p);
-    void finished();
+    void finished(const BackgroundTask::Outcome &outcome);
 
     fbservice::Target m_target;
     QString m_home;
@@ -52,12 +63,9 @@ private:
     QProgressBar *m_progresso = nullptr;
     QLabel *m_detalhe = nullptr;
     QPushButton *m_cancelar = nullptr;
-    QThread *m_thread = nullptr;
-    std::atomic<bool> m_cancel{false};
+    BackgroundTask *m_task;
     bool m_started = false;
     BackupResult m_result;
-    QString m_error;
-    bool m_cancelled = false;
 };
 
 // "Restaurar": the backups of backups/, newest first; the chosen one is
@@ -68,12 +76,25 @@ class TFormRestaurar : public TitledWindow
 {
     Q_OBJECT
 public:
+    // The object names of this window's controls: the window sets them,
+    // tests and the settings kept on each workstation find controls by them.
+    struct Names
+    {
+        static constexpr QLatin1StringView window{"TFormRestaurar"};
+        static constexpr QLatin1StringView warning{"Aviso"};
+        static constexpr QLatin1StringView backups{"Grid"};
+        static constexpr QLatin1StringView progress{"Progresso"};
+        static constexpr QLatin1StringView detail{"Detalhe"};
+        static constexpr QLatin1StringView back{"BitBtn2"};
+        static constexpr QLatin1StringView restore{"BitBtn1"};
+    };
+
     TFormRestaurar(fbservice::Target target, QString home, std::function<void()> release,
                    std::function<void()> retake, QWidget *parent = nullptr);
     ~TFormRestaurar() override;
 
     bool restored() const { return m_restored; }
-    bool running() const { return m_thread != nullptr; }
+    bool running() const;
 
 public slots:
     void reject() override; // ignored while the restore runs
@@ -95,14 +116,14 @@ private:
     QLabel *m_detalhe = nullptr;
     QPushButton *m_restaurar = nullptr;
     QPushButton *m_retornar = nullptr;
-    QThread *m_thread = nullptr;
+    BackgroundTask *m_task;
     std::unique_ptr<RestoreJob> m_job;
     QString m_error;
     RestoreResult m_result;
     bool m_restored = false;
 };
 
-// The automatic backup of the day, made once on a worker thread and
+// The automatic backup of the day, made once in the background and
 // reported through done(). Destroying it stops the work and waits for it.
 class AutoBackup : public QObject
 {
@@ -121,10 +142,9 @@ signals:
 private:
     fbservice::Target m_target;
     QString m_home;
-    QThread *m_thread = nullptr;
-    std::atomic<bool> m_cancel{false};
-    bool m_ok = false;
-    QString m_text;
+    BackgroundTask *m_task;
+    bool m_started = false;
+    BackupResult m_result;
 };
 
 } // namespace vellamar::gui

@@ -1,7 +1,8 @@
-#include "gui/app/formbackup.h"
+#include "gui/backup/formbackup.h"
 
 #include "core/app/database.h"
 #include "core/app/text.h"
+#include "gui/app/backgroundtask.h"
 #include "gui/app/prompts.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -22,18 +22,10 @@ namespace vellamar::gui {
 
 namespace {
 
-QString reasonOf(const DbError &e)
-{
-    QString t = e.userMessage();
-    if (!e.engineText().isEmpty() && !t.contains(e.engineText()))
-        t += u" ("_s + e.engineText() + u")"_s;
-    return t;
-}
-
-QProgressBar *progressBar(QWidget *parent)
+QProgressBar *progressBar(QWidget *parent, QLatin1StringView name)
 {
     auto *bar = new QProgressBar(parent);
-    bar->setObjectName(u"Progresso"_s);
+    bar->setObjectName(name);
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setMinimumWidth(420);
@@ -45,25 +37,26 @@ QProgressBar *progressBar(QWidget *parent)
 // --- "Backup" --------------------------------------------------------------
 
 TFormBackup::TFormBackup(fbservice::Target target, QString home, QWidget *parent)
-    : TitledWindow(u"Backup do Banco de Dados"_s, parent), m_target(std::move(target)), m_home(std::move(home))
+    : TitledWindow(u"Backup do Banco de Dados"_s, parent), m_target(std::move(target)), m_home(std::move(home)),
+      m_task(new BackgroundTask(u"Backup"_s, this))
 {
-    setObjectName(u"TFormBackup"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(16, 12, 16, 12);
     m_mensagem = new QLabel(u"Fazendo o backup do banco de dados em\n%1"_s.arg(
                                 QDir::toNativeSeparators(backupsFolder(m_home))),
                             body());
-    m_mensagem->setObjectName(u"Mensagem"_s);
+    m_mensagem->setObjectName(Names::message);
     v->addWidget(m_mensagem);
-    m_progresso = progressBar(body());
+    m_progresso = progressBar(body(), Names::progress);
     v->addWidget(m_progresso);
     m_detalhe = new QLabel(u"Iniciando..."_s, body());
-    m_detalhe->setObjectName(u"Detalhe"_s);
+    m_detalhe->setObjectName(Names::detail);
     v->addWidget(m_detalhe);
     auto *h = new QHBoxLayout;
     h->addStretch(1);
     m_cancelar = new QPushButton(u"&Cancelar"_s, body());
-    m_cancelar->setObjectName(u"BitBtn2"_s);
+    m_cancelar->setObjectName(Names::cancel);
     h->addWidget(m_cancelar);
     v->addLayout(h);
     connect(m_cancelar, &QPushButton::clicked, this, &TFormBackup::reject);
@@ -71,11 +64,12 @@ TFormBackup::TFormBackup(fbservice::Target target, QString home, QWidget *parent
 
 TFormBackup::~TFormBackup()
 {
-    m_cancel = true;
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-    }
+    m_task->stopAndWait();
+}
+
+bool TFormBackup::running() const
+{
+    return m_task->running();
 }
 
 void TFormBackup::showEvent(QShowEvent *event)
@@ -89,21 +83,13 @@ void TFormBackup::showEvent(QShowEvent *event)
 
 void TFormBackup::start()
 {
-    m_thread = QThread::create([this] {
-        try {
+    m_task->start(
+        [this] {
             m_result = makeBackup(m_target, m_home, {}, [this](const BackupProgress &p) {
-                QMetaObject::invokeMethod(this, [this, p] { showProgress(p); }, Qt::QueuedConnection);
-            }, &m_cancel);
-        } catch (const fbservice::Cancelled &) {
-            m_cancelled = true;
-        } catch (const Refusal &e) {
-            m_error = e.message();
-        } catch (const DbError &e) {
-            m_error = reasonOf(e);
-        }
-    });
-    connect(m_thread, &QThread::finished, this, &TFormBackup::finished);
-    m_thread->start();
+                m_task->post([this, p] { showProgress(p); });
+            }, m_task->cancelFlag());
+        },
+        [this](const BackgroundTask::Outcome &o) { finished(o); });
 }
 
 void TFormBackup::showProgress(const BackupProgress &p)
@@ -112,19 +98,16 @@ void TFormBackup::showProgress(const BackupProgress &p)
     m_detalhe->setText(p.text());
 }
 
-void TFormBackup::finished()
+void TFormBackup::finished(const BackgroundTask::Outcome &o)
 {
-    m_thread->wait();
-    m_thread->deleteLater();
-    m_thread = nullptr;
     m_cancelar->setEnabled(false);
-    if (m_cancelled) {
+    if (o.kind == BackgroundTask::Outcome::Cancelled) {
         m_detalhe->setText(u"Cancelado."_s);
         informar(u"Backup cancelado: nenhum arquivo foi gravado."_s, this);
         TitledWindow::reject();
-    } else if (!m_error.isEmpty()) {
+    } else if (!o.done()) {
         m_detalhe->setText(u"O backup não foi feito."_s);
-        informar(u"O backup não foi feito.\n"_s + m_error, this);
+        informar(u"O backup não foi feito.\n"_s + o.text, this);
         TitledWindow::reject();
     } else {
         showProgress({BackupProgress::Done, m_result.size, m_result.size});
@@ -135,9 +118,9 @@ void TFormBackup::finished()
 
 void TFormBackup::reject()
 {
-    if (m_thread) {
+    if (m_task->running()) {
         // The work ends at its next block; finished() closes the window.
-        m_cancel = true;
+        m_task->cancel();
         m_cancelar->setEnabled(false);
         m_detalhe->setText(u"Cancelando..."_s);
         return;
@@ -150,20 +133,20 @@ void TFormBackup::reject()
 TFormRestaurar::TFormRestaurar(fbservice::Target target, QString home, std::function<void()> release,
                                std::function<void()> retake, QWidget *parent)
     : TitledWindow(u"Restaurar Backup"_s, parent), m_target(std::move(target)), m_home(std::move(home)),
-      m_release(std::move(release)), m_retake(std::move(retake))
+      m_release(std::move(release)), m_retake(std::move(retake)), m_task(new BackgroundTask(u"Restauração"_s, this))
 {
-    setObjectName(u"TFormRestaurar"_s);
+    setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(16, 12, 16, 12);
     auto *aviso = new QLabel(u"ATENÇÃO: todas as estações devem sair do sistema antes da restauração.\n"
                              "O banco de dados atual é substituído pelo do backup escolhido e fica guardado "
                              "ao lado, com outro nome."_s,
                              body());
-    aviso->setObjectName(u"Aviso"_s);
+    aviso->setObjectName(Names::warning);
     aviso->setWordWrap(true);
     v->addWidget(aviso);
     m_grid = new QTableWidget(0, 3, body());
-    m_grid->setObjectName(u"Grid"_s);
+    m_grid->setObjectName(Names::backups);
     m_grid->setHorizontalHeaderLabels({u"Arquivo"_s, u"Data"_s, u"Tamanho"_s});
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -173,16 +156,16 @@ TFormRestaurar::TFormRestaurar(fbservice::Target target, QString home, std::func
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_grid->setMinimumSize(620, 260);
     v->addWidget(m_grid);
-    m_progresso = progressBar(body());
+    m_progresso = progressBar(body(), Names::progress);
     v->addWidget(m_progresso);
     m_detalhe = new QLabel(body());
-    m_detalhe->setObjectName(u"Detalhe"_s);
+    m_detalhe->setObjectName(Names::detail);
     v->addWidget(m_detalhe);
     auto *h = new QHBoxLayout;
     m_retornar = new QPushButton(u"&Retornar"_s, body());
-    m_retornar->setObjectName(u"BitBtn2"_s);
+    m_retornar->setObjectName(Names::back);
     m_restaurar = new QPushButton(u"R&estaurar"_s, body());
-    m_restaurar->setObjectName(u"BitBtn1"_s);
+    m_restaurar->setObjectName(Names::restore);
     h->addWidget(m_retornar);
     h->addStretch(1);
     h->addWidget(m_restaurar);
@@ -195,10 +178,12 @@ TFormRestaurar::TFormRestaurar(fbservice::Target target, QString home, std::func
 
 TFormRestaurar::~TFormRestaurar()
 {
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-    }
+    m_task->stopAndWait();
+}
+
+bool TFormRestaurar::running() const
+{
+    return m_task->running();
 }
 
 void TFormRestaurar::fillList()
@@ -241,22 +226,12 @@ void TFormRestaurar::showProgress(const BackupProgress &p)
 void TFormRestaurar::runStep(std::function<void()> work, std::function<void()> then)
 {
     m_error.clear();
-    m_thread = QThread::create([this, work] {
-        try {
-            work();
-        } catch (const Refusal &e) {
-            m_error = e.message();
-        } catch (const DbError &e) {
-            m_error = reasonOf(e);
-        }
-    });
-    connect(m_thread, &QThread::finished, this, [this, then] {
-        m_thread->wait();
-        m_thread->deleteLater();
-        m_thread = nullptr;
+    m_task->start(std::move(work), [this, then = std::move(then)](const BackgroundTask::Outcome &o) {
+        m_error = o.text;
+        if (!o.done() && m_error.isEmpty())
+            m_error = u"Operação cancelada."_s;
         then();
     });
-    m_thread->start();
 }
 
 void TFormRestaurar::fail(const QString &why, bool retake)
@@ -272,7 +247,7 @@ void TFormRestaurar::fail(const QString &why, bool retake)
 
 void TFormRestaurar::restoreChosenBackup()
 {
-    if (m_thread)
+    if (m_task->running())
         return;
     const int row = m_grid->currentRow();
     QTableWidgetItem *item = row >= 0 ? m_grid->item(row, 0) : nullptr;
@@ -299,9 +274,7 @@ void TFormRestaurar::restoreChosenBackup()
         return;
     }
     setBusy(true);
-    auto progress = [this](const BackupProgress &p) {
-        QMetaObject::invokeMethod(this, [this, p] { showProgress(p); }, Qt::QueuedConnection);
-    };
+    auto progress = [this](const BackupProgress &p) { m_task->post([this, p] { showProgress(p); }); };
     runStep([this, progress] { m_job->prepare(progress); },
             [this, progress] {
                 if (!m_error.isEmpty()) {
@@ -331,7 +304,7 @@ void TFormRestaurar::restoreChosenBackup()
 
 void TFormRestaurar::reject()
 {
-    if (m_thread)
+    if (m_task->running())
         return;
     TitledWindow::reject();
 }
@@ -339,43 +312,40 @@ void TFormRestaurar::reject()
 // --- the day's automatic backup --------------------------------------------
 
 AutoBackup::AutoBackup(fbservice::Target target, QString home, QObject *parent)
-    : QObject(parent), m_target(std::move(target)), m_home(std::move(home))
+    : QObject(parent), m_target(std::move(target)), m_home(std::move(home)),
+      m_task(new BackgroundTask(u"Backup automático"_s, this))
 {
 }
 
 AutoBackup::~AutoBackup()
 {
-    m_cancel = true;
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-    }
+    m_task->stopAndWait();
 }
 
 bool AutoBackup::isRunning() const
 {
-    return m_thread && m_thread->isRunning();
+    return m_task->running();
 }
 
 void AutoBackup::start()
 {
-    if (m_thread)
+    if (m_task->running() || m_started)
         return;
-    m_thread = QThread::create([this] {
-        try {
-            const BackupResult r = makeAutomaticBackup(m_target, m_home, &m_cancel);
-            m_ok = true;
-            m_text = u"Backup automático: %1 (%2)"_s.arg(QFileInfo(r.file).fileName(), sizeText(r.size));
-        } catch (const fbservice::Cancelled &) {
-            m_text = u"Backup automático cancelado."_s;
-        } catch (const Refusal &e) {
-            m_text = u"Backup automático não feito: "_s + e.message();
-        } catch (const DbError &e) {
-            m_text = u"Backup automático não feito: "_s + reasonOf(e);
-        }
-    });
-    connect(m_thread, &QThread::finished, this, [this] { emit done(m_ok, m_text); });
-    m_thread->start();
+    m_started = true;
+    m_task->start([this] { m_result = makeAutomaticBackup(m_target, m_home, m_task->cancelFlag()); },
+                  [this](const BackgroundTask::Outcome &o) {
+                      switch (o.kind) {
+                      case BackgroundTask::Outcome::Done:
+                          emit done(true, u"Backup automático: %1 (%2)"_s.arg(QFileInfo(m_result.file).fileName(),
+                                                                               sizeText(m_result.size)));
+                          break;
+                      case BackgroundTask::Outcome::Cancelled:
+                          emit done(false, u"Backup automático cancelado."_s);
+                          break;
+                      default:
+                          emit done(false, u"Backup automático não feito: "_s + o.text);
+                      }
+                  });
 }
 
 } // namespace vellamar::gui

@@ -10,7 +10,7 @@
 // database's place; the old file stays beside it under another name.
 #pragma once
 
-#include "core/app/backupservice.h"
+#include "core/backup/backupservice.h"
 #include "core/app/clock.h"
 #include "core/app/refusal.h"
 
@@ -79,7 +79,7 @@ struct BackupResult
 // name). The file is written under a temporary name and takes its name
 // only once complete: a failure or a cancel leaves nothing behind. Throws
 // DbError (the engine), Refusal (the file cannot be written) or
-// fbservice::Cancelled.
+// Cancelled.
 BackupResult makeBackup(const fbservice::Target &target, const QString &home, const QString &file = {},
                         const BackupProgressFn &progress = {}, const std::atomic<bool> *cancel = nullptr,
                         bool automatic = false, const QDateTime &when = clock::now());

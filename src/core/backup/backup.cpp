@@ -1,4 +1,4 @@
-#include "core/app/backup.h"
+#include "core/backup/backup.h"
 
 #include "core/app/clock.h"
 #include "core/app/database.h"

@@ -1,6 +1,6 @@
-#include "core/app/backupcommand.h"
+#include "core/backup/backupcommand.h"
 
-#include "core/app/backup.h"
+#include "core/backup/backup.h"
 #include "core/app/database.h"
 #include "core/app/home.h"
 
@@ -94,7 +94,7 @@ int runBackupCommand(const QStringList &arguments, QTextStream &out, QTextStream
     } catch (const RestoreOnServerOnly &e) {
         err << u"Erro: "_s << e.message() << Qt::endl;
         return backupexit::Refused;
-    } catch (const fbservice::Cancelled &e) {
+    } catch (const Cancelled &e) {
         err << u"Erro: "_s << e.message() << Qt::endl;
         return backupexit::Failure;
     } catch (const Refusal &e) {

@@ -3,11 +3,11 @@
 // question, its swap (the program's own connection let go and the old file
 // kept), its failures (the connection taken back, the database as it was),
 // the level rule, and the day's automatic backup.
-#include "core/app/backup.h"
+#include "core/backup/backup.h"
 #include "core/app/database.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
-#include "gui/app/formbackup.h"
+#include "gui/backup/formbackup.h"
 #include "gui/app/prompts.h"
 #include "gui/main/formprincipal.h"
 #include "support/dbfixture.h"
@@ -83,17 +83,17 @@ private slots:
         int progress = -1;
         QString detail, mensagem;
         bool cancelShown = false;
-        m_prompts->window(u"TFormBackup"_s, [&](WindowDriver &d) {
-            mensagem = d.label(u"Mensagem"_s);
-            cancelShown = d.find<QPushButton>(u"BitBtn2"_s)->text().contains(u"Cancelar"_s);
+        m_prompts->window(TFormBackup::Names::window, [&](WindowDriver &d) {
+            mensagem = d.label(TFormBackup::Names::message);
+            cancelShown = d.find<QPushButton>(TFormBackup::Names::cancel)->text().contains(u"Cancelar"_s);
             // The work runs on its own thread; the window only waits for it.
             QTRY_VERIFY_WITH_TIMEOUT(!d.window()->isVisible(), 60000);
-            progress = d.find<QProgressBar>(u"Progresso"_s)->value();
-            detail = d.label(u"Detalhe"_s);
+            progress = d.find<QProgressBar>(TFormBackup::Names::progress)->value();
+            detail = d.label(TFormBackup::Names::detail);
         });
-        w.command(u"dxBarLargeButton40"_s)->click();
+        w.command(TFormPrincipal::Names::backupCommand)->click();
 
-        QCOMPARE(m_prompts->windows(), QStringList{u"TFormBackup"_s});
+        QCOMPARE(m_prompts->windows(), QStringList{TFormBackup::Names::window});
         QVERIFY(cancelShown);
         QVERIFY2(mensagem.contains(QDir::toNativeSeparators(backupsFolder(m_fx->home.path()))), qPrintable(mensagem));
         QCOMPARE(progress, 100);
@@ -143,17 +143,17 @@ private slots:
 
         QStringList listed;
         QString aviso;
-        m_prompts->yes().window(u"TFormRestaurar"_s, [&](WindowDriver &d) {
-            aviso = d.label(u"Aviso"_s);
-            auto *grid = d.find<QTableWidget>(u"Grid"_s);
+        m_prompts->yes().window(TFormRestaurar::Names::window, [&](WindowDriver &d) {
+            aviso = d.label(TFormRestaurar::Names::warning);
+            auto *grid = d.find<QTableWidget>(TFormRestaurar::Names::backups);
             for (int r = 0; r < grid->rowCount(); ++r)
                 listed << grid->item(r, 0)->text();
             // The older one, second in the list.
-            d.clickRow(u"Grid"_s, 1, 0);
-            d.press(u"BitBtn1"_s);
+            d.clickRow(TFormRestaurar::Names::backups, 1, 0);
+            d.press(TFormRestaurar::Names::restore);
             QTRY_VERIFY_WITH_TIMEOUT(!d.window()->isVisible(), 60000);
         });
-        w.command(u"dxBarLargeButton41"_s)->click();
+        w.command(TFormPrincipal::Names::restoreCommand)->click();
 
         QCOMPARE(listed, (QStringList{QFileInfo(newer.file).fileName(), QFileInfo(older.file).fileName()}));
         QVERIFY2(aviso.contains(u"todas as estações devem sair do sistema"_s), qPrintable(aviso));
@@ -200,23 +200,23 @@ private slots:
         auto other = secondConnection(*m_fx->db);
         TFormPrincipal w(m_fx->logon);
 
-        m_prompts->yes().yes().window(u"TFormRestaurar"_s, [&](WindowDriver &d) {
-            auto *grid = d.find<QTableWidget>(u"Grid"_s);
+        m_prompts->yes().yes().window(TFormRestaurar::Names::window, [&](WindowDriver &d) {
+            auto *grid = d.find<QTableWidget>(TFormRestaurar::Names::backups);
             QCOMPARE(grid->item(0, 0)->text(), u"quebrado.fbk"_s);
             // The broken one: refused before this program lets go.
-            d.clickRow(u"Grid"_s, 0, 0);
-            d.press(u"BitBtn1"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(d.find<QPushButton>(u"BitBtn1"_s)->isEnabled(), 60000);
+            d.clickRow(TFormRestaurar::Names::backups, 0, 0);
+            d.press(TFormRestaurar::Names::restore);
+            QTRY_VERIFY_WITH_TIMEOUT(d.find<QPushButton>(TFormRestaurar::Names::restore)->isEnabled(), 60000);
             QVERIFY(m_fx->db->isOpen());
             // The good one: refused at the swap, with the other station
             // still there; this program takes its connection back.
-            d.clickRow(u"Grid"_s, 1, 0);
-            d.press(u"BitBtn1"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(d.find<QPushButton>(u"BitBtn1"_s)->isEnabled(), 60000);
-            QCOMPARE(d.label(u"Detalhe"_s), u"A restauração não foi feita."_s);
-            d.click(u"BitBtn2"_s);
+            d.clickRow(TFormRestaurar::Names::backups, 1, 0);
+            d.press(TFormRestaurar::Names::restore);
+            QTRY_VERIFY_WITH_TIMEOUT(d.find<QPushButton>(TFormRestaurar::Names::restore)->isEnabled(), 60000);
+            QCOMPARE(d.label(TFormRestaurar::Names::detail), u"A restauração não foi feita."_s);
+            d.click(TFormRestaurar::Names::back);
         });
-        w.command(u"dxBarLargeButton41"_s)->click();
+        w.command(TFormPrincipal::Names::restoreCommand)->click();
 
         const QStringList messages = m_prompts->messages();
         QCOMPARE(messages.size(), 4);
@@ -238,7 +238,7 @@ private slots:
         session().home = m_fx->home.path();
         session().operatorLevel = 1;
         TFormPrincipal w(m_fx->logon);
-        for (const QString &name : {u"dxBarLargeButton40"_s, u"dxBarLargeButton41"_s})
+        for (const QLatin1StringView name : {TFormPrincipal::Names::backupCommand, TFormPrincipal::Names::restoreCommand})
             w.command(name)->click();
         QCOMPARE(m_prompts->windows(), QStringList());
         QCOMPARE(m_prompts->messages().size(), 2);
@@ -257,7 +257,7 @@ private slots:
             w.startAutomaticBackup();
             QVERIFY(w.automaticBackup());
             QLabel *note = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((note = w.findChild<QLabel *>(u"BackupAutomatico"_s)) != nullptr, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT((note = w.findChild<QLabel *>(TFormPrincipal::Names::backupNote)) != nullptr, 30000);
             const QString prefix = u"vellamar-auto-"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s);
             QVERIFY2(note->text().startsWith(u"Backup automático: "_s + prefix), qPrintable(note->text()));
             QVERIFY(note->text().contains(u" bytes ("_s));
