@@ -74,7 +74,7 @@ int runSetup(const QStringList &arguments, QTextStream &out, QTextStream &err)
     }
 
     const QString home = resolveHome(parser.value(u"home"_s));
-    if (!QDir().mkpath(home)) {
+    if (!makePrivateFolder(home)) {
         err << u"Erro: não foi possível criar a pasta "_s << QDir::toNativeSeparators(home) << Qt::endl;
         return setupexit::DatabaseFailure;
     }

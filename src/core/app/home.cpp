@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -75,6 +76,25 @@ QString databaseLocation(const QString &serverAddress, const QString &localPath)
     return serverAddress + QLatin1Char(':') + localPath;
 }
 
+bool makePrivateFolder(const QString &path)
+{
+    const QString folder = QFileInfo(path).absoluteFilePath();
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!QDir().mkpath(QFileInfo(folder).absolutePath()))
+        return false;
+    if (!QDir().mkdir(folder, PrivateFolder))
+        return QFileInfo(folder).isDir(); // made meanwhile by another run
+    // mkdir's mode passes through the umask on some systems: set it again.
+    QFile::setPermissions(folder, PrivateFolder);
+    return true;
+}
+
+bool makeFilePrivate(const QString &path)
+{
+    return QFile::setPermissions(path, PrivateFile);
+}
+
 void writeSettingsFile(const QString &iniPath, const QString &line)
 {
     QSaveFile f(iniPath);
@@ -84,6 +104,7 @@ void writeSettingsFile(const QString &iniPath, const QString &line)
     };
     if (!f.open(QIODevice::WriteOnly))
         refuse();
+    f.setPermissions(PrivateFile); // the file being written, renamed over the old one
     f.write(line.toLocal8Bit());
 #ifdef Q_OS_WIN
     f.write("\r\n");

@@ -2,6 +2,7 @@
 
 #include "core/app/database.h"
 #include "core/app/firebird.h"
+#include "core/app/home.h"
 #include "core/app/text.h"
 
 #include <QFile>
@@ -88,6 +89,9 @@ bool ensureLocalDatabase(const QString &path)
         QFile::remove(partial);
         throw;
     }
+    // The engine makes the file readable by its group; the house's data is
+    // this user's alone.
+    makeFilePrivate(partial);
     if (!QFile::rename(partial, path)) {
         QFile::remove(partial);
         throw DbError(u"Não foi possível criar o arquivo do banco de dados."_s, path, {});

@@ -219,7 +219,7 @@ BackupResult makeBackup(const fbservice::Target &target, const QString &home, co
     QString dest;
     if (file.isEmpty()) {
         const QString folder = backupsFolder(home);
-        if (!QDir().mkpath(folder))
+        if (!makePrivateFolder(folder))
             throw Refusal(u"Não foi possível criar a pasta de backups %1."_s.arg(native(folder)));
         QString name = backupFileName(when, automatic);
         name.chop(4);
@@ -239,6 +239,8 @@ BackupResult makeBackup(const fbservice::Target &target, const QString &home, co
     QSaveFile out(dest);
     if (!out.open(QIODevice::WriteOnly))
         throw Refusal(u"Não foi possível gravar o backup em %1: %2"_s.arg(native(dest), out.errorString()));
+    // Every guest and password hash of the house is in it: its user's alone.
+    out.setPermissions(PrivateFile);
     fbservice::backup(
         target, out,
         [&](qint64 bytes) {
@@ -388,6 +390,8 @@ void RestoreJob::prepare(const BackupProgressFn &progress)
         throw Refusal(text + u"\nMotivo informado pelo banco de dados: "_s + engineReason(e) + u"\n"_s + kUntouched);
     }
 
+    if (m_target.server.isEmpty())
+        makeFilePrivate(m_newPath); // made by the engine in this process, readable by its group
     if (progress)
         progress({BackupProgress::Checking, total, total});
     QString failure;

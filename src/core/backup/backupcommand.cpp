@@ -84,7 +84,7 @@ int runBackupCommand(const QStringList &arguments, QTextStream &out, QTextStream
                 << u" não foi encontrado."_s << Qt::endl;
             return backupexit::BadArguments;
         }
-        QDir().mkpath(home);
+        makePrivateFolder(home);
         const RestoreResult r = restoreBackup(target, file);
         out << r.message() << Qt::endl;
         return backupexit::Ok;

@@ -40,7 +40,7 @@ QString failureText(const QString &file, const DbError &e)
 ConnectOutcome openLocal(Database &db, const QString &localPath)
 {
     try {
-        QDir().mkpath(QFileInfo(localPath).absolutePath());
+        makePrivateFolder(QFileInfo(localPath).absolutePath());
         ensureLocalDatabase(localPath);
         db.open(localPath);
         return ConnectOutcome::Opened;
@@ -128,7 +128,7 @@ int runVellamar(QApplication &app, const QStringList &arguments)
     quitOnTerminationSignals();
     Session &s = session();
     s.home = resolveHome(parser.value(u"home"_s));
-    QDir().mkpath(s.home);
+    makePrivateFolder(s.home);
     // Printouts read their templates from the working folder; started from
     // elsewhere (a menu, another folder), work beside the executable.
     const QString probe = u"CheckOutCupom_receipt_80mm.fr3"_s;

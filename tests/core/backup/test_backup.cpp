@@ -131,42 +131,6 @@ QStringList leftovers(const QString &home)
     return QDir(home).entryList({u"*.novo-*"_s, u"*.antes-*"_s, u"vellamar-teste-*"_s}, QDir::Files);
 }
 
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-// The program itself, without a screen.
-Run runProgram(const QStringList &args)
-{
-    Run r;
-    const QString bin = qEnvironmentVariable("VELLAMAR_BIN_DIR") + u"/vellamar"_s;
-    if (!QFile::exists(bin)) {
-        r.err = u"the vellamar program is not built: "_s + bin;
-        return r;
-    }
-    QProcess p;
-    p.setProcessEnvironment(test::headlessProgramEnvironment());
-    p.start(bin, args);
-    if (!p.waitForFinished(180000)) {
-        p.kill();
-        p.waitForFinished(5000);
-        r.err = u"timed out"_s;
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QString describe(const Run &r)
-{
-    return u"exit %1\nout: %2\nerr: %3"_s.arg(r.code).arg(r.out, r.err);
-}
-
 // A port where nothing listens (a privileged one no test server uses).
 int closedPort()
 {
