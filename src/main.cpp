@@ -23,9 +23,10 @@ int run(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Vellamar"));
         QLocale::setDefault(vellamar::ptBR());
+        QTextStream in(stdin);
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return vellamar::runSetup(QCoreApplication::arguments(), out, err);
+        return vellamar::runSetup(QCoreApplication::arguments(), in, out, err);
     }
     if (vellamar::isBackupRequest(arguments)) {
         QCoreApplication app(argc, argv);

@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6sql6-ibase qt6-translations-l10n
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
-  fonts-dejavu-core libxcb1-dev
+  fonts-dejavu-core libxcb1-dev libssl-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
   PACKAGES+=(firebird3.0-server cups printer-driver-cups-pdf poppler-utils xvfb xauth imagemagick libbenchmark-dev

@@ -59,7 +59,7 @@ fi
 if [[ -x "$SCRATCH/root/usr/bin/vellamar" ]]; then
   # The packaged program sets up a new home on the embedded engine.
   if ! QT_QPA_PLATFORM=offscreen "$SCRATCH/root/usr/bin/vellamar" --home "$SCRATCH/home" --setup \
-       --house "POUSADA TESTE" --address "RUA A, 1" --city "CIDADE" --state SP --user ADMIN --password 123 \
+       --house "POUSADA TESTE" --address "RUA A, 1" --city "CIDADE" --state SP --user ADMIN <<<"123" \
        >"$SCRATCH/setup.log" 2>&1 || [[ ! -s "$SCRATCH/home/DBVellamar.FDB" ]]; then
     cat "$SCRATCH/setup.log"
     problems+=("the packaged vellamar --setup failed")

@@ -43,7 +43,7 @@ QStringList setupArgs(const QString &home)
 {
     return {u"--home"_s,    home,           u"--setup"_s,  u"--house"_s, u"Hotel Teste"_s, u"--address"_s,
             u"Rua A, 1"_s,  u"--city"_s,    u"Santos"_s,   u"--state"_s, u"SP"_s,           u"--user"_s,
-            u"ADMIN"_s,     u"--password"_s, u"abc"_s};
+            u"ADMIN"_s};
 }
 
 } // namespace
@@ -80,7 +80,7 @@ private slots:
     {
         TempHome parent;
         const QString home = QDir(parent.path()).filePath(u"casa/nova"_s);
-        const Run setup = runProgram(setupArgs(home));
+        const Run setup = runProgram(setupArgs(home), "abc\n");
         QVERIFY2(setup.code == 0, qPrintable(describe(setup)));
         // Input for a backup that asks who is making it; ignored otherwise.
         const Run backup = runProgram({u"--home"_s, home, u"--backup"_s}, "ADMIN\nabc\n");

@@ -1,6 +1,8 @@
 #include "core/access/firstrun.h"
 
 #include "core/access/login.h"
+#include "core/access/passwordhash.h"
+#include "core/access/passwords.h"
 #include "core/app/clock.h"
 #include "core/app/database.h"
 #include "core/app/text.h"
@@ -55,6 +57,13 @@ QStringList writeFirstRun(Database &db, const FirstRunData &data)
 {
     validateFirstRun(data);
 
+    // The login shows what is typed in capitals: a name or password kept
+    // with small accented letters could never be typed again. The hash is
+    // slow on purpose, so it is made before the transaction.
+    const QString user = trimCtl(data.user).toUpper();
+    const QString password = trimCtl(data.password).toUpper();
+    const QString hash = hashPassword(loginKey(password));
+
     QStringList done;
     Transaction tx(db);
     const QString house = trimCtl(data.house).toUpper();
@@ -66,8 +75,8 @@ QStringList writeFirstRun(Database &db, const FirstRunData &data)
         u"update EMPRESA set EMPRESA = :EMPRESA, ENDERECO = :ENDERECO, CIDADE = :CIDADE, ESTADO = :ESTADO"_s, company);
     if (changed == 0)
         db.exec(u"insert into EMPRESA (EMPRESA, ENDERECO, CIDADE, ESTADO, CAIXA, VALOR, TIPOTAXA, TOLERANCA, "
-                "OPCAO, TIPO, IMPRESSORA) values (:EMPRESA, :ENDERECO, :CIDADE, :ESTADO, 0, 0, 0, 0, 0, 0, "
-                "'Visualizar')"_s,
+                "OPCAO, TIPO, IMPRESSORA, SENHACOMPAT) values (:EMPRESA, :ENDERECO, :CIDADE, :ESTADO, 0, 0, 0, 0, "
+                "0, 0, 'Visualizar', 'N')"_s,
                 company);
     // The house row is written first: it locks the row, so of two
     // workstations running the first run at once only one gets past here.
@@ -75,13 +84,10 @@ QStringList writeFirstRun(Database &db, const FirstRunData &data)
         throw UsersExist();
     done << u"Empresa gravada: %1 - %2 - %3/%4"_s.arg(house, address, city, state);
 
-    // The login shows what is typed in capitals: a name or password kept
-    // with small accented letters could never be typed again.
-    const QString user = trimCtl(data.user).toUpper();
-    const QString password = trimCtl(data.password).toUpper();
-    db.exec(u"insert into QUILLON (ID, NOME, SENHA, MASTER, SISTEMA) "
-            "values (GEN_ID(SENHA, 1), :NOME, :SENHA, 'N', 0)"_s,
-            {{"NOME", user}, {"SENHA", password}});
+    db.exec(u"insert into QUILLON (ID, NOME, SENHA, SENHAHASH, MASTER, SISTEMA) "
+            "values (GEN_ID(SENHA, 1), :NOME, :SENHA, :SENHAHASH, 'N', 0)"_s,
+            {{"NOME", user}, {"SENHA", plainColumnFor(loginKey(password), keepsPlainPasswords(db))},
+             {"SENHAHASH", hash}});
     done << u"Usuário criado: %1 (acesso total ao sistema)"_s.arg(user);
 
     if (data.demo)

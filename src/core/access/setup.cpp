@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,7 +24,33 @@ bool isSetupRequest(const QStringList &arguments)
     return false;
 }
 
-int runSetup(const QStringList &arguments, QTextStream &out, QTextStream &err)
+bool readSecretLine(const QString &path, QTextStream &in, QString *line)
+{
+    QString text;
+    if (path.isEmpty()) {
+        text = in.readLine();
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QTextStream stream(&file);
+        stream.setEncoding(QStringConverter::Utf8);
+        text = stream.readLine();
+    }
+    while (text.endsWith(u'\r') || text.endsWith(u'\n'))
+        text.chop(1);
+    *line = text;
+    return !text.isEmpty();
+}
+
+namespace {
+const QString kUsage = u"Uso: vellamar --home PASTA --setup --house NOME --address ENDERECO --city CIDADE --state UF "
+                       "--user NOME [--password-file ARQUIVO] [--demo]\n"
+                       "A senha do usuário é a primeira linha do arquivo dado em --password-file ou, sem ele, "
+                       "a primeira linha da entrada padrão."_s;
+} // namespace
+
+int runSetup(const QStringList &arguments, QTextStream &in, QTextStream &out, QTextStream &err)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Vellamar - primeira configuração sem janela"_s);
@@ -34,7 +61,8 @@ int runSetup(const QStringList &arguments, QTextStream &out, QTextStream &err)
         {u"city"_s, u"Cidade."_s, u"CIDADE"_s},
         {u"state"_s, u"Estado (UF)."_s, u"UF"_s},
         {u"user"_s, u"Nome do primeiro usuário."_s, u"NOME"_s},
-        {u"password"_s, u"Senha do primeiro usuário."_s, u"SENHA"_s},
+        {u"password-file"_s, u"Arquivo cuja primeira linha é a senha do primeiro usuário."_s, u"ARQUIVO"_s},
+        {u"password"_s, u"Recusada: use --password-file ou a entrada padrão."_s, u"SENHA"_s},
     };
     parser.addOptions(valued);
     parser.addOption({u"setup"_s, u"Primeira configuração sem janela."_s});
@@ -43,17 +71,23 @@ int runSetup(const QStringList &arguments, QTextStream &out, QTextStream &err)
         err << u"Erro: "_s << parser.errorText() << Qt::endl;
         return setupexit::BadArguments;
     }
-    const QStringList required = {u"house"_s, u"address"_s, u"city"_s, u"state"_s, u"user"_s, u"password"_s};
+    if (parser.isSet(u"password"_s)) {
+        // Whatever is on the command line can be read by every user of this
+        // computer (the process list) while the program runs.
+        err << u"Erro: --password não é aceita: a senha ficaria visível para qualquer usuário deste computador "
+               "na lista de processos. Grave a senha na primeira linha de um arquivo e use --password-file "
+               "ARQUIVO, ou passe-a pela entrada padrão."_s
+            << Qt::endl;
+        return setupexit::BadArguments;
+    }
+    const QStringList required = {u"house"_s, u"address"_s, u"city"_s, u"state"_s, u"user"_s};
     QStringList missing;
     for (const QString &name : required) {
         if (!parser.isSet(name))
             missing << u"--"_s + name;
     }
     if (!missing.isEmpty()) {
-        err << u"Erro: faltam as opções "_s << missing.join(u", "_s) << u".\n"_s
-            << u"Uso: vellamar --home PASTA --setup --house NOME --address ENDERECO --city CIDADE --state UF "
-               "--user NOME --password SENHA [--demo]"_s
-            << Qt::endl;
+        err << u"Erro: faltam as opções "_s << missing.join(u", "_s) << u".\n"_s << kUsage << Qt::endl;
         return setupexit::BadArguments;
     }
 
@@ -63,7 +97,15 @@ int runSetup(const QStringList &arguments, QTextStream &out, QTextStream &err)
     data.city = parser.value(u"city"_s);
     data.state = parser.value(u"state"_s);
     data.user = parser.value(u"user"_s);
-    data.password = parser.value(u"password"_s);
+    const QString passwordFile = parser.value(u"password-file"_s);
+    if (!readSecretLine(passwordFile, in, &data.password)) {
+        if (passwordFile.isEmpty())
+            err << u"Erro: a senha do usuário não foi dada na entrada padrão.\n"_s << kUsage << Qt::endl;
+        else
+            err << u"Erro: não foi possível ler a senha no arquivo "_s << QDir::toNativeSeparators(passwordFile)
+                << u" (o arquivo não existe, não pode ser lido ou está vazio)."_s << Qt::endl;
+        return setupexit::BadArguments;
+    }
     data.password2 = data.password;
     data.demo = parser.isSet(u"demo"_s);
     try {

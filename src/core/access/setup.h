@@ -1,6 +1,9 @@
 // The first run without a screen, for scripts and installers:
 //   vellamar --home DIR --setup --house NAME --address TEXT --city TEXT
-//            --state UF --user NAME --password PASSWORD [--demo]
+//            --state UF --user NAME [--password-file FILE] [--demo]
+// The password is the first line of FILE, or else of standard input: on the
+// command line it would be readable by every local user in the process
+// list, so --password is refused.
 #pragma once
 
 #include <QStringList>
@@ -14,10 +17,15 @@ bool isSetupRequest(const QStringList &arguments);
 
 // Creates the database when missing, writes the house row and the first
 // user (and the demonstration data with --demo), printing what it did on
-// out. Returns 0 on success; non-zero, with the reason on err, when the
-// arguments are incomplete, the database already has a user (nothing is
-// changed) or the database cannot be opened.
-int runSetup(const QStringList &arguments, QTextStream &out, QTextStream &err);
+// out; the password is read from the file named or from in. Returns 0 on
+// success; non-zero, with the reason on err, when the arguments are
+// incomplete, the database already has a user (nothing is changed) or the
+// database cannot be opened.
+int runSetup(const QStringList &arguments, QTextStream &in, QTextStream &out, QTextStream &err);
+
+// The first line of a file (or of in, when path is empty) without its line
+// end; false when the file cannot be read or nothing is there.
+bool readSecretLine(const QString &path, QTextStream &in, QString *line);
 
 namespace setupexit {
 constexpr int Ok = 0;

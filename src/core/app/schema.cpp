@@ -201,6 +201,10 @@ const char *const columnSteps[][2] = {
     {"EMPRESA", "PERNOITEINICIO"},
     {"EMPRESA", "PERNOITEFIM"},
     {"CATEGORIA", "PERNOITE"},
+    {"EMPRESA", "SENHACOMPAT"},
+    {"QUILLON", "SENHAHASH"},
+    {"QUILLON", "FALHAS"},
+    {"QUILLON", "ULTIMAFALHA"},
 };
 
 QString engineOrUser(const DbError &e)

@@ -9,6 +9,8 @@
 #include "gui/registries/registrywidgets.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -71,7 +73,7 @@ TFormManSen::TFormManSen(Database &db, const QString &operatorName, QWidget *par
     labelSenha->setObjectName(Names::passwordCaption);
     m_senha = new QLineEdit(body());
     m_senha->setObjectName(Names::password);
-    m_senha->setMaxLength(10);
+    m_senha->setMaxLength(UserAccounts::PasswordLength);
     m_senha->setEchoMode(QLineEdit::Password);
     keepLetterCase(m_senha, LetterCase::Upper);
     labelSenha->setBuddy(m_senha);
@@ -95,6 +97,11 @@ TFormManSen::TFormManSen(Database &db, const QString &operatorName, QWidget *par
     levels->addWidget(m_caixa);
     v->addWidget(m_nivel);
 
+    m_compativel = new QCheckBox(
+        u"Compatível com terminais antigos (grava a senha também sem criptografia)"_s, body());
+    m_compativel->setObjectName(Names::olderWorkstations);
+    v->addWidget(m_compativel);
+
     auto *bottom = new QHBoxLayout;
     m_grid = makeRecordGrid(m_model.get(), body());
     bottom->addWidget(m_grid, 1);
@@ -108,12 +115,14 @@ TFormManSen::TFormManSen(Database &db, const QString &operatorName, QWidget *par
     connect(m_confirmar, &QPushButton::clicked, this, &TFormManSen::saveRecord);
     connect(m_excluir, &QPushButton::clicked, this, &TFormManSen::deleteRecord);
     connect(m_retornar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_compativel, &QCheckBox::toggled, this, &TFormManSen::switchPlainPasswords);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { onGridRow(current.row()); });
 
     EnterAsTab::install(this);
-    resize(520, 440);
+    resize(520, 470);
     reloadAt({});
+    showPlainPasswordChoice();
 }
 
 TFormManSen::~TFormManSen() = default;
@@ -150,7 +159,9 @@ void TFormManSen::showCurrent()
     m_new = false;
     const registries::Record r = m_cursor->current();
     m_nome->setText(variantText(r.value(u"NOME"_s)));
-    m_senha->setText(variantText(r.value(u"SENHA"_s)));
+    // The password is never shown: left empty, it stays as it is.
+    m_senha->clear();
+    m_senha->setPlaceholderText(u"(sem alteração)"_s);
     // Any level but 1 (a null too) is full access.
     showLevel(variantInt(r.value(u"SISTEMA"_s)) == kCashOnly ? kCashOnly : kFullAccess);
     m_shownName = m_nome->text();
@@ -195,6 +206,7 @@ void TFormManSen::startNewRecord()
     m_new = true;
     m_nome->clear();
     m_senha->clear();
+    m_senha->setPlaceholderText(QString());
     showLevel(kFullAccess);
     m_shownName.clear();
     m_shownPassword.clear();
@@ -259,6 +271,42 @@ void TFormManSen::deleteRecord()
     }
     m_syncing = false;
     showCurrent();
+}
+
+void TFormManSen::showPlainPasswordChoice()
+{
+    bool keep = false;
+    try {
+        keep = m_accounts.keepsPlainPasswords();
+    } catch (const DbError &e) {
+        informarFalha(u"Não foi possível ler a configuração das senhas."_s, e, this);
+    }
+    const QSignalBlocker quiet(m_compativel);
+    m_compativel->setChecked(keep);
+}
+
+void TFormManSen::switchPlainPasswords(bool keep)
+{
+    if (!keep && !perguntarAntesDeExcluir(
+                     u"Deixar de gravar as senhas sem criptografia?\n\nTerminais com versões antigas do programa "
+                     "não conseguirão mais entrar no sistema. Faça isso somente depois de atualizar todos os "
+                     "terminais."_s,
+                     this)) {
+        showPlainPasswordChoice();
+        return;
+    }
+    try {
+        m_accounts.setKeepPlainPasswords(keep);
+        if (keep)
+            informar(u"As senhas voltam a ser gravadas para os terminais antigos à medida que cada usuário "
+                     "entrar no sistema ou tiver a senha alterada."_s,
+                     this);
+    } catch (const Refusal &r) {
+        informar(r.message(), this);
+    } catch (const DbError &e) {
+        informarFalha(u"A configuração das senhas não foi gravada."_s, e, this);
+    }
+    showPlainPasswordChoice();
 }
 
 void TFormManSen::showEvent(QShowEvent *event)

@@ -3,6 +3,11 @@
 // a new user), the masked password, the level group "Tipo de Acesso"; the
 // grid of users (NOME, and SISTEMA titled "CRIPTY") and "&Confirmar".
 //
+// A stored password is never read back: the password field starts empty,
+// and left so it keeps the user's password ("(sem alteração)"). The box
+// "Compatível com terminais antigos" says whether passwords are also kept
+// plain for workstations running an older version; turning it off asks.
+//
 // A user is written only by "&Confirmar", whole (name and password), so
 // "&Novo" then "&Retornar" leaves nothing behind. Refusals (a name taken,
 // a blank field, the user logged in, the last user with full access) are
@@ -17,6 +22,7 @@
 #include <QLatin1StringView>
 #include <memory>
 
+class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -45,6 +51,7 @@ public:
         static constexpr QLatin1StringView fullAccess{"RadioGroup1Total"};
         static constexpr QLatin1StringView cashOnly{"RadioGroup1Caixa"};
         static constexpr QLatin1StringView confirm{"BitBtn5"}; // "&Confirmar"
+        static constexpr QLatin1StringView olderWorkstations{"CheckCompativel"};
     };
 
     // operatorName: the user logged in at this workstation (not deletable).
@@ -54,6 +61,8 @@ public:
     void startNewRecord(); // "&Novo"
     bool saveRecord();     // "&Confirmar": true when written (or nothing to write)
     void deleteRecord();   // "&Excluir"
+    // "Compatível com terminais antigos" ticked or cleared.
+    void switchPlainPasswords(bool keep);
 
     // A new user is being typed (not written yet).
     bool isNew() const { return m_new; }
@@ -71,6 +80,7 @@ private:
     void showLevel(int level);
     void syncGrid();
     void onGridRow(int row);
+    void showPlainPasswordChoice();
 
     UserAccounts m_accounts;
     registries::RecordStore m_store;
@@ -92,6 +102,7 @@ private:
     QRadioButton *m_total = nullptr;
     QRadioButton *m_caixa = nullptr;
     QTableView *m_grid = nullptr;      // DBGrid1
+    QCheckBox *m_compativel = nullptr; // CheckCompativel
 };
 
 } // namespace vellamar::gui

@@ -132,7 +132,14 @@ void TFormProtecao::logIn()
         accept();
         return;
     }
-    informar(u"Usuário ou Senha -> Está Incorreta"_s, this);
+    // While a user waits the password is not even checked: the message says
+    // only that.
+    if (m_gate.waitSeconds() > 0)
+        informar(u"Muitas tentativas sem sucesso para este usuário. Tente de novo daqui a %1 segundos."_s.arg(
+                     m_gate.waitSeconds()),
+                 this);
+    else
+        informar(u"Usuário ou Senha -> Está Incorreta"_s, this);
     m_edit2->setFocus();
     if (outcome == LoginGate::Exhausted) {
         QApplication::beep();

@@ -1,5 +1,7 @@
 // TFormProtecao: the login. The user name and the password, both shown in
-// capitals; the fourth failed confirmation ends the program.
+// capitals; the fourth failed confirmation ends the program. After a user's
+// fourth failure in a row (in this run or an earlier one) the window says
+// how long that user must wait.
 #pragma once
 
 #include "core/access/login.h"

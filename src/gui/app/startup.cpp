@@ -115,7 +115,8 @@ int runVellamar(QApplication &app, const QStringList &arguments)
     // Handled before any window exists (see main.cpp); listed for --help.
     parser.addOption({u"setup"_s,
                       u"Primeira configuração sem janela: --setup --house NOME --address ENDERECO --city CIDADE "
-                      "--state UF --user NOME --password SENHA [--demo]"_s});
+                      "--state UF --user NOME [--password-file ARQUIVO] [--demo]; a senha vem da primeira linha do "
+                      "ARQUIVO ou da entrada padrão"_s});
     parser.addOption({u"backup"_s, u"Backup sem janela: --backup [ARQUIVO] (em backups/ da pasta quando sem ARQUIVO)."_s});
     parser.addOption({u"restore"_s, u"Restauração sem janela do backup ARQUIVO."_s, u"ARQUIVO"_s});
     parser.process(arguments);

@@ -1,5 +1,6 @@
 // First run: validation, what it writes, the refusal when a user exists,
-// demonstration data only when asked, and the headless --setup mode.
+// demonstration data only when asked, and the headless --setup mode with the
+// password from standard input or a file, never from the command line.
 #include "core/access/firstrun.h"
 #include "core/access/login.h"
 #include "core/access/setup.h"
@@ -42,10 +43,21 @@ QStringList setupArgs(const QString &home, const QString &user, bool demo)
 {
     QStringList a = {u"vellamar"_s, u"--home"_s, home, u"--setup"_s, u"--house"_s, u"Hotel Teste"_s,
                      u"--address"_s, u"Av. Central, 100"_s, u"--city"_s, u"Santos"_s, u"--state"_s, u"SP"_s,
-                     u"--user"_s, user, u"--password"_s, u"abc"_s};
+                     u"--user"_s, user};
     if (demo)
         a << u"--demo"_s;
     return a;
+}
+
+// runSetup with input as its standard input.
+int setup(const QStringList &args, const QString &input, QString *outText, QString *errText)
+{
+    QString inText = input;
+    QTextStream in(&inText, QIODevice::ReadOnly), out(outText), err(errText);
+    const int code = runSetup(args, in, out, err);
+    out.flush();
+    err.flush();
+    return code;
 }
 
 } // namespace
@@ -110,6 +122,10 @@ private slots:
         QCOMPARE(u.rowCount(), 1);
         QCOMPARE(u.integer(0, u"SISTEMA"_s), 0);
         QVERIFY(!u.isNull(0, u"SISTEMA"_s));
+        // A new house keeps the password only as a hash.
+        QCOMPARE(e.text(0, u"SENHACOMPAT"_s), u"N"_s);
+        QVERIFY(!u.text(0, u"SENHA"_s).contains(u"SEÇ1"_s));
+        QVERIFY(u.text(0, u"SENHAHASH"_s).startsWith(u"pbkdf2-sha256$"_s));
         // What the login will receive typed (upper-cased) opens it.
         Database &logon = *db;
         LoginGate gate;
@@ -161,10 +177,7 @@ private slots:
         TempHome home;
         const QString dir = home.path() + u"/nova"_s;
         QString outText, errText;
-        {
-            QTextStream out(&outText), err(&errText);
-            QCOMPARE(runSetup(setupArgs(dir, u"ana"_s, true), out, err), setupexit::Ok);
-        }
+        QCOMPARE(setup(setupArgs(dir, u"ana"_s, true), u"abc\n"_s, &outText, &errText), setupexit::Ok);
         QVERIFY2(outText.contains(u"Banco de dados criado"_s), qPrintable(outText));
         QVERIFY(outText.contains(u"ANA"_s));
         QVERIFY(outText.contains(u"12 quartos"_s));
@@ -179,10 +192,7 @@ private slots:
         // A second run changes nothing and says why.
         outText.clear();
         errText.clear();
-        {
-            QTextStream out(&outText), err(&errText);
-            QCOMPARE(runSetup(setupArgs(dir, u"bia"_s, false), out, err), setupexit::UsersExist);
-        }
+        QCOMPARE(setup(setupArgs(dir, u"bia"_s, false), u"abc\n"_s, &outText, &errText), setupexit::UsersExist);
         QVERIFY2(errText.contains(u"já tem usuário"_s), qPrintable(errText));
         Database db;
         db.open(localDatabasePath(dir));
@@ -194,19 +204,79 @@ private slots:
     {
         TempHome home;
         QString outText, errText;
-        QTextStream out(&outText), err(&errText);
         QStringList args = setupArgs(home.path(), u"ana"_s, false);
         args.removeAt(args.indexOf(u"--city"_s) + 1);
         args.removeAll(u"--city"_s);
-        QCOMPARE(runSetup(args, out, err), setupexit::BadArguments);
-        err.flush();
+        QCOMPARE(setup(args, u"abc\n"_s, &outText, &errText), setupexit::BadArguments);
         QVERIFY2(errText.contains(u"--city"_s), qPrintable(errText));
         QVERIFY(!QFile::exists(localDatabasePath(home.path())));
 
         args = setupArgs(home.path(), u"ana"_s, false);
         args[args.indexOf(u"--state"_s) + 1] = u"São Paulo"_s;
-        QCOMPARE(runSetup(args, out, err), setupexit::BadArguments);
+        QCOMPARE(setup(args, u"abc\n"_s, &outText, &errText), setupexit::BadArguments);
         QVERIFY(!QFile::exists(localDatabasePath(home.path())));
+    }
+
+    // Where the password comes from: the first line of a file or of standard
+    // input, its line end dropped; never the command line.
+    void passwordSources_data()
+    {
+        QTest::addColumn<QStringList>("extra");    // arguments added; FILE: the password file
+        QTest::addColumn<QByteArray>("file");      // the password file's bytes (none: no file)
+        QTest::addColumn<QString>("input");        // standard input
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("opens");        // the password that opens ANA afterwards
+        QTest::addColumn<QString>("message");      // part of the error text
+        QTest::newRow("standard input") << QStringList() << QByteArray() << u"segredo\nresto\n"_s
+                                        << setupexit::Ok << u"SEGREDO"_s << QString();
+        QTest::newRow("standard input, Windows line end") << QStringList() << QByteArray() << u"seg2\r\n"_s
+                                                          << setupexit::Ok << u"SEG2"_s << QString();
+        QTest::newRow("file, not standard input")
+            << QStringList{u"--password-file"_s, u"FILE"_s} << QByteArray("doarquivo\r\noutra\n") << u"outra\n"_s
+            << setupexit::Ok << u"DOARQUIVO"_s << QString();
+        QTest::newRow("no standard input") << QStringList() << QByteArray() << QString()
+                                           << setupexit::BadArguments << QString() << u"entrada padrão"_s;
+        QTest::newRow("file missing") << QStringList{u"--password-file"_s, u"FILE"_s} << QByteArray() << u"abc\n"_s
+                                      << setupexit::BadArguments << QString() << u"não foi possível ler a senha"_s;
+        QTest::newRow("file empty") << QStringList{u"--password-file"_s, u"FILE"_s} << QByteArray("\n")
+                                    << u"abc\n"_s << setupexit::BadArguments << QString() << u"está vazio"_s;
+        QTest::newRow("password on the command line")
+            << QStringList{u"--password"_s, u"abc"_s} << QByteArray() << u"abc\n"_s << setupexit::BadArguments
+            << QString() << u"--password-file"_s;
+        QTest::newRow("password too long") << QStringList() << QByteArray() << u"12345678901\n"_s
+                                           << setupexit::BadArguments << QString() << u"10 caracteres"_s;
+    }
+    void passwordSources()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, input);
+        QFETCH(int, code);
+        QFETCH(QString, opens);
+        QFETCH(QString, message);
+        TempHome home;
+        const QString dir = home.path() + u"/casa"_s;
+        const QString passwordFile = home.path() + u"/senha.txt"_s;
+        if (!file.isEmpty()) {
+            QFile f(passwordFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        QStringList args = setupArgs(dir, u"ana"_s, false);
+        for (const QString &a : extra)
+            args << (a == u"FILE"_s ? passwordFile : a);
+        QString outText, errText;
+        QCOMPARE(setup(args, input, &outText, &errText), code);
+        if (code != setupexit::Ok) {
+            QVERIFY2(errText.contains(message), qPrintable(errText));
+            QVERIFY(!QFile::exists(localDatabasePath(dir)));
+            return;
+        }
+        Database db;
+        db.open(localDatabasePath(dir));
+        LoginGate gate;
+        QCOMPARE(gate.confirm(db, u"ana"_s, opens + u"X"_s, nullptr), LoginGate::Failed);
+        QCOMPARE(gate.confirm(db, u"ana"_s, opens, nullptr), LoginGate::Success);
     }
 
     void programRunsSetupWithoutScreen()
@@ -215,19 +285,15 @@ private slots:
         if (!QFile::exists(bin))
             QSKIP("the vellamar program is not built beside the tests");
         TempHome home;
-        QProcess p;
-        p.setProcessEnvironment(test::headlessProgramEnvironment());
         QStringList args = setupArgs(home.path(), u"ana"_s, true);
         args.removeFirst();
-        p.start(bin, args);
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 0);
-        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(u"Usuário criado: ANA"_s));
+        Run first = runProgram(args, "abc\n");
+        QVERIFY2(first.code == 0, qPrintable(describe(first)));
+        QVERIFY(first.out.contains(u"Usuário criado: ANA"_s));
 
-        p.start(bin, args);
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), setupexit::UsersExist);
-        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(u"nada foi alterado"_s));
+        Run second = runProgram(args, "abc\n");
+        QVERIFY2(second.code == setupexit::UsersExist, qPrintable(describe(second)));
+        QVERIFY(second.err.contains(u"nada foi alterado"_s));
     }
 };
 

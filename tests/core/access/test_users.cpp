@@ -2,8 +2,11 @@
 // a user is written whole or not at all, names are unique whatever their
 // case (also when two workstations add the same name at once), numbers
 // come from the insert's own transaction, the user logged in and the last
-// user with full access stay, passwords are kept as the login reads them.
+// user with full access stay, passwords are kept as the login reads them:
+// hashed, and plain in SENHA only while the house keeps older workstations
+// working.
 #include "core/access/login.h"
+#include "core/access/passwords.h"
 #include "core/access/users.h"
 #include "core/app/refusal.h"
 #include "support/modedatabases.h"
@@ -30,6 +33,7 @@ class TestUsers : public QObject
         Database &db = *m_dbs.get(server);
         db.exec(u"DELETE FROM QUILLON"_s);
         db.exec(u"SET GENERATOR SENHA TO 0"_s);
+        db.exec(u"UPDATE EMPRESA SET SENHACOMPAT = 'N'"_s);
         return &db;
     }
     static void insertRaw(Database &db, int id, const QVariant &nome, const QVariant &senha, const QVariant &sistema)
@@ -43,10 +47,21 @@ class TestUsers : public QObject
         QStringList out;
         const ResultSet rs = db.select(u"SELECT ID, NOME, SENHA, MASTER, SISTEMA FROM QUILLON ORDER BY ID"_s);
         for (int r = 0; r < rs.rowCount(); ++r)
-            out << u"%1|%2|%3|%4|%5"_s.arg(rs.text(r, u"ID"_s), rs.text(r, u"NOME"_s), rs.text(r, u"SENHA"_s),
+            // A closed SENHA (random each time) shows as "-".
+            out << u"%1|%2|%3|%4|%5"_s.arg(rs.text(r, u"ID"_s), rs.text(r, u"NOME"_s),
+                                            isClosedPlainValue(rs.text(r, u"SENHA"_s)) ? u"-"_s
+                                                                                       : rs.text(r, u"SENHA"_s),
                                             rs.text(r, u"MASTER"_s),
                                             rs.isNull(r, u"SISTEMA"_s) ? u"null"_s : rs.text(r, u"SISTEMA"_s));
         return out;
+    }
+    // Whether the password opens the user of that name, by the login's rule
+    // on the row as stored.
+    static bool opens(Database &db, const QString &name, const QString &password)
+    {
+        return matchLogin(db.select(u"SELECT NOME, SENHA, SENHAHASH, SISTEMA FROM QUILLON"_s), name, password,
+                          keepsPlainPasswords(db))
+            .ok;
     }
 private slots:
     void initTestCase()
@@ -70,17 +85,24 @@ private slots:
         QCOMPARE(users.add(u"ana"_s, u"x1"_s, kFullAccess), 1);
         // A quote in a password is kept; letters raised, outer blanks gone.
         QCOMPARE(users.add(u" bia "_s, u"d'a"_s, kCashOnly), 2);
-        QCOMPARE(rows(db), (QStringList{u"1|ANA|X1|N|0"_s, u"2|BIA|D'A|N|1"_s}));
-        // The login opens with what was stored.
-        const LoginMatch bia = matchLogin(users.all(), u"BIA"_s, u"D'A"_s);
-        QVERIFY(bia.ok);
-        QCOMPARE(bia.level, kCashOnly);
+        QCOMPARE(rows(db), (QStringList{u"1|ANA|-|N|0"_s, u"2|BIA|-|N|1"_s}));
+        // The list holds no password; the login opens with what was typed.
+        QVERIFY(!users.all().hasColumn(u"SENHA"_s));
+        QVERIFY(!users.all().hasColumn(u"SENHAHASH"_s));
+        QVERIFY(opens(db, u"BIA"_s, u"D'A"_s));
+        QVERIFY(opens(db, u"ana"_s, u"x1"_s));
 
         users.change(2, u"nova"_s, kFullAccess);
-        QCOMPARE(rows(db), (QStringList{u"1|ANA|X1|N|0"_s, u"2|BIA|NOVA|N|0"_s}));
+        QCOMPARE(rows(db), (QStringList{u"1|ANA|-|N|0"_s, u"2|BIA|-|N|0"_s}));
+        QVERIFY(opens(db, u"BIA"_s, u"NOVA"_s));
+        QVERIFY(!opens(db, u"BIA"_s, u"D'A"_s));
+        // A blank password changes the level alone.
+        users.change(2, u"  "_s, kCashOnly);
+        QCOMPARE(rows(db), (QStringList{u"1|ANA|-|N|0"_s, u"2|BIA|-|N|1"_s}));
+        QVERIFY(opens(db, u"BIA"_s, u"NOVA"_s));
         QVERIFY(users.remove(2));
         QVERIFY(!users.remove(2)); // already gone
-        QCOMPARE(rows(db), QStringList{u"1|ANA|X1|N|0"_s});
+        QCOMPARE(rows(db), QStringList{u"1|ANA|-|N|0"_s});
         QVERIFY(refusalOf([&] { users.change(2, u"z"_s, 0); }).contains(u"excluído em outro terminal"_s));
     }
 
@@ -133,10 +155,12 @@ private slots:
         // No number was drawn for it either.
         QCOMPARE(db.scalar(u"SELECT GEN_ID(SENHA, 0) FROM RDB$DATABASE"_s).toInt(), 2);
         // Nothing lets a login with both fields empty through.
-        QVERIFY(!matchLogin(users.all(), QString(), QString()).ok);
-        // A blank password is refused on a change too.
-        if (password.trimmed().isEmpty())
-            QVERIFY(refusalOf([&] { users.change(2, password, kCashOnly); }).contains(u"Preencha \"Senha\""_s));
+        QVERIFY(!opens(db, QString(), QString()));
+        // A blank password on a change keeps the password.
+        if (password.trimmed().isEmpty()) {
+            users.change(2, password, kCashOnly);
+            QVERIFY(opens(db, u"JOSE"_s, u"B"_s));
+        }
         QCOMPARE(rows(db), before);
     }
 
@@ -187,6 +211,31 @@ private slots:
         QVERIFY(users.remove(9));
     }
 
+    // A new password starts the user's failed logins from zero; a level
+    // change alone does not. While the house keeps plain passwords a user
+    // is written in SENHA too.
+    void newPasswordClearsFailures_data() { ModeDatabases::addRows(); }
+    void newPasswordClearsFailures()
+    {
+        OPEN_DATABASE();
+        UserAccounts users(db, u"ADM"_s);
+        users.add(u"ADM"_s, u"A"_s, kFullAccess);
+        const int ana = users.add(u"ANA"_s, u"velha"_s, kCashOnly);
+        db.exec(u"UPDATE QUILLON SET FALHAS = 9, ULTIMAFALHA = CURRENT_TIMESTAMP WHERE ID = :id"_s, {{"id", ana}});
+        users.change(ana, QString(), kCashOnly);
+        QCOMPARE(db.scalar(u"SELECT FALHAS FROM QUILLON WHERE ID = :id"_s, {{"id", ana}}).toInt(), 9);
+        users.change(ana, u"nova"_s, kCashOnly);
+        QCOMPARE(db.scalar(u"SELECT FALHAS FROM QUILLON WHERE ID = :id"_s, {{"id", ana}}).toInt(), 0);
+        QVERIFY(db.scalar(u"SELECT ULTIMAFALHA FROM QUILLON WHERE ID = :id"_s, {{"id", ana}}).isNull());
+
+        db.exec(u"UPDATE EMPRESA SET SENHACOMPAT = NULL"_s);
+        QVERIFY(users.keepsPlainPasswords());
+        users.add(u"BIA"_s, u"b1"_s, kCashOnly);
+        users.change(ana, u"outra"_s, kCashOnly);
+        QCOMPARE(rows(db), (QStringList{u"1|ADM|-|N|0"_s, u"2|ANA|OUTRA|N|1"_s, u"3|BIA|B1|N|1"_s}));
+        QVERIFY(opens(db, u"ANA"_s, u"OUTRA"_s));
+    }
+
     void twoWorkstationsAddTheSameName_data() { ModeDatabases::addRows(); }
     void twoWorkstationsAddTheSameName()
     {
@@ -220,7 +269,7 @@ private slots:
         QCOMPARE(errorB, QString());
         QCOMPARE(idB, 0);
         QCOMPARE(refusedB, u"Já existe um usuário com o nome NOVO. Nada foi gravado."_s);
-        QCOMPARE(rows(db), (QStringList{u"1|ADM|A|N|0"_s, u"2|NOVO|1|N|0"_s}));
+        QCOMPARE(rows(db), (QStringList{u"1|ADM|A|N|0"_s, u"2|NOVO|-|N|0"_s}));
 
         // Two different names at once: each gets the number of its own row.
         int idC = 0;

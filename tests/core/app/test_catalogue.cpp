@@ -71,7 +71,8 @@ QStringList catalogue(Database &db)
 }
 
 // What a database made before this version holds: no ADCIONAL, TOLERANCA,
-// PERMANENCIA, cash-close or room guest/cleaning columns, no RESERVATION (table, generator,
+// PERMANENCIA, cash-close or room guest/cleaning columns, no password hash
+// nor login failure columns, no RESERVATION (table, generator,
 // index), no product change marks (table, generator, trigger) nor barcode
 // index, none of our
 // triggers nor the room-key generator; rooms keyed by hand.
@@ -98,7 +99,9 @@ std::unique_ptr<Database> oldDatabase(const TempHome &home, const QString &serve
           u"ALTER TABLE FORMAPAGA DROP DINHEIRO"_s, u"ALTER TABLE QUARTOS DROP HOSPEDE"_s,
           u"ALTER TABLE QUARTOS DROP LIMPEZADESDE"_s, u"ALTER TABLE EMPRESA DROP PERNOITE"_s,
           u"ALTER TABLE EMPRESA DROP PERNOITEINICIO"_s, u"ALTER TABLE EMPRESA DROP PERNOITEFIM"_s,
-          u"ALTER TABLE CATEGORIA DROP PERNOITE"_s})
+          u"ALTER TABLE CATEGORIA DROP PERNOITE"_s, u"ALTER TABLE EMPRESA DROP SENHACOMPAT"_s,
+          u"ALTER TABLE QUILLON DROP SENHAHASH"_s, u"ALTER TABLE QUILLON DROP FALHAS"_s,
+          u"ALTER TABLE QUILLON DROP ULTIMAFALHA"_s})
         db->exec(sql);
     db->exec(u"insert into QUARTOS (ID, CODIGO, NOME, BLOQUEADO) values (7, '0001', 'UM', 0)"_s);
     db->exec(u"insert into QUARTOS (ID, CODIGO, NOME, BLOQUEADO) values (12, '0002', 'DOIS', 0)"_s);

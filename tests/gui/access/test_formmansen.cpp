@@ -2,8 +2,10 @@
 // "&Novo" then "&Retornar" (or "&Confirmar" with blank fields) leaving no
 // user that an empty login would open, the level stored as 0/1 and shown,
 // names refused when taken, the user logged in and the last user with full
-// access kept, and the ribbon command.
+// access kept, a stored password never shown, the switch for older
+// workstations' plain passwords, and the ribbon command.
 #include "core/access/login.h"
+#include "core/access/passwords.h"
 #include "core/app/database.h"
 #include "core/app/session.h"
 #include "gui/access/formmansen.h"
@@ -13,6 +15,7 @@
 #include "support/windowdriver.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,7 +49,9 @@ class TestFormManSen : public QObject
         QStringList out;
         const ResultSet rs = m_db->select(u"SELECT ID, NOME, SENHA, SISTEMA FROM QUILLON ORDER BY ID"_s);
         for (int r = 0; r < rs.rowCount(); ++r)
-            out << u"%1 %2 %3 %4"_s.arg(rs.text(r, u"ID"_s), rs.text(r, u"NOME"_s), rs.text(r, u"SENHA"_s),
+            // A closed SENHA (random each time) shows as "-".
+            out << u"%1 %2 %3 %4"_s.arg(rs.text(r, u"ID"_s), rs.text(r, u"NOME"_s),
+                                         isClosedPlainValue(rs.text(r, u"SENHA"_s)) ? u"-"_s : rs.text(r, u"SENHA"_s),
                                          rs.isNull(r, u"SISTEMA"_s) ? u"null"_s : rs.text(r, u"SISTEMA"_s));
         return out;
     }
@@ -95,6 +100,12 @@ private slots:
         auto *nome = d.find<QLineEdit>(Names::name);
         auto *senha = d.find<QLineEdit>(Names::password);
         QCOMPARE(nome->text(), u"ADM"_s);
+        // The stored password is never read back into the window.
+        QCOMPARE(senha->text(), QString());
+        QCOMPARE(senha->placeholderText(), u"(sem alteração)"_s);
+        auto *compativel = d.find<QCheckBox>(Names::olderWorkstations);
+        QCOMPARE(compativel->text(), u"Compatível com terminais antigos (grava a senha também sem criptografia)"_s);
+        QVERIFY(!compativel->isChecked()); // a new house keeps no plain password
         QVERIFY(!nome->isEnabled()); // a name is typed only for a new user
         QCOMPARE(nome->maxLength(), 15);
         QCOMPARE(senha->maxLength(), 10);
@@ -163,7 +174,8 @@ private slots:
         d.click(radio);
         QCOMPARE(stored(), QStringList{u"1 ADM X 0"_s}); // nothing before "&Confirmar"
         d.click(Names::confirm);
-        QCOMPARE(stored(), (QStringList{u"1 ADM X 0"_s, u"2 BIA A'B %1"_s.arg(level)}));
+        QCOMPARE(stored(), (QStringList{u"1 ADM X 0"_s, u"2 BIA - %1"_s.arg(level)}));
+        QCOMPARE(d.text(Names::password), QString());
         QVERIFY(!w.isNew());
         QVERIFY(!d.find<QLineEdit>(Names::name)->isEnabled());
         QCOMPARE(grid->currentIndex().row(), 1);
@@ -179,10 +191,11 @@ private slots:
         d.clickRow(RegistryWidgetNames::recordGrid, 1, 0);
         QVERIFY(d.find<QRadioButton>(level == 1 ? Names::cashOnly : Names::fullAccess)->isChecked());
 
-        // The level changed on an existing user, with its password.
+        // The level changed on an existing user; its password stays.
         d.click(level == 1 ? Names::fullAccess : Names::cashOnly);
         d.click(Names::confirm);
-        QCOMPARE(stored().last(), u"2 BIA A'B %1"_s.arg(1 - level));
+        QCOMPARE(stored().last(), u"2 BIA - %1"_s.arg(1 - level));
+        QCOMPARE(gate.confirm(m_fx->logon, u"bia"_s, u"a'b"_s, &match), LoginGate::Success);
         QVERIFY(m_prompts->messages().isEmpty());
     }
 
@@ -190,7 +203,7 @@ private slots:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("Sim saves") << u"S"_s << QStringList{u"1 ADM NOVA 1"_s, u"2 ZE Z 0"_s};
+        QTest::newRow("Sim saves") << u"S"_s << QStringList{u"1 ADM - 1"_s, u"2 ZE Z 0"_s};
         QTest::newRow("Não drops") << u"N"_s << QStringList{u"1 ADM X 0"_s, u"2 ZE Z 0"_s};
     }
     void movingWithTypedChanges()
@@ -212,6 +225,48 @@ private slots:
         QCOMPARE(stored(), after);
         QCOMPARE(d.text(Names::name), u"ZE"_s);
         QVERIFY(!w.isDirty());
+        LoginGate gate;
+        QCOMPARE(gate.confirm(m_fx->logon, u"ADM"_s, u"NOVA"_s, nullptr),
+                 answer == u"S"_s ? LoginGate::Success : LoginGate::Failed);
+    }
+
+    // "Compatível com terminais antigos": ticking it needs no question;
+    // clearing it asks (default "Não") and then closes every SENHA.
+    void plainPasswordSwitch()
+    {
+        insertUser(1, "ADM", "X", 0);
+        TFormManSen w(*m_db, u"ADM"_s);
+        QVERIFY(showActive(&w));
+        const WindowDriver d(&w);
+        auto *compativel = d.find<QCheckBox>(Names::olderWorkstations);
+        auto setting = [&] { return m_db->scalar(u"SELECT SENHACOMPAT FROM EMPRESA"_s).toString(); };
+
+        compativel->click();
+        QVERIFY(compativel->isChecked());
+        QCOMPARE(setting(), u"S"_s);
+        QCOMPARE(m_prompts->messages(),
+                 QStringList{u"As senhas voltam a ser gravadas para os terminais antigos à medida que cada usuário "
+                             "entrar no sistema ou tiver a senha alterada."_s});
+        // A new password is written plain now.
+        d.find<QLineEdit>(Names::password)->setText(u"NOVA"_s);
+        d.click(Names::confirm);
+        QCOMPARE(stored(), QStringList{u"1 ADM NOVA 0"_s});
+
+        m_prompts->clearMessages();
+        m_prompts->no();
+        compativel->click();
+        QCOMPARE(m_prompts->asked().size(), 1);
+        QVERIFY(m_prompts->messages().first().startsWith(u"Deixar de gravar as senhas sem criptografia?"_s));
+        QVERIFY(compativel->isChecked());
+        QCOMPARE(stored(), QStringList{u"1 ADM NOVA 0"_s});
+
+        m_prompts->yes();
+        compativel->click();
+        QVERIFY(!compativel->isChecked());
+        QCOMPARE(setting(), u"N"_s);
+        QCOMPARE(stored(), QStringList{u"1 ADM - 0"_s});
+        LoginGate gate;
+        QCOMPARE(gate.confirm(m_fx->logon, u"ADM"_s, u"NOVA"_s, nullptr), LoginGate::Success);
     }
 
     void refusals()

@@ -1,5 +1,7 @@
-// The login window driven by keys and clicks, and the first-run window
-// that comes instead of it while nobody can log in.
+// The login window driven by keys and clicks (the fourth failure ends the
+// run; the next run makes that user wait), and the first-run window that
+// comes instead of it while nobody can log in.
+#include "core/app/clock.h"
 #include "core/app/database.h"
 #include "core/app/session.h"
 #include "gui/access/formprimeirouso.h"
@@ -79,6 +81,7 @@ private slots:
 
     void fourthFailureEnds()
     {
+        clock::ScopedClock clock(QDateTime(QDate(2026, 7, 1), QTime(3, 0)));
         TFormProtecao w(*m_logon);
         showAndFocus(w);
         const WindowDriver d(&w);
@@ -97,13 +100,33 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), name);
             QCOMPARE(name->text(), u"MARIA"_s); // fields keep their text
         }
+        // The fourth failure in a row: this user now waits, and this run ends.
         QTest::mouseClick(confirm, Qt::LeftButton);
-        QCOMPARE(m_prompts->messages().mid(3), QStringList({u"Usuário ou Senha -> Está Incorreta"_s,
-                                                 u"Número de tentativas esgotadas."_s}));
+        const QString waitFive =
+            u"Muitas tentativas sem sucesso para este usuário. Tente de novo daqui a 5 segundos."_s;
+        QCOMPARE(m_prompts->messages().mid(3), QStringList({waitFive, u"Número de tentativas esgotadas."_s}));
         QVERIFY(w.exhausted());
         QVERIFY(!w.succeeded());
         QVERIFY(!w.isVisible());
         QVERIFY(session().operatorName.isEmpty());
+
+        // The next run starts where this one stopped: the right password
+        // waits its turn, then opens.
+        m_prompts->clearMessages();
+        TFormProtecao next(*m_logon);
+        showAndFocus(next);
+        const WindowDriver n(&next);
+        n.find<QLineEdit>(TFormProtecao::Names::user)->setText(u"MARIA"_s);
+        n.find<QLineEdit>(TFormProtecao::Names::password)->setText(u"ABC"_s);
+        clock.advance(1);
+        n.click(TFormProtecao::Names::confirm);
+        QCOMPARE(m_prompts->messages(),
+                 QStringList{u"Muitas tentativas sem sucesso para este usuário. Tente de novo daqui a 4 segundos."_s});
+        QVERIFY(!next.succeeded());
+        clock.advance(4);
+        n.click(TFormProtecao::Names::confirm);
+        QVERIFY(next.succeeded());
+        QCOMPARE(session().operatorName, u"maria"_s);
     }
 
     void exitLeavesNobody()
