@@ -32,9 +32,10 @@ int run(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Vellamar"));
         QLocale::setDefault(vellamar::ptBR());
+        QTextStream in(stdin);
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return vellamar::runBackupCommand(QCoreApplication::arguments(), out, err);
+        return vellamar::runBackupCommand(QCoreApplication::arguments(), in, out, err);
     }
 
     QApplication app(argc, argv);

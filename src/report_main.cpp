@@ -41,8 +41,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString tplFile = parser.value(tplOpt);
-    // A bare name is also looked for where the program keeps its templates.
-    QFile tf(templatePath(tplFile));
+    // A file named on the command line is read where it was named (it is
+    // given on purpose); a name found nowhere there is looked for where the
+    // program keeps its templates.
+    QFile tf(QFile::exists(tplFile) ? tplFile : templatePath(tplFile));
     if (!tf.open(QIODevice::ReadOnly)) {
         err << u"Não foi possível ler o modelo \"%1\".\n"_s.arg(tplFile);
         return 1;

@@ -55,9 +55,29 @@ QString rollTemplate(const OutputSettings &settings, const QString &file80, cons
     return settings.tipo == 1 ? file80 : file58;
 }
 
+namespace {
+
+// The folders a template named without one is looked for in, in order.
+QStringList programFolders()
+{
+    if (!folderSetting().isEmpty())
+        return {folderSetting()};
+    if (!QCoreApplication::instance())
+        return {};
+    // Beside the executable (a build or a portable install), then the
+    // installed copy in ../share/vellamar/reports (a package). Never the
+    // folder the program was started in: a template planted there would be
+    // printed as the house's own.
+    const QDir exe(QCoreApplication::applicationDirPath());
+    return {exe.path(), QDir::cleanPath(exe.filePath(u"../share/vellamar/reports"_s))};
+}
+
+} // namespace
+
 QString templateFolder()
 {
-    return folderSetting().isEmpty() ? QDir::currentPath() : folderSetting();
+    const QStringList folders = programFolders();
+    return folders.isEmpty() ? QString() : folders.first();
 }
 
 void setTemplateFolder(const QString &folder)
@@ -69,20 +89,14 @@ QString templatePath(const QString &fileName)
 {
     if (QFileInfo(fileName).isAbsolute())
         return fileName;
-    if (!folderSetting().isEmpty())
-        return QDir(folderSetting()).filePath(fileName);
-    const QString here = QDir::current().filePath(fileName);
-    if (QFile::exists(here) || !QCoreApplication::instance())
-        return here;
-    // Started from a menu or another folder: the copy beside the executable
-    // (a build or a portable install), then the installed one in
-    // ../share/vellamar/reports (a package).
-    const QDir exe(QCoreApplication::applicationDirPath());
-    for (const QString &candidate : {exe.filePath(fileName), exe.filePath(u"../share/vellamar/reports/"_s + fileName)}) {
+    const QStringList folders = programFolders();
+    for (const QString &folder : folders) {
+        const QString candidate = QDir::cleanPath(QDir(folder).filePath(fileName));
         if (QFile::exists(candidate))
-            return QDir::cleanPath(candidate);
+            return candidate;
     }
-    return here;
+    // Found nowhere: the first folder's path, which loads as an empty report.
+    return folders.isEmpty() ? fileName : QDir::cleanPath(QDir(folders.first()).filePath(fileName));
 }
 
 bool loadTemplate(const QString &fileName, Template *out, QString *error)

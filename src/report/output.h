@@ -48,16 +48,16 @@ bool putOutRoll(const OutputSettings &settings, const QString &file80, const QSt
 // comes up empty all the same).
 bool previewReport(const QString &fileName, const DataSources &data, QWidget *parent, QString *error);
 
-// Where templates are read from: the program's working folder, unless a
-// folder was set (empty text goes back to the working folder).
+// Where templates are read from: the folder set on purpose, else the
+// program's own folder (empty text goes back to the program's folders).
+// The folder the program was started in is never one of them.
 QString templateFolder();
 void setTemplateFolder(const QString &folder);
 
 // Where a template is read from. An absolute name as it is; a relative one
 // in the folder set by setTemplateFolder(), or else the first that has it
-// of: the working folder, the executable's folder, and
-// ../share/vellamar/reports beside the executable's folder (the installed
-// package); when none has it, the working folder.
+// of: the executable's folder and ../share/vellamar/reports beside it (the
+// installed package); when none has it, the executable's folder.
 QString templatePath(const QString &fileName);
 
 // Reads a template by file name (see templatePath()).

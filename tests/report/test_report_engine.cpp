@@ -297,12 +297,10 @@ private slots:
     }
 
     // Templates are read from the working folder, again at every printout.
-    void readFromWorkingFolderEachTime()
+    void readFromItsFolderEachTime()
     {
         QTemporaryDir dir;
-        const QString old = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir.path()));
-        setTemplateFolder(QString());
+        setTemplateFolder(dir.path());
         auto write = [&](const QByteArray &word) {
             QFile f(dir.filePath(u"Teste.fr3"_s));
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -314,12 +312,12 @@ private slots:
         QCOMPARE(prepareReport(u"Teste.fr3"_s, {}, &error).texts(), QStringList{u"PRIMEIRO"_s});
         write("SEGUNDO");
         QCOMPARE(prepareReport(u"Teste.fr3"_s, {}, &error).texts(), QStringList{u"SEGUNDO"_s});
-        QVERIFY(QDir::setCurrent(old));
+        setTemplateFolder(QString());
     }
 
-    // Started from a menu, the working folder has no templates: they are
-    // found beside the program, then in ../share/vellamar/reports (where
-    // the package puts them); the working folder still comes first.
+    // Templates are found beside the program, then in
+    // ../share/vellamar/reports (where the package puts them); a template
+    // planted in the folder the program was started in is never read.
     void templatesBesideProgramOrInstalled_data()
     {
         QTest::addColumn<QStringList>("places"); // where a copy is written
@@ -327,7 +325,8 @@ private slots:
         QTest::newRow("beside the program") << QStringList{u"exe"_s} << u"exe"_s;
         QTest::newRow("installed") << QStringList{u"share"_s} << u"share"_s;
         QTest::newRow("beside before installed") << QStringList{u"share"_s, u"exe"_s} << u"exe"_s;
-        QTest::newRow("working folder first") << QStringList{u"exe"_s, u"share"_s, u"cwd"_s} << u"cwd"_s;
+        QTest::newRow("working folder never") << QStringList{u"exe"_s, u"share"_s, u"cwd"_s} << u"exe"_s;
+        QTest::newRow("working folder alone: not read") << QStringList{u"cwd"_s} << QString();
         QTest::newRow("nowhere") << QStringList{} << QString();
     }
 
@@ -363,7 +362,7 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(texts, found.isEmpty() ? QStringList() : QStringList{found});
         if (found.isEmpty())
-            QCOMPARE(templatePath(name), QDir::current().filePath(name));
+            QCOMPARE(templatePath(name), exe.filePath(name));
         else
             QCOMPARE(QFileInfo(templatePath(name)).canonicalFilePath(),
                      QFileInfo(QDir(folders.value(found)).filePath(name)).canonicalFilePath());

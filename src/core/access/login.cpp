@@ -174,6 +174,23 @@ LoginGate::Outcome LoginGate::confirm(Database &db, const QString &typedName, co
     return m_failures > MaxFailures ? Exhausted : Failed;
 }
 
+QString requireFullAccess(Database &db, const QString &typedName, const QString &typedPassword)
+{
+    LoginGate gate;
+    LoginMatch match;
+    if (gate.confirm(db, typedName, typedPassword, &match) != LoginGate::Success) {
+        if (gate.waitSeconds() > 0)
+            throw AccessRefused(u"Muitas tentativas sem sucesso para este usuário. Tente de novo daqui a %1 "
+                                "segundos."_s.arg(gate.waitSeconds()));
+        throw AccessRefused(u"Usuário ou senha incorretos."_s);
+    }
+    // Level 1 is the cash functions only; any other value is full access.
+    if (match.level == 1)
+        throw AccessRefused(u"O usuário %1 não tem acesso total ao sistema: somente um usuário com acesso total "
+                            "faz backup e restauração."_s.arg(trimCtl(match.name)));
+    return match.name;
+}
+
 bool hasUsers(Database &db)
 {
     // Rows with neither name nor password let nobody in: a table holding

@@ -4,6 +4,7 @@
 // failed confirmations one run allows.
 #pragma once
 
+#include "core/app/refusal.h"
 #include "core/app/resultset.h"
 
 #include <QDateTime>
@@ -64,5 +65,18 @@ private:
 
 // True when the users table holds at least one row someone can open.
 bool hasUsers(Database &db);
+
+// A name and password given without the login window (a command line)
+// refused: wrong, waiting, or a user without full access.
+class AccessRefused : public Refusal
+{
+public:
+    using Refusal::Refusal;
+};
+
+// Checks a name and password given at a command line against db's users,
+// as one try of the login (counted, waited for, logged): AccessRefused
+// unless they open a user with full access. Gives the user's name.
+QString requireFullAccess(Database &db, const QString &typedName, const QString &typedPassword);
 
 } // namespace vellamar

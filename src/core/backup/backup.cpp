@@ -395,9 +395,21 @@ void RestoreJob::prepare(const BackupProgressFn &progress)
     if (progress)
         progress({BackupProgress::Checking, total, total});
     QString failure;
+    QStringList foreign;
     try {
         Database check;
         check.open(fresh.location());
+        // Before anything of ours runs in it: what it holds beyond the schema.
+        foreign = objectsBeyondSchema(check);
+        if (!foreign.isEmpty()) {
+            check.close();
+            discard();
+            throw Refusal(u"O backup %1 não foi restaurado: ele traz objetos que esta versão do Vellamar não cria "
+                          "e que poderiam alterar o que o programa grava:\n- %2\n"_s.arg(native(m_backup),
+                                                                                       foreign.join(u"\n- "_s))
+                          + kUntouched);
+        }
+        m_backupHouse = houseIdentity(check);
         const UpgradeReport upgrade = runUpgrade(check);
         m_upgradeNote = upgrade.incomplete();
         if (check.scalar(u"select count(*) from EMPRESA"_s).toInt() < 1)
@@ -509,14 +521,27 @@ RestoreResult RestoreJob::swapIn(const BackupProgressFn &progress)
     return {native(current), kept, m_backup, m_upgradeNote};
 }
 
+QString otherHouseText(const HouseIdentity &current, const HouseIdentity &backup)
+{
+    return u"O backup é de outro estabelecimento.\n\nBanco atual: %1\nBackup: %2"_s.arg(current.text(), backup.text());
+}
+
+QString untouchedText()
+{
+    return kUntouched;
+}
+
 RestoreResult restoreBackup(const fbservice::Target &target, const QString &backupFile,
-                            const BackupProgressFn &progress)
+                            const BackupProgressFn &progress,
+                            const std::function<void(RestoreJob &)> &beforeSwap)
 {
     RestoreJob job(target, backupFile);
     job.checkFeasible();
     // The backup is restored and checked before the database in use is
-    // even opened: a broken backup leaves it as it was, to the byte.
+    // touched: a broken backup leaves it as it was, to the byte.
     job.prepare(progress);
+    if (beforeSwap)
+        beforeSwap(job);
     job.requireNoOtherConnections();
     return job.swapIn(progress);
 }

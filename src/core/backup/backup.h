@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/backup/backupservice.h"
+#include "core/backup/restoreguard.h"
 #include "core/app/clock.h"
 #include "core/app/refusal.h"
 
@@ -145,10 +146,17 @@ public:
     // Refusal (DatabaseInUse) when otherConnections() is not 0.
     void requireNoOtherConnections();
     // Restores the backup into a new file beside the database, opens it,
-    // runs the upgrade and checks the house's row. Refusal with the reason
-    // on any failure (nothing is left behind).
+    // refuses it when it holds objects beyond this version's schema (the
+    // list in the message), runs the upgrade and checks the house's row.
+    // Refusal with the reason on any failure (nothing is left behind).
     void prepare(const BackupProgressFn &progress = {});
     QString preparedFile() const { return m_newPath; }
+    // Where the prepared file is, for a connection of its own.
+    fbservice::Target preparedTarget() const { return {m_target.server, m_newPath}; }
+    // Whose house the backup is (after prepare()). The database in use is
+    // not opened for it (opening it writes to it): a caller compares with
+    // the house it read through its own connection.
+    const HouseIdentity &backupHouse() const { return m_backupHouse; }
     // Shuts the database down (refused while anyone is attached), keeps it
     // beside under ".antes-<moment>", puts the prepared file in its place
     // and checks it opens. Refusal, with everything as it was, on failure.
@@ -160,11 +168,27 @@ private:
     QString m_backup;
     QString m_newPath;
     QString m_upgradeNote;
+    HouseIdentity m_backupHouse;
 };
 
-// The whole restore for a program with no connection of its own open
-// (the headless --restore): feasible, prepare, nobody else connected, swap.
+// The question a window asks, and the refusal a command gives, when the
+// backup is another house's.
+QString otherHouseText(const HouseIdentity &current, const HouseIdentity &backup);
+// "O banco de dados atual não foi alterado."
+QString untouchedText();
+
+// A restore refused because the backup is another house's.
+class OtherHouse : public Refusal
+{
+public:
+    using Refusal::Refusal;
+};
+
+// The whole restore for a program with no connection of its own open:
+// feasible, prepare, nobody else connected, swap. beforeSwap (when given)
+// runs on the prepared job and may refuse (the prepared file then goes).
 RestoreResult restoreBackup(const fbservice::Target &target, const QString &backupFile,
-                            const BackupProgressFn &progress = {});
+                            const BackupProgressFn &progress = {},
+                            const std::function<void(RestoreJob &)> &beforeSwap = {});
 
 } // namespace vellamar

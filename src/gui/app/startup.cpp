@@ -117,8 +117,11 @@ int runVellamar(QApplication &app, const QStringList &arguments)
                       u"Primeira configuração sem janela: --setup --house NOME --address ENDERECO --city CIDADE "
                       "--state UF --user NOME [--password-file ARQUIVO] [--demo]; a senha vem da primeira linha do "
                       "ARQUIVO ou da entrada padrão"_s});
-    parser.addOption({u"backup"_s, u"Backup sem janela: --backup [ARQUIVO] (em backups/ da pasta quando sem ARQUIVO)."_s});
-    parser.addOption({u"restore"_s, u"Restauração sem janela do backup ARQUIVO."_s, u"ARQUIVO"_s});
+    parser.addOption({u"backup"_s, u"Backup sem janela: --backup [ARQUIVO] (em backups/ da pasta quando sem ARQUIVO); "
+                                   "nome e senha de um usuário com acesso total na entrada padrão."_s});
+    parser.addOption({u"restore"_s, u"Restauração sem janela do backup ARQUIVO [--accept-other-house]; nome e senha "
+                                    "de um usuário com acesso total na entrada padrão."_s,
+                      u"ARQUIVO"_s});
     parser.process(arguments);
 
     // 1. Style.
@@ -130,11 +133,6 @@ int runVellamar(QApplication &app, const QStringList &arguments)
     Session &s = session();
     s.home = resolveHome(parser.value(u"home"_s));
     makePrivateFolder(s.home);
-    // Printouts read their templates from the working folder; started from
-    // elsewhere (a menu, another folder), work beside the executable.
-    const QString probe = u"CheckOutCupom_receipt_80mm.fr3"_s;
-    if (!QFile::exists(probe) && QFile::exists(QDir(QCoreApplication::applicationDirPath()).filePath(probe)))
-        QDir::setCurrent(QCoreApplication::applicationDirPath());
     Database db;
     switch (openConnection(db, s.home, 15000)) {
     case ConnectOutcome::Opened:

@@ -131,9 +131,10 @@ void TFormBackup::reject()
 // --- "Restaurar" -------------------------------------------------------------
 
 TFormRestaurar::TFormRestaurar(fbservice::Target target, QString home, std::function<void()> release,
-                               std::function<void()> retake, QWidget *parent)
+                               std::function<void()> retake, HouseIdentity currentHouse, QWidget *parent)
     : TitledWindow(u"Restaurar Backup"_s, parent), m_target(std::move(target)), m_home(std::move(home)),
-      m_release(std::move(release)), m_retake(std::move(retake)), m_task(new BackgroundTask(u"Restauração"_s, this))
+      m_release(std::move(release)), m_retake(std::move(retake)), m_currentHouse(std::move(currentHouse)),
+      m_task(new BackgroundTask(u"Restauração"_s, this))
 {
     setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
@@ -279,6 +280,16 @@ void TFormRestaurar::restoreChosenBackup()
             [this, progress] {
                 if (!m_error.isEmpty()) {
                     fail(m_error, false);
+                    return;
+                }
+                // Another house's backup goes in only when the operator says so.
+                if (!sameHouse(m_currentHouse, m_job->backupHouse())
+                    && !perguntarAntesDeExcluir(otherHouseText(m_currentHouse, m_job->backupHouse())
+                                                    + u"\n\nRestaurar mesmo assim?"_s,
+                                                this)) {
+                    fail(u"A restauração não foi feita: o backup é de outro estabelecimento. O banco de dados "
+                         "atual não foi alterado."_s,
+                         false);
                     return;
                 }
                 // The swap needs every connection gone, this program's too.

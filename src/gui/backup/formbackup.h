@@ -89,8 +89,10 @@ public:
         static constexpr QLatin1StringView restore{"BitBtn1"};
     };
 
+    // currentHouse: whose house the database in use is (read through the
+    // program's own connection); a backup of another house is asked about.
     TFormRestaurar(fbservice::Target target, QString home, std::function<void()> release,
-                   std::function<void()> retake, QWidget *parent = nullptr);
+                   std::function<void()> retake, HouseIdentity currentHouse = {}, QWidget *parent = nullptr);
     ~TFormRestaurar() override;
 
     bool restored() const { return m_restored; }
@@ -111,6 +113,7 @@ private:
     QString m_home;
     std::function<void()> m_release;
     std::function<void()> m_retake;
+    HouseIdentity m_currentHouse;
     QTableWidget *m_grid = nullptr;
     QProgressBar *m_progresso = nullptr;
     QLabel *m_detalhe = nullptr;

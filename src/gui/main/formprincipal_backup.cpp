@@ -108,7 +108,14 @@ void TFormPrincipal::openRestoreWindow()
             if (m_live)
                 m_live->start();
         };
-        TFormRestaurar window(targetForLocation(db.location(), home), home, release, retake, this);
+        // Whose house this is, to ask before another house's backup goes in.
+        HouseIdentity house;
+        try {
+            house = houseIdentity(db);
+        } catch (const DbError &) {
+            // Unread (the connection is in trouble): the restore asks nothing.
+        }
+        TFormRestaurar window(targetForLocation(db.location(), home), home, release, retake, house, this);
         Prompts::execWindow(&window);
         restored = window.restored();
     }

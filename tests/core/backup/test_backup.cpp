@@ -2,7 +2,9 @@
 // server: a backup made by the core routine and by `vellamar --backup`,
 // restored by `vellamar --restore` into a new home, gives the same board
 // and the same cash reports; a broken backup or another workstation still
-// connected leaves the database in use untouched.
+// connected leaves the database in use untouched. The commands are given
+// the name and password of a user with full access (see the security suite
+// for what happens without).
 #include "core/app/money.h"
 #include "core/app/companyrow.h"
 #include "core/access/firstrun.h"
@@ -131,6 +133,15 @@ QStringList leftovers(const QString &home)
     return QDir(home).entryList({u"*.novo-*"_s, u"*.antes-*"_s, u"vellamar-teste-*"_s}, QDir::Files);
 }
 
+// The name and password of the house's user with full access, as the
+// backup and restore commands read them.
+constexpr char kAna[] = "ANA\n123\n";
+
+void addAna(Database &db)
+{
+    db.exec(u"insert into QUILLON (ID, NOME, SENHA, MASTER, SISTEMA) values (1, 'ANA', '123', 'N', 0)"_s);
+}
+
 // A port where nothing listens (a privileged one no test server uses).
 int closedPort()
 {
@@ -194,7 +205,7 @@ private slots:
         // The program's --backup: the embedded engine lets one process hold
         // the file, so this one lets go first.
         src.db->close();
-        const Run b = runProgram({u"--home"_s, src.home.path(), u"--backup"_s});
+        const Run b = runProgram({u"--home"_s, src.home.path(), u"--backup"_s}, kAna);
         QVERIFY2(b.code == backupexit::Ok, qPrintable(describe(b)));
         const QList<BackupFile> made = listBackups(src.home.path());
         QCOMPARE(made.size(), 2);
@@ -209,7 +220,8 @@ private slots:
         for (const QString &file : {core.file, command}) {
             TempHome dst;
             pointHomeAt(dst, serverOf(server));
-            const Run r = runProgram({u"--home"_s, dst.path(), u"--restore"_s, file});
+            // A home without a database: the backup's own users decide.
+            const Run r = runProgram({u"--home"_s, dst.path(), u"--restore"_s, file}, kAna);
             QVERIFY2(r.code == backupexit::Ok, qPrintable(describe(r)));
             QVERIFY2(r.out.contains(u"restaurado"_s), qPrintable(r.out));
             QVERIFY(QFile::exists(dst.databaseFile()));
@@ -320,11 +332,16 @@ private slots:
         QCOMPARE(fileHash(fx.home.databaseFile()), hash);
         QCOMPARE(leftovers(fx.home.path()), QStringList());
 
-        // The program says the same and ends with the failure's code.
-        const Run r = runProgram({u"--home"_s, fx.home.path(), u"--restore"_s, broken});
+        // The program says the same and ends with the failure's code; its
+        // check of the user is all it writes (the log's line).
+        const Run r = runProgram({u"--home"_s, fx.home.path(), u"--restore"_s, broken}, kAna);
         QVERIFY2(r.code == backupexit::Failure, qPrintable(describe(r)));
         QVERIFY2(r.err.contains(u"não foi alterado"_s), qPrintable(r.err));
-        QCOMPARE(fileHash(fx.home.databaseFile()), hash);
+        {
+            Database after;
+            after.open(targetForHome(fx.home.path()).location());
+            QCOMPARE(after.scalar(u"select first 1 ACAO from HISTORICO order by ID desc"_s).toString(), u"LOGIN"_s);
+        }
         QCOMPARE(leftovers(fx.home.path()), QStringList());
         QCOMPARE(snapshotOf(targetForHome(fx.home.path())), before);
     }
@@ -335,6 +352,7 @@ private slots:
     void failedRestoreAlwaysEndsWithItsCode()
     {
         LogonFixture fx;
+        addAna(*fx.db);
         fx.db->close();
         const QString broken = fx.home.path() + u"/quebrado.fbk"_s;
         {
@@ -343,7 +361,7 @@ private slots:
             f.write(QByteArray("isto nao e um backup\n").repeated(500));
         }
         for (int i = 0; i < 40; ++i) {
-            const Run r = runProgram({u"--home"_s, fx.home.path(), u"--restore"_s, broken});
+            const Run r = runProgram({u"--home"_s, fx.home.path(), u"--restore"_s, broken}, kAna);
             QVERIFY2(r.code == backupexit::Failure, qPrintable(u"run %1: "_s.arg(i + 1) + describe(r)));
         }
     }
@@ -417,9 +435,10 @@ private slots:
             QVERIFY2(e.message().contains(u"é feita no computador servidor"_s), qPrintable(e.message()));
             QVERIFY(e.message().contains(address));
         }
-        QString outText, errText;
-        QTextStream out(&outText), err(&errText);
-        QCOMPARE(runBackupCommand({u"vellamar"_s, u"--home"_s, home.path(), u"--restore"_s, fake.fileName()}, out, err),
+        QString inText, outText, errText;
+        QTextStream in(&inText), out(&outText), err(&errText);
+        QCOMPARE(runBackupCommand({u"vellamar"_s, u"--home"_s, home.path(), u"--restore"_s, fake.fileName()}, in, out,
+                                  err),
                  backupexit::Refused);
         err.flush();
         QVERIFY2(errText.contains(u"computador servidor"_s), qPrintable(errText));
@@ -520,9 +539,9 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, said);
         TempHome home;
-        QString outText, errText;
-        QTextStream out(&outText), err(&errText);
-        QCOMPARE(runBackupCommand(QStringList{u"vellamar"_s, u"--home"_s, home.path()} + args, out, err), code);
+        QString inText = QString::fromLatin1(kAna), outText, errText;
+        QTextStream in(&inText), out(&outText), err(&errText);
+        QCOMPARE(runBackupCommand(QStringList{u"vellamar"_s, u"--home"_s, home.path()} + args, in, out, err), code);
         err.flush();
         QVERIFY2(errText.contains(said), qPrintable(errText));
         QVERIFY(!QFile::exists(home.databaseFile()));
@@ -531,15 +550,16 @@ private slots:
     void backupIntoAChosenFileNeverOverwrites()
     {
         LogonFixture fx;
+        addAna(*fx.db);
         const QString file = fx.home.path() + u"/escolhido.fbk"_s;
         fx.db->close();
-        QString outText, errText;
-        QTextStream out(&outText), err(&errText);
+        QString inText = QString::fromLatin1(QByteArray(kAna) + kAna), outText, errText;
+        QTextStream in(&inText), out(&outText), err(&errText);
         const QStringList args{u"vellamar"_s, u"--home"_s, fx.home.path(), u"--backup"_s, file};
-        QCOMPARE(runBackupCommand(args, out, err), backupexit::Ok);
+        QCOMPARE(runBackupCommand(args, in, out, err), backupexit::Ok);
         const QByteArray first = fileHash(file);
         QVERIFY(!first.isEmpty());
-        QCOMPARE(runBackupCommand(args, out, err), backupexit::Failure);
+        QCOMPARE(runBackupCommand(args, in, out, err), backupexit::Failure);
         err.flush();
         QVERIFY2(errText.contains(u"já existe"_s), qPrintable(errText));
         QCOMPARE(fileHash(file), first);
