@@ -177,6 +177,47 @@ private slots:
         QCOMPARE(formCount(*m_fx->db, u"HOJE"_s), 0);
     }
 
+    // A backup of another house: the window asks (default "Não"); "Não"
+    // leaves the database in use as it was.
+    void anotherHouseIsAsked_data() { modes_data(); }
+    void anotherHouseIsAsked()
+    {
+        QFETCH(bool, server);
+        if (server)
+            VELLAMAR_REQUIRE_SERVER();
+        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
+        const QString home = m_fx->home.path();
+        session().home = home;
+        m_fx->db->exec(u"update EMPRESA set EMPRESA = 'POUSADA A', CNPJ = '11.111.111/0001-11'"_s);
+        m_fx->db->exec(u"insert into FORMAPAGA (ID, NOME) values (1, 'DA CASA')"_s);
+        {
+            LogonFixture other(server ? testServer() : QString());
+            other.db->exec(u"update EMPRESA set EMPRESA = 'POUSADA B', CNPJ = '22.222.222/0001-22'"_s);
+            other.db->exec(u"insert into FORMAPAGA (ID, NOME) values (1, 'DE FORA')"_s);
+            makeBackup(targetForLocation(other.db->location(), other.home.path()), home);
+        }
+        TFormPrincipal w(m_fx->logon);
+        m_prompts->yes().no().window(TFormRestaurar::Names::window, [&](WindowDriver &d) {
+            d.clickRow(TFormRestaurar::Names::backups, 0, 0);
+            d.press(TFormRestaurar::Names::restore);
+            QTRY_VERIFY_WITH_TIMEOUT(m_prompts->messages().size() == 3, 60000);
+            d.press(TFormRestaurar::Names::back);
+        });
+        w.command(TFormPrincipal::Names::restoreCommand)->click();
+
+        const QStringList messages = m_prompts->messages();
+        QCOMPARE(messages.size(), 3);
+        QVERIFY2(messages.at(1).startsWith(u"O backup é de outro estabelecimento."_s)
+                     && messages.at(1).contains(u"Banco atual: POUSADA A (CNPJ 11.111.111/0001-11)"_s)
+                     && messages.at(1).contains(u"Backup: POUSADA B (CNPJ 22.222.222/0001-22)"_s)
+                     && messages.at(1).endsWith(u"Restaurar mesmo assim?"_s),
+                 qPrintable(messages.at(1)));
+        QVERIFY2(messages.at(2).contains(u"não foi feita"_s), qPrintable(messages.at(2)));
+        QVERIFY(m_fx->db->isOpen());
+        QCOMPARE(formCount(*m_fx->db, u"DA CASA"_s), 1);
+        QCOMPARE(QDir(home).entryList({u"*.novo-*"_s, u"*.antes-*"_s}, QDir::Files), QStringList());
+    }
+
     void restoreWindowFailuresKeepTheDatabase_data() { modes_data(); }
     void restoreWindowFailuresKeepTheDatabase()
     {
