@@ -146,8 +146,10 @@ LoginGate::Outcome LoginGate::confirm(Database &db, const QString &typedName, co
             writeLog(db, typedName, u"LOGIN"_s);
             tx.commit();
         });
-        // The activity log's triggers name this operator from now on.
+        // The activity log's triggers name this operator from now on, and
+        // what needs full access checks this level.
         db.setOperator(m.name);
+        db.setOperatorLevel(m.level);
         return Success;
     }
 

@@ -1,5 +1,6 @@
 #include "core/access/users.h"
 
+#include "core/access/accesslevel.h"
 #include "core/access/login.h"
 #include "core/access/passwordhash.h"
 #include "core/access/passwords.h"
@@ -85,6 +86,7 @@ ResultSet UserAccounts::all() const
 
 template <class Work> void UserAccounts::serialised(Work work)
 {
+    requireFullAccessFor(m_db, u"alterar os usuários do sistema"_s);
     retryOnConflict(m_db, [&] {
         Transaction tx(m_db);
         // Every user write first changes this one row: a second workstation

@@ -103,6 +103,12 @@ public:
     // Throws DbError.
     void setOperator(const QString &name);
     QString operatorName() const { return m_operator; }
+    // The access level (QUILLON.SISTEMA) of the user logged in on this
+    // connection: 1 the cash functions only, anything else full access. A
+    // connection nobody logged in on (a test, a command that checked its
+    // user itself) has full access.
+    void setOperatorLevel(int level) { m_operatorLevel = level; }
+    int operatorLevel() const { return m_operatorLevel; }
 
     // Number of statements run since the connection was opened (for tests
     // and benchmarks that count round trips).
@@ -132,6 +138,7 @@ private:
     qint64 m_statements = 0;
     TestHook m_hook;
     QString m_operator;
+    int m_operatorLevel = 0;
     void applyOperator();
 };
 

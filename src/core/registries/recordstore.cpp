@@ -1,5 +1,6 @@
 #include "core/registries/recordstore.h"
 
+#include "core/access/accesslevel.h"
 #include "core/app/database.h"
 #include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
@@ -213,6 +214,7 @@ void RecordStore::refuseConstraint(const DbError &e) const
 
 QVariant RecordStore::insert(const Record &values)
 {
+    requireFullAccessFor(m_db, u"alterar os cadastros"_s);
     // A write that waited for another workstation's lock (on a row it
     // points at, or on the same key) starts again once that work commits.
     return retryOnConflict(m_db, [&] { return insertOnce(values); });
@@ -266,6 +268,7 @@ QVariant RecordStore::insertOnce(const Record &values)
 
 void RecordStore::update(const QVariant &key, const Record &values)
 {
+    requireFullAccessFor(m_db, u"alterar os cadastros"_s);
     retryOnConflict(m_db, [&] { updateOnce(key, values); });
 }
 
@@ -311,6 +314,7 @@ void RecordStore::updateOnce(const QVariant &key, const Record &values)
 
 bool RecordStore::remove(const QVariant &key)
 {
+    requireFullAccessFor(m_db, u"alterar os cadastros"_s);
     if (m_spec.singleRow())
         throw std::logic_error("registry: a single-row table keeps its row");
     // A deletion that waited for another workstation's lock on the row (a

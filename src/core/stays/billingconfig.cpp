@@ -1,5 +1,6 @@
 #include "core/stays/billingconfig.h"
 
+#include "core/access/accesslevel.h"
 #include "core/app/companyrow.h"
 #include "core/app/database.h"
 #include "core/app/text.h"
@@ -43,6 +44,7 @@ BillingConfig loadBillingConfig(Database &db)
 
 void saveBillingConfig(Database &db, const BillingConfig &c)
 {
+    requireFullAccessFor(db, u"alterar a configuração"_s);
     auto check = [](int v, int count, const QString &group) {
         if (v < 0 || v >= count)
             throw Refusal(u"Escolha uma opção em \"%1\"."_s.arg(group));

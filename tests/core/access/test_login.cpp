@@ -184,9 +184,12 @@ private slots:
         QCOMPARE(gate.confirm(logon, u"CAIXA"_s, u"UM"_s, &m), LoginGate::Success);
         QCOMPARE(m.name, u"caixa"_s);
         QCOMPARE(m.level, 1);
+        // The connection now refuses what needs full access.
+        QCOMPARE(logon.operatorLevel(), 1);
         QCOMPARE(gate.failures(), 2);
         QCOMPARE(gate.confirm(logon, u"GERENTE"_s, u"DOIS"_s, &m), LoginGate::Success);
         QCOMPARE(m.level, 0); // null reads as 0
+        QCOMPARE(logon.operatorLevel(), 0);
     }
 
     void waitAfterFailures_data()
@@ -294,9 +297,9 @@ private slots:
         // A user added now is written for the older workstations too.
         UserAccounts accounts(db, u"ANA"_s);
         QVERIFY(accounts.keepsPlainPasswords());
-        accounts.add(u"BIA"_s, u"bb"_s, kCashOnly);
+        accounts.add(u"BIA"_s, u"bb"_s, kFullAccess);
         QCOMPARE(senhaOf(db, u"BIA"_s), u"BB"_s);
-        db.exec(u"insert into QUILLON (ID, NOME, SENHA, MASTER, SISTEMA) values (9, 'CAIO', NULL, 'N', 1)"_s);
+        db.exec(u"insert into QUILLON (ID, NOME, SENHA, MASTER, SISTEMA) values (9, 'CAIO', NULL, 'N', 0)"_s);
 
         // The owner turns it off: no SENHA opens anything any more, an
         // older workstation's compare included; the hashes do.

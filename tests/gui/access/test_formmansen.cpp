@@ -183,7 +183,9 @@ private slots:
         // The login opens with it, at that level.
         LoginMatch match;
         LoginGate gate;
-        QCOMPARE(gate.confirm(m_fx->logon, u"bia"_s, u"a'b"_s, &match), LoginGate::Success);
+        // (On a connection of its own: a login sets its connection's level.)
+        auto elsewhere = secondConnection(*m_db);
+        QCOMPARE(gate.confirm(*elsewhere, u"bia"_s, u"a'b"_s, &match), LoginGate::Success);
         QCOMPARE(match.level, level);
         // Shown again from the row: away and back.
         d.clickRow(RegistryWidgetNames::recordGrid, 0, 0);
@@ -195,7 +197,7 @@ private slots:
         d.click(level == 1 ? Names::fullAccess : Names::cashOnly);
         d.click(Names::confirm);
         QCOMPARE(stored().last(), u"2 BIA - %1"_s.arg(1 - level));
-        QCOMPARE(gate.confirm(m_fx->logon, u"bia"_s, u"a'b"_s, &match), LoginGate::Success);
+        QCOMPARE(gate.confirm(*elsewhere, u"bia"_s, u"a'b"_s, &match), LoginGate::Success);
         QVERIFY(m_prompts->messages().isEmpty());
     }
 
