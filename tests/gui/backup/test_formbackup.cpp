@@ -42,6 +42,14 @@ class TestFormBackup : public QObject
     std::unique_ptr<LogonFixture> m_fx;
     std::unique_ptr<PromptAnswers> m_prompts;
 
+    // This row's house (embedded or through the server), the program's home.
+    QString startHouse(bool server)
+    {
+        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
+        session().home = m_fx->home.path();
+        return m_fx->home.path();
+    }
+
 private slots:
     void initTestCase() { TFormPrincipal::automaticBackupEnabled() = false; }
 
@@ -73,8 +81,7 @@ private slots:
         QFETCH(bool, server);
         if (server)
             VELLAMAR_REQUIRE_SERVER();
-        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
-        session().home = m_fx->home.path();
+        startHouse(server);
         for (int i = 1; i <= 300; ++i)
             m_fx->db->exec(u"insert into FORMAPAGA (ID, NOME) values (:id, :n)"_s,
                            {{"id", i}, {"n", u"FORMA %1"_s.arg(i)}});
@@ -125,9 +132,7 @@ private slots:
         QFETCH(bool, server);
         if (server)
             VELLAMAR_REQUIRE_SERVER();
-        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
-        const QString home = m_fx->home.path();
-        session().home = home;
+        const QString home = startHouse(server);
         m_fx->db->exec(u"insert into FORMAPAGA (ID, NOME) values (1, 'ANTES')"_s);
         const BackupResult older = makeBackup(targetForLocation(m_fx->db->location(), home), home, {}, {}, nullptr,
                                               false, QDateTime::currentDateTime().addDays(-1));
@@ -185,9 +190,7 @@ private slots:
         QFETCH(bool, server);
         if (server)
             VELLAMAR_REQUIRE_SERVER();
-        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
-        const QString home = m_fx->home.path();
-        session().home = home;
+        const QString home = startHouse(server);
         m_fx->db->exec(u"update EMPRESA set EMPRESA = 'POUSADA A', CNPJ = '11.111.111/0001-11'"_s);
         m_fx->db->exec(u"insert into FORMAPAGA (ID, NOME) values (1, 'DA CASA')"_s);
         {
@@ -224,9 +227,7 @@ private slots:
         QFETCH(bool, server);
         if (server)
             VELLAMAR_REQUIRE_SERVER();
-        m_fx = std::make_unique<LogonFixture>(server ? testServer() : QString());
-        const QString home = m_fx->home.path();
-        session().home = home;
+        const QString home = startHouse(server);
         m_fx->db->exec(u"insert into FORMAPAGA (ID, NOME) values (1, 'ANTES')"_s);
         makeBackup(targetForLocation(m_fx->db->location(), home), home);
         m_fx->db->exec(u"insert into FORMAPAGA (ID, NOME) values (2, 'DEPOIS')"_s);
