@@ -114,9 +114,10 @@ bool TFormPrimeiroUso::somethingTyped() const
 
 void TFormPrimeiroUso::reject()
 {
-    // Esc, "Sair" or the close button: what was typed would be lost.
+    // Esc, "Sair" or the close button: what was typed would be lost, so
+    // the question stands on "Não".
     if (!m_written && somethingTyped()
-        && !perguntar(u"Os dados informados não foram gravados. Deseja sair assim mesmo?"_s, this))
+        && !perguntarAntesDeExcluir(u"Os dados informados não foram gravados. Deseja sair assim mesmo?"_s, this))
         return;
     TitledWindow::reject();
 }
