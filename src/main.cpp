@@ -1,3 +1,4 @@
+#include "core/access/servercommand.h"
 #include "core/access/setup.h"
 #include "core/backup/backupcommand.h"
 #include "core/app/text.h"
@@ -13,30 +14,31 @@
 
 namespace {
 
+using HeadlessCommand = int (*)(const QStringList &, QTextStream &, QTextStream &, QTextStream &);
+
+// A command without a screen: no window, no display needed.
+int runHeadless(int argc, char *argv[], HeadlessCommand command)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Vellamar"));
+    QLocale::setDefault(vellamar::ptBR());
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return command(QCoreApplication::arguments(), in, out, err);
+}
+
 int run(int argc, char *argv[])
 {
-    // The first run without a screen: no window, no display needed.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (vellamar::isSetupRequest(arguments)) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("Vellamar"));
-        QLocale::setDefault(vellamar::ptBR());
-        QTextStream in(stdin);
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        return vellamar::runSetup(QCoreApplication::arguments(), in, out, err);
-    }
-    if (vellamar::isBackupRequest(arguments)) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("Vellamar"));
-        QLocale::setDefault(vellamar::ptBR());
-        QTextStream in(stdin);
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        return vellamar::runBackupCommand(QCoreApplication::arguments(), in, out, err);
-    }
+    if (vellamar::isSetupRequest(arguments))
+        return runHeadless(argc, argv, vellamar::runSetup);
+    if (vellamar::isBackupRequest(arguments))
+        return runHeadless(argc, argv, vellamar::runBackupCommand);
+    if (vellamar::isServerRequest(arguments))
+        return runHeadless(argc, argv, vellamar::runServerCommand);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellamar"));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts a Firebird 3 server on 127.0.0.1:3050 without systemd, with the
-# SYSDBA password the program uses. Safe to run when it is already up.
+# For the test command only, never for a house's server: starts a Firebird
+# 3 server on 127.0.0.1:3050 without systemd, with SYSDBA on the default
+# password older houses share. Safe to run when it is already up.
 set -euo pipefail
 SUDO=""
 [[ $(id -u) -ne 0 ]] && SUDO="sudo"

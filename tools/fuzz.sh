@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets (fuzz/) with clang in their own folder and
 # runs them side by side for a fixed time each: the template reader over a corpus of the
 # real templates (reports/*.fr3), the settings-file reader over a few
-# settings files, the report tool's data reader over a few data files. Any crash, hang (10 s per input) or sanitizer report
+# settings files, the report tool's data reader over a few data files, the
+# command line (with the typed server code) over a few command lines. Any crash, hang (10 s per input) or sanitizer report
 # fails. VELLAMAR_FUZZ_SECONDS sets the time per target (default 60).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,10 +16,12 @@ cmake --build "$BUILD" --parallel "$(nproc)"
 
 # libFuzzer adds what it finds to the first folder: work on copies.
 rm -rf "$BUILD/corpus" "$BUILD/artifacts"
-mkdir -p "$BUILD/corpus/template" "$BUILD/corpus/settings" "$BUILD/corpus/jsondata" "$BUILD/artifacts"
+mkdir -p "$BUILD/corpus/template" "$BUILD/corpus/settings" "$BUILD/corpus/jsondata" "$BUILD/corpus/commandline" \
+  "$BUILD/artifacts"
 cp "$ROOT"/reports/*.fr3 "$BUILD/corpus/template/"
 cp "$ROOT"/fuzz/corpus/settings/* "$BUILD/corpus/settings/"
 cp "$ROOT"/fuzz/corpus/jsondata/* "$BUILD/corpus/jsondata/"
+cp "$ROOT"/fuzz/corpus/commandline/* "$BUILD/corpus/commandline/"
 
 # Both targets run side by side (one core each), then their outcomes are
 # read from their logs.
@@ -34,11 +37,12 @@ run() { # run TARGET CORPUS DICT: one fuzzing session; its exit status in TARGET
 run fuzz_template "$BUILD/corpus/template" "$ROOT/fuzz/template.dict" &
 run fuzz_settings "$BUILD/corpus/settings" "" &
 run fuzz_jsondata "$BUILD/corpus/jsondata" "" &
+run fuzz_commandline "$BUILD/corpus/commandline" "" &
 wait
 
 summary=()
 status=0
-for target in fuzz_template fuzz_settings fuzz_jsondata; do
+for target in fuzz_template fuzz_settings fuzz_jsondata fuzz_commandline; do
   corpus="$BUILD/corpus/${target#fuzz_}"
   log="$BUILD/$target.log"
   rc=$(cat "$BUILD/$target.rc" 2>/dev/null || echo 1)

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# A private Firebird 3 server for tests that stop and start a server: its own
+# For tests only, never for a house's server (SYSDBA gets the default
+# password). A private Firebird 3 server for tests that stop and start a
+# server, or change its passwords: its own
 # configuration folder, lock folder, security database and port, so the
 # shared server on 127.0.0.1:3050 is never touched.
 #

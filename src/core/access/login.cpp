@@ -176,14 +176,18 @@ LoginGate::Outcome LoginGate::confirm(Database &db, const QString &typedName, co
     return m_failures > MaxFailures ? Exhausted : Failed;
 }
 
+QString LoginGate::waitText() const
+{
+    return u"Muitas tentativas sem sucesso para este usuário. Tente de novo daqui a %1 segundos."_s.arg(m_wait);
+}
+
 QString requireFullAccess(Database &db, const QString &typedName, const QString &typedPassword)
 {
     LoginGate gate;
     LoginMatch match;
     if (gate.confirm(db, typedName, typedPassword, &match) != LoginGate::Success) {
         if (gate.waitSeconds() > 0)
-            throw AccessRefused(u"Muitas tentativas sem sucesso para este usuário. Tente de novo daqui a %1 "
-                                "segundos."_s.arg(gate.waitSeconds()));
+            throw AccessRefused(gate.waitText());
         throw AccessRefused(u"Usuário ou senha incorretos."_s);
     }
     // Level 1 is the cash functions only; any other value is full access.

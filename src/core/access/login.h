@@ -57,6 +57,8 @@ public:
     int failures() const { return m_failures; }
     // After a failure: the seconds the user named must wait (0: none).
     int waitSeconds() const { return m_wait; }
+    // What the operator is told while the user named waits.
+    QString waitText() const;
 
 private:
     int m_failures = 0;

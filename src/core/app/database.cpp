@@ -15,9 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar {
 
-const QString Database::User = u"SYSDBA"_s;
-const QString Database::Password = u"tidewharf"_s;
-
 DbError::DbError(QString userMessage, QString engineText, QString code, QString statement)
     : std::runtime_error(userMessage.toStdString()), m_user(std::move(userMessage)),
       m_engine(std::move(engineText)), m_code(std::move(code)), m_statement(std::move(statement))
@@ -140,15 +137,22 @@ QSqlDatabase Database::handle() const
 
 void Database::open(const QString &location)
 {
+    open(location, dbLoginFor(location));
+}
+
+void Database::open(const QString &location, const DbLogin &login)
+{
     close();
     if (!QSqlDatabase::isDriverAvailable(u"QIBASE"_s))
         throw DbError(u"O driver do Firebird (QIBASE) não está instalado."_s, {}, {});
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase(u"QIBASE"_s, m_name);
     db.setDatabaseName(location);
-    db.setUserName(User);
-    db.setPassword(Password);
+    db.setUserName(login.user);
+    db.setPassword(login.password);
+    db.setConnectOptions(login.role.isEmpty() ? QString() : u"ISC_DPB_SQL_ROLE_NAME=%1"_s.arg(login.role));
     m_location = location;
+    m_login = login;
     m_depth = 0;
     m_failed = false;
     ++m_opens;
@@ -177,15 +181,16 @@ void Database::applyOperator()
 void Database::reconnect(int timeoutMs)
 {
     const QString location = m_location;
+    const DbLogin login = m_login;
     close();
-    const ProbeResult probe = probeDatabase(location, timeoutMs);
+    const ProbeResult probe = probeDatabase(location, timeoutMs, {}, login);
     if (!probe.ok) {
         const QString engine = probe.timedOut ? u"timed out"_s : probe.engineText;
         QString user = probe.timedOut ? u"O servidor de banco de dados não respondeu."_s
                                       : describeEngineError(engine, {});
         throw DbError(user, engine, {});
     }
-    open(location);
+    open(location, login);
 }
 
 void Database::close()

@@ -3,6 +3,7 @@
 // statements; multi-statement writes go through Transaction.
 #pragma once
 
+#include "core/app/dblogin.h"
 #include "core/app/refusal.h"
 #include "core/app/resultset.h"
 
@@ -60,17 +61,16 @@ QString describeEngineError(const QString &engineText, const QString &code);
 class Database
 {
 public:
-    static const QString User;     // "SYSDBA"
-    static const QString Password; // the house's SYSDBA password
-
     explicit Database(const QString &connectionName = QString());
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens the database at location (a file path, or "host:path").
+    // Opens the database at location (a file path, or "host:path") with
+    // the login of this run for it (dbLoginFor), or with the one given.
     // Throws DbError.
     void open(const QString &location);
+    void open(const QString &location, const DbLogin &login);
     void close();
     // Opens the same location again after the connection was lost. The
     // database is tried first on a worker thread for at most timeoutMs, so
@@ -83,6 +83,8 @@ public:
     int openCount() const { return m_opens; }
     bool isOpen() const;
     QString location() const { return m_location; }
+    // The engine's user name of this connection.
+    QString engineUser() const { return m_login.user; }
     QString connectionName() const { return m_name; }
     QSqlDatabase handle() const;
 
@@ -132,6 +134,7 @@ private:
 
     QString m_name;
     QString m_location;
+    DbLogin m_login;
     int m_depth = 0;
     bool m_failed = false;
     int m_opens = 0;

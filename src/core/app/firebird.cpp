@@ -15,12 +15,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar {
 
-namespace {
-
 using fbstatus::failed;
 using fbstatus::statusText;
 
-std::string dpb(const QString &user, const QString &password, int timeoutSeconds)
+std::string attachParameters(const DbLogin &login, int timeoutSeconds)
 {
     std::string d;
     d.push_back(char(isc_dpb_version1));
@@ -29,8 +27,10 @@ std::string dpb(const QString &user, const QString &password, int timeoutSeconds
         d.push_back(char(value.size()));
         d += value;
     };
-    add(char(isc_dpb_user_name), user.toStdString());
-    add(char(isc_dpb_password), password.toStdString());
+    add(char(isc_dpb_user_name), login.user.toStdString());
+    add(char(isc_dpb_password), login.password.toStdString());
+    if (!login.role.isEmpty())
+        add(char(isc_dpb_sql_role_name), login.role.toStdString());
     add(char(isc_dpb_lc_ctype), "UTF8");
     if (timeoutSeconds > 0) {
         d.push_back(char(isc_dpb_connect_timeout));
@@ -41,15 +41,17 @@ std::string dpb(const QString &user, const QString &password, int timeoutSeconds
     return d;
 }
 
-} // namespace
-
 void createDatabase(const QString &location)
 {
     QString quoted = location;
     quoted.replace(QLatin1Char('\''), u"''"_s);
+    // The login is this program's own (SYSDBA, or the house's generated
+    // user): its texts hold no quote, and any would be doubled.
+    const DbLogin login = dbLoginFor(location);
+    auto literal = [](QString t) { return t.replace(QLatin1Char('\''), u"''"_s); };
     const QString sql = u"CREATE DATABASE '%1' USER '%2' PASSWORD '%3' PAGE_SIZE 8192 "
                         "DEFAULT CHARACTER SET UTF8"_s
-                            .arg(quoted, Database::User, Database::Password);
+                            .arg(quoted, literal(login.user), literal(login.password));
     const QByteArray text = sql.toUtf8();
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
@@ -66,10 +68,10 @@ void createDatabase(const QString &location)
 }
 
 ProbeResult probeDatabase(const QString &location, int timeoutMs,
-                          const std::function<void()> &whileWaiting)
+                          const std::function<void()> &whileWaiting, const std::optional<DbLogin> &login)
 {
     const std::string loc = location.toStdString();
-    const std::string params = dpb(Database::User, Database::Password, qMax(1, timeoutMs / 1000));
+    const std::string params = attachParameters(login ? *login : dbLoginFor(location), qMax(1, timeoutMs / 1000));
     auto promise = std::make_shared<std::promise<ProbeResult>>();
     std::future<ProbeResult> future = promise->get_future();
     std::thread worker([promise, loc, params] {

@@ -1,12 +1,13 @@
 #include "core/backup/backupcommand.h"
 
 #include "core/access/login.h"
+#include "core/access/serverlogin.h"
 #include "core/access/setup.h"
 #include "core/backup/backup.h"
+#include "core/app/commandline.h"
 #include "core/app/database.h"
 #include "core/app/home.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QTextStream>
 
@@ -16,13 +17,8 @@ namespace vellamar {
 
 bool isBackupRequest(const QStringList &arguments)
 {
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString &a = arguments.at(i);
-        if (a == u"--backup"_s || a == u"-backup"_s || a == u"--restore"_s || a == u"-restore"_s
-            || a.startsWith(u"--restore="_s))
-            return true;
-    }
-    return false;
+    const CommandKind kind = commandOf(arguments);
+    return kind == CommandKind::Backup || kind == CommandKind::Restore;
 }
 
 namespace {
@@ -45,14 +41,14 @@ struct Credentials
 
 // The name and password asked for; false (with the reason on err) when one
 // is missing.
-bool readCredentials(const QCommandLineParser &parser, QTextStream &in, QTextStream &err, Credentials *c)
+bool readCredentials(const CommandLine &line, QTextStream &in, QTextStream &err, Credentials *c)
 {
-    if (parser.isSet(u"user"_s))
-        c->name = parser.value(u"user"_s);
+    if (line.isSet(u"user"_s))
+        c->name = line.value(u"user"_s);
     else
         c->name = in.readLine();
     const bool nameGiven = !c->name.trimmed().isEmpty();
-    const QString file = parser.value(u"password-file"_s);
+    const QString file = line.value(u"password-file"_s);
     if (!nameGiven || !readSecretLine(file, in, &c->password)) {
         if (!file.isEmpty() && nameGiven)
             err << u"Erro: não foi possível ler a senha no arquivo "_s << QDir::toNativeSeparators(file)
@@ -86,35 +82,22 @@ void tellDbError(QTextStream &err, const DbError &e)
 
 int runBackupCommand(const QStringList &arguments, QTextStream &in, QTextStream &out, QTextStream &err)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(u"Vellamar - backup e restauração sem janela"_s);
-    parser.addOption({u"home"_s, u"Pasta do arquivo de configuração e do banco local."_s, u"PASTA"_s});
-    parser.addOption({u"backup"_s, u"Faz um backup (em ARQUIVO, ou em backups/ da pasta)."_s});
-    parser.addOption({u"restore"_s, u"Restaura o backup ARQUIVO no lugar do banco de dados."_s, u"ARQUIVO"_s});
-    parser.addOption({u"user"_s, u"Nome de um usuário com acesso total."_s, u"NOME"_s});
-    parser.addOption({u"password-file"_s, u"Arquivo cuja primeira linha é a senha do usuário."_s, u"ARQUIVO"_s});
-    parser.addOption({u"accept-other-house"_s, u"Restaura mesmo um backup de outro estabelecimento."_s});
-    parser.addPositionalArgument(u"ARQUIVO"_s, u"Arquivo do backup."_s, u"[ARQUIVO]"_s);
-    if (!parser.parse(arguments)) {
-        err << u"Erro: "_s << parser.errorText() << Qt::endl;
+    const CommandLine line = parseCommandLine(arguments);
+    if (!line.error.isEmpty()) {
+        err << u"Erro: "_s << line.error << Qt::endl;
         usage(err);
         return backupexit::BadArguments;
     }
-    const bool doBackup = parser.isSet(u"backup"_s);
-    const bool doRestore = parser.isSet(u"restore"_s);
-    const QStringList positional = parser.positionalArguments();
-    if (doBackup == doRestore || positional.size() > 1 || (doRestore && !positional.isEmpty())) {
-        err << u"Erro: use --backup [ARQUIVO] ou --restore ARQUIVO, um de cada vez."_s << Qt::endl;
-        usage(err);
-        return backupexit::BadArguments;
-    }
-    if (doRestore && parser.value(u"restore"_s).trimmed().isEmpty()) {
-        err << u"Erro: informe o arquivo do backup a restaurar."_s << Qt::endl;
-        usage(err);
-        return backupexit::BadArguments;
-    }
+    const bool doBackup = line.kind == CommandKind::Backup;
+    const QStringList positional = line.positional;
 
-    const QString home = resolveHome(parser.value(u"home"_s));
+    const QString home = resolveHome(line.value(u"home"_s));
+    try {
+        useHomeServerLogin(home);
+    } catch (const Refusal &e) {
+        err << u"Erro: "_s << e.message() << Qt::endl;
+        return backupexit::Failure;
+    }
     const fbservice::Target target = targetForHome(home);
     if (!target.server.isEmpty())
         out << u"Servidor: "_s << target.server << u" - banco "_s << target.location() << Qt::endl;
@@ -126,21 +109,21 @@ int runBackupCommand(const QStringList &arguments, QTextStream &in, QTextStream 
                     << u" para copiar."_s << Qt::endl;
                 return backupexit::Failure;
             }
-            if (!readCredentials(parser, in, err, &credentials))
+            if (!readCredentials(line, in, err, &credentials))
                 return backupexit::BadArguments;
             checkAccess(target.location(), credentials);
             const BackupResult r = makeBackup(target, home, positional.value(0));
             out << r.message() << Qt::endl;
             return backupexit::Ok;
         }
-        const QString file = parser.value(u"restore"_s);
+        const QString file = line.value(u"restore"_s);
         if (!QFileInfo::exists(file)) {
             err << u"Erro: o arquivo de backup "_s << QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())
                 << u" não foi encontrado."_s << Qt::endl;
             return backupexit::BadArguments;
         }
         RestoreJob(target, file).checkFeasible();
-        if (!readCredentials(parser, in, err, &credentials))
+        if (!readCredentials(line, in, err, &credentials))
             return backupexit::BadArguments;
         // The house's own users decide; a home without a database yet, the
         // backup's users.
@@ -161,7 +144,7 @@ int runBackupCommand(const QStringList &arguments, QTextStream &in, QTextStream 
                 currentHouse = houseIdentity(current);
             }
         }
-        const bool acceptOtherHouse = parser.isSet(u"accept-other-house"_s);
+        const bool acceptOtherHouse = line.isSet(u"accept-other-house"_s);
         makePrivateFolder(home);
         const RestoreResult r = restoreBackup(target, file, {}, [&](RestoreJob &job) {
             if (!checked) {

@@ -2,6 +2,7 @@
 
 #include "core/app/database.h"
 #include "core/app/fbstatus.h"
+#include "core/app/firebird.h"
 
 #include <QIODevice>
 
@@ -72,8 +73,11 @@ public:
             spb.push_back(char(value.size()));
             spb.append(value.constData(), size_t(value.size()));
         };
-        add(char(isc_spb_user_name), Database::User.toUtf8());
-        add(char(isc_spb_password), Database::Password.toUtf8());
+        const DbLogin login = dbLoginFor(target.location());
+        add(char(isc_spb_user_name), login.user.toUtf8());
+        add(char(isc_spb_password), login.password.toUtf8());
+        if (!login.role.isEmpty())
+            add(char(isc_spb_sql_role_name), login.role.toUtf8());
         const QByteArray name = target.serviceName().toLocal8Bit();
         ISC_STATUS_ARRAY status{};
         isc_service_attach(status, 0, name.constData(), &m_handle, static_cast<unsigned short>(spb.size()),
@@ -324,28 +328,10 @@ void bringOnline(const Target &target)
     svc.finish(what);
 }
 
-namespace {
-
-std::string attachParameters()
-{
-    std::string d;
-    d.push_back(char(isc_dpb_version1));
-    auto add = [&d](char tag, const QByteArray &value) {
-        d.push_back(tag);
-        d.push_back(char(value.size()));
-        d.append(value.constData(), size_t(value.size()));
-    };
-    add(char(isc_dpb_user_name), Database::User.toUtf8());
-    add(char(isc_dpb_password), Database::Password.toUtf8());
-    return d;
-}
-
-} // namespace
-
 qint64 allocatedBytes(const Target &target)
 {
     const QByteArray loc = target.location().toLocal8Bit();
-    const std::string dpb = attachParameters();
+    const std::string dpb = attachParameters(dbLoginFor(target.location()));
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
     isc_attach_database(status, 0, loc.constData(), &db, static_cast<short>(dpb.size()), dpb.data());
@@ -380,7 +366,7 @@ qint64 allocatedBytes(const Target &target)
 void dropDatabase(const Target &target)
 {
     const QByteArray loc = target.location().toLocal8Bit();
-    const std::string dpb = attachParameters();
+    const std::string dpb = attachParameters(dbLoginFor(target.location()));
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
     isc_attach_database(status, 0, loc.constData(), &db, static_cast<short>(dpb.size()), dpb.data());

@@ -135,9 +135,7 @@ void TFormProtecao::logIn()
     // While a user waits the password is not even checked: the message says
     // only that.
     if (m_gate.waitSeconds() > 0)
-        informar(u"Muitas tentativas sem sucesso para este usuário. Tente de novo daqui a %1 segundos."_s.arg(
-                     m_gate.waitSeconds()),
-                 this);
+        informar(m_gate.waitText(), this);
     else
         informar(u"Usuário ou Senha -> Está Incorreta"_s, this);
     m_edit2->setFocus();

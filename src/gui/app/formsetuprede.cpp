@@ -1,5 +1,6 @@
 #include "gui/app/formsetuprede.h"
 
+#include "core/access/serverlogin.h"
 #include "core/app/home.h"
 #include "core/app/refusal.h"
 #include "gui/app/prompts.h"
@@ -51,6 +52,19 @@ TFormSetupRede::TFormSetupRede(const QString &iniPath, QWidget *parent)
     gl->addWidget(m_terminal);
     v->addWidget(group);
 
+    // The code of a protected server (given where it was protected): the
+    // workstation then connects with the house's own login.
+    auto *codeRow = new QHBoxLayout();
+    auto *codeCaption = new QLabel(u"Código de acesso ao servidor (se protegido)"_s, body());
+    codeCaption->setObjectName(Names::codeCaption);
+    m_code = new QLineEdit(body());
+    m_code->setObjectName(Names::serverCode);
+    m_code->setPlaceholderText(u"XXXX-XXXX-XXXX-XXXX-XXXX"_s);
+    codeCaption->setBuddy(m_code);
+    codeRow->addWidget(codeCaption);
+    codeRow->addWidget(m_code, 1);
+    v->addLayout(codeRow);
+
     auto *note = new QPlainTextEdit(body());
     note->setObjectName(Names::note);
     note->setReadOnly(true);
@@ -73,6 +87,7 @@ TFormSetupRede::TFormSetupRede(const QString &iniPath, QWidget *parent)
 
     // The stored address, if any, is shown to be corrected.
     m_edit->setText(readSettingsFirstLine(m_iniPath));
+    m_code->setText(storedServerCode(QFileInfo(m_iniPath).absolutePath()));
     resize(460, sizeHint().height());
 }
 
@@ -94,6 +109,9 @@ void TFormSetupRede::saveServerAddress()
     if (m_servidor->isChecked())
         m_edit->setText(u"127.0.0.1"_s);
     try {
+        // The code first: a mistyped one leaves both files as they were.
+        if (!m_code->text().trimmed().isEmpty())
+            writeServerCode(QFileInfo(m_iniPath).absolutePath(), m_code->text());
         writeSettingsFile(m_iniPath, m_edit->text());
     } catch (const Refusal &r) {
         informar(r.message(), this);

@@ -25,6 +25,8 @@ public:
         static constexpr QLatin1StringView role{"RadioGroup1"};
         static constexpr QLatin1StringView server{"RadioServidor"};
         static constexpr QLatin1StringView terminal{"RadioTerminal"};
+        static constexpr QLatin1StringView codeCaption{"LabelCodigo"};
+        static constexpr QLatin1StringView serverCode{"EditCodigo"};
         static constexpr QLatin1StringView note{"Memo1"};
         static constexpr QLatin1StringView cancel{"BitBtn2"};  // "&R-Retornar"
         static constexpr QLatin1StringView confirm{"BitBtn1"}; // "&C-Confirmar"
@@ -44,6 +46,7 @@ private:
 
     QString m_iniPath;
     QLineEdit *m_edit = nullptr;
+    QLineEdit *m_code = nullptr;
     QRadioButton *m_servidor = nullptr;
     QRadioButton *m_terminal = nullptr;
     bool m_saved = false;

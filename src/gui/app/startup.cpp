@@ -1,5 +1,6 @@
 #include "gui/app/startup.h"
 
+#include "core/access/serverlogin.h"
 #include "core/app/database.h"
 #include "core/app/firebird.h"
 #include "core/app/home.h"
@@ -65,6 +66,13 @@ ConnectOutcome openConnection(Database &db, const QString &home, int serverTimeo
         return openLocal(db, localPath);
 
     const QString location = databaseLocation(s.serverAddress, localPath);
+    try {
+        useHomeServerLogin(home);
+    } catch (const Refusal &r) {
+        // A damaged credential file: say so, and try the default login.
+        setHouseDbLogin(std::nullopt);
+        informar(r.message());
+    }
     // A server that accepts and never answers must not freeze the window:
     // try it on a worker thread first, with a visible note.
     QLabel note(u"Conectando ao servidor %1 ..."_s.arg(trimCtl(s.serverAddress)));
@@ -122,6 +130,10 @@ int runVellamar(QApplication &app, const QStringList &arguments)
     parser.addOption({u"restore"_s, u"Restauração sem janela do backup ARQUIVO [--accept-other-house]; nome e senha "
                                     "de um usuário com acesso total na entrada padrão."_s,
                       u"ARQUIVO"_s});
+    parser.addOption({u"protect-server"_s, u"Cria no servidor o usuário próprio da casa e guarda o seu código na "
+                                           "pasta; a senha atual do SYSDBA na entrada padrão."_s});
+    parser.addOption({u"close-default-password"_s, u"Troca a senha padrão do SYSDBA do servidor por uma aleatória, "
+                                                   "mostrada uma vez; a senha atual na entrada padrão."_s});
     parser.process(arguments);
 
     // 1. Style.

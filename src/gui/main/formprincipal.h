@@ -75,6 +75,8 @@ public:
         static constexpr QLatin1StringView logCommand{"dxBarLargeButton33"};
         static constexpr QLatin1StringView backupCommand{"dxBarLargeButton40"};
         static constexpr QLatin1StringView restoreCommand{"dxBarLargeButton41"};
+        static constexpr QLatin1StringView protectServerCommand{"BtnProtegerServidor"};
+        static constexpr QLatin1StringView closeDefaultPasswordCommand{"BtnEncerrarSenhaPadrao"};
         static constexpr QLatin1StringView settingsExitCommand{"dxBarLargeButton17"};
         static constexpr QLatin1StringView occupancyMapCommand{"dxBarLargeButton29"}; // in no group
     };
@@ -170,6 +172,11 @@ private:
     void openLogWindow();               // "Logs do Sistema"
     void openBackupWindow();            // "Backup"
     void openRestoreWindow();           // "Restaurar"
+    void openProtectServerWindow();     // "Proteger servidor"
+    void openCloseDefaultPasswordWindow(); // "Encerrar senha padrão"
+    // Tells the operator and gives true when the user logged in has the
+    // cash functions only (what: "fazer backup", ...).
+    bool refusedWithoutFullAccess(const QString &what);
 
     Database &m_db;
     int m_exitCode = 0;

@@ -2,6 +2,7 @@
 // backup made after the first login.
 #include "gui/main/formprincipal.h"
 
+#include "core/access/accesslevel.h"
 #include "core/backup/backup.h"
 #include "core/app/database.h"
 #include "core/app/session.h"
@@ -16,20 +17,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-namespace {
-
-// Backups and restores are for users with full access (level 0).
-bool mayKeepBackups()
+bool TFormPrincipal::refusedWithoutFullAccess(const QString &what)
 {
-    return session().operatorLevel == 0;
+    try {
+        requireFullAccessFor(m_db, what);
+        return false;
+    } catch (const Refusal &r) {
+        informar(r.message(), this);
+        return true;
+    }
 }
-
-QString levelRefusal()
-{
-    return u"Backup e restauração são feitos somente por usuário de acesso total (nível 0)."_s;
-}
-
-} // namespace
 
 bool &TFormPrincipal::automaticBackupEnabled()
 {
@@ -59,10 +56,8 @@ void TFormPrincipal::startAutomaticBackup()
 // "Backup".
 void TFormPrincipal::openBackupWindow()
 {
-    if (!mayKeepBackups()) {
-        informar(levelRefusal(), this);
+    if (refusedWithoutFullAccess(u"fazer backup"_s))
         return;
-    }
     if (m_autoBackup && m_autoBackup->isRunning()) {
         informar(u"O backup automático do dia está sendo feito agora; aguarde o fim dele e tente de novo."_s, this);
         return;
@@ -79,10 +74,8 @@ void TFormPrincipal::openBackupWindow()
 // "Restaurar".
 void TFormPrincipal::openRestoreWindow()
 {
-    if (!mayKeepBackups()) {
-        informar(levelRefusal(), this);
+    if (refusedWithoutFullAccess(u"restaurar um backup"_s))
         return;
-    }
     if (m_autoBackup && m_autoBackup->isRunning()) {
         informar(u"O backup automático do dia está sendo feito agora; aguarde o fim dele e tente de novo."_s, this);
         return;

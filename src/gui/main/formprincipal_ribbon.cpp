@@ -106,6 +106,9 @@ void TFormPrincipal::buildRibbon()
             {Names::logCommand, "Logs do Sistema", "relatorio", &TFormPrincipal::openLogWindow},
             {Names::backupCommand, "Backup", "config", &TFormPrincipal::openBackupWindow},
             {Names::restoreCommand, "Restaurar", "config", &TFormPrincipal::openRestoreWindow},
+            {Names::protectServerCommand, "Proteger servidor", "rede", &TFormPrincipal::openProtectServerWindow},
+            {Names::closeDefaultPasswordCommand, "Encerrar senha padrão", "rede",
+             &TFormPrincipal::openCloseDefaultPasswordWindow},
             {Names::settingsExitCommand, "Sair do Sistema", "sair", sair}}}}},
     };
 

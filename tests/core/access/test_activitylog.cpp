@@ -219,7 +219,7 @@ private slots:
         script->exec(u"insert into FORMAPAGA (ID, NOME) values (820, 'CHEQUE')"_s);
         const ResultSet rs = entriesAfter(db, mark);
         QCOMPARE(rs.rowCount(), 1);
-        QCOMPARE(rs.text(0, u"OPERADOR"_s), Database::User);
+        QCOMPARE(rs.text(0, u"OPERADOR"_s), script->engineUser());
         QCOMPARE(rs.text(0, u"ACAO"_s), u"FORMA PAGTO CHEQUE INCLUIDA"_s);
     }
 

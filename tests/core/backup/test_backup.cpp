@@ -397,7 +397,8 @@ private slots:
             const QString isql = QStandardPaths::findExecutable(u"isql-fb"_s);
             if (!isql.isEmpty()) {
                 QProcess other;
-                other.start(isql, {u"-q"_s, u"-user"_s, Database::User, u"-password"_s, Database::Password,
+                const DbLogin login = defaultDbLogin();
+                other.start(isql, {u"-q"_s, u"-user"_s, login.user, u"-password"_s, login.password,
                                    target.location()});
                 QVERIFY(other.waitForStarted(5000));
                 RestoreJob job(target, backup.file);

@@ -278,13 +278,16 @@ private slots:
     {
         m_fx = std::make_unique<LogonFixture>();
         session().home = m_fx->home.path();
+        // As the login leaves a cash-only user: the session and the
+        // connection both know.
         session().operatorLevel = 1;
+        m_fx->logon.setOperatorLevel(1);
         TFormPrincipal w(m_fx->logon);
         for (const QLatin1StringView name : {TFormPrincipal::Names::backupCommand, TFormPrincipal::Names::restoreCommand})
             w.command(name)->click();
         QCOMPARE(m_prompts->windows(), QStringList());
         QCOMPARE(m_prompts->messages().size(), 2);
-        QVERIFY(m_prompts->messages().value(0).contains(u"nível 0"_s));
+        QVERIFY(m_prompts->messages().value(0).contains(u"Somente um usuário com acesso total"_s));
         QVERIFY(listBackups(m_fx->home.path()).isEmpty());
     }
 
