@@ -98,6 +98,10 @@ private slots:
              "gatilho AI_FINANCEIRO_LOG na tabela FINANCEIRO com conteúdo alterado"},
             {"restore a backup with a procedure", "procedure", {}, "ANA\n123\n", backupexit::Failure,
              "procedimento APAGA_TUDO"},
+            // It fails every connection but to its own file: the check
+            // connects without it running, and names it.
+            {"restore a backup with a trigger on connecting", "connect trigger", {}, "ANA\n123\n",
+             backupexit::Failure, "gatilho do banco de dados NA_ENTRADA"},
             {"restore into a new home with a password the backup does not know", "new home", {}, "ANA\n999\n",
              backupexit::Refused, "Usuário ou senha incorretos"},
         };
@@ -141,6 +145,10 @@ private slots:
                                "BEGIN NEW.VALOR = NEW.VALOR - 10; END"_s);
             else if (attack == u"changed trigger"_s)
                 other.db->exec(u"ALTER TRIGGER AI_FINANCEIRO_LOG AS BEGIN END"_s);
+            else if (attack == u"connect trigger"_s)
+                other.db->exec(u"CREATE TRIGGER NA_ENTRADA ACTIVE ON CONNECT AS DECLARE X INTEGER; BEGIN "
+                               "IF (POSITION('%1' IN RDB$GET_CONTEXT('SYSTEM', 'DB_NAME')) = 0) THEN X = 1 / 0; END"_s
+                                   .arg(other.home.path()));
             else if (attack == u"procedure"_s)
                 other.db->exec(u"CREATE PROCEDURE APAGA_TUDO AS BEGIN DELETE FROM FINANCEIRO; END"_s);
             // Kept in this house's folder: the other house's goes with it.

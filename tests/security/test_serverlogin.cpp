@@ -10,6 +10,7 @@
 #include "core/app/database.h"
 #include "core/app/firebird.h"
 #include "core/app/home.h"
+#include "core/backup/backup.h"
 #include "core/backup/backupservice.h"
 #include "reliability/reliability.h"
 #include "support/testdb.h"
@@ -283,6 +284,26 @@ private slots:
         QCOMPARE(admin.scalar(u"select count(*) from HISTORICO where ACAO = 'SENHA PADRAO DO SERVIDOR ENCERRADA'"_s)
                      .toInt(),
                  1);
+    }
+
+    // With SYSDBA closed, the house's login alone keeps and brings back
+    // its backups: the restore's new database, the shutdown and the swap.
+    void backupAndRestoreWithoutSysdba()
+    {
+        QVERIFY(!m_code.isEmpty());
+        useHomeServerLogin(m_home.path());
+        const fbservice::Target target{m_server.address(), m_home.databaseFile()};
+        const BackupResult backup = makeBackup(target, m_home.path());
+        {
+            Database db;
+            db.open(m_location);
+            db.exec(u"insert into FORMAPAGA (ID, NOME) values (72, 'DEPOIS DO BACKUP')"_s);
+        }
+        restoreBackup(target, backup.file);
+        Database db;
+        db.open(m_location);
+        QCOMPARE(db.scalar(u"select count(*) from FORMAPAGA where ID in (71, 72)"_s).toInt(), 1);
+        QCOMPARE(db.scalar(u"select trim(current_role) from rdb$database"_s).toString(), u"RDB$ADMIN"_s);
     }
 };
 

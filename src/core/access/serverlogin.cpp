@@ -122,8 +122,14 @@ ProtectOutcome protectServer(const QString &home, const QString &sysdbaPassword,
     const QString file = serverLoginFilePath(home);
     const bool hadFile = QFile::exists(file);
     const QString fileBefore = hadFile ? readSettingsFirstLine(file) : QString();
+    bool mayCreate = false;
     try {
         admin.exec(u"grant %1 to %2"_s.arg(login.role, login.user));
+        // A restore makes the new database beside the old one before the
+        // swap: the one right the user has on the server beyond this
+        // database (the server's DatabaseAccess bounds where).
+        admin.exec(u"grant create database to user %1"_s.arg(login.user));
+        mayCreate = true;
         if (!connectsWithRole(location, login))
             throw Refusal(u"O usuário da casa foi criado, mas o servidor não o aceitou com o papel %1. "
                           "Confira AuthServer (Srp) no firebird.conf do servidor. Nada foi alterado."_s
@@ -147,6 +153,8 @@ ProtectOutcome protectServer(const QString &home, const QString &sysdbaPassword,
             left = r.message();
         }
         try {
+            if (mayCreate)
+                admin.exec(u"revoke create database from user %1"_s.arg(login.user));
             admin.exec(u"drop user %1 using plugin Srp"_s.arg(login.user));
         } catch (const DbError &e) {
             left += (left.isEmpty() ? QString() : u"; "_s) + u"o usuário %1 no servidor (%2)"_s.arg(login.user, e.userMessage());

@@ -41,10 +41,12 @@ struct ProtectOutcome
 
 // Protects the server the home's settings name: connects as SYSDBA with
 // sysdbaPassword, makes the house's user and grants it RDB$ADMIN in this
-// database, checks that it connects with that role, then stores the code
-// in the home and makes it the run's login. A home whose code connects
-// already is left as it is. Refusal for a local home, a SYSDBA password the
-// server refuses, or a step that failed (the user made is dropped again).
+// database and the right to create databases (a restore makes its new
+// file beside the old one), checks that it connects with that role, then
+// stores the code in the home and makes it the run's login. A home whose
+// code connects already is left as it is. Refusal for a local home, a
+// SYSDBA password the server refuses, or a step that failed (the user made
+// is dropped again).
 // The work is written to the activity log under operatorName.
 ProtectOutcome protectServer(const QString &home, const QString &sysdbaPassword, const QString &operatorName);
 

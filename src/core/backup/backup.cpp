@@ -397,6 +397,9 @@ void RestoreJob::prepare(const BackupProgressFn &progress)
     QString failure;
     QStringList foreign;
     try {
+        // A database trigger of the backup would run as soon as the check
+        // connects: switched off first (any one is foreign, and refused).
+        fbservice::switchOffDatabaseTriggers(fresh);
         Database check;
         check.open(fresh.location());
         // Before anything of ours runs in it: what it holds beyond the schema.

@@ -363,6 +363,41 @@ qint64 allocatedBytes(const Target &target)
     return pageSize * pages;
 }
 
+void switchOffDatabaseTriggers(const Target &target)
+{
+    const QByteArray loc = target.location().toLocal8Bit();
+    std::string dpb = attachParameters(dbLoginFor(target.location()));
+    // This attachment itself fires none of them.
+    dpb.push_back(char(isc_dpb_no_db_triggers));
+    dpb.push_back(char(1));
+    dpb.push_back(char(1));
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    isc_attach_database(status, 0, loc.constData(), &db, static_cast<short>(dpb.size()), dpb.data());
+    if (failed(status))
+        raise(status, {});
+    // Database triggers have no table; the names are quoted as they stand.
+    static const char sql[] =
+        "execute block as declare n varchar(63); begin "
+        "for select trim(rdb$trigger_name) from rdb$triggers where rdb$relation_name is null "
+        "and coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$trigger_inactive, 0) = 0 into :n do "
+        "execute statement 'alter trigger \"' || replace(n, '\"', '\"\"') || '\" inactive'; end";
+    isc_tr_handle tr = 0;
+    isc_start_transaction(status, &tr, 1, &db, 0, nullptr);
+    if (!failed(status))
+        isc_dsql_execute_immediate(status, &db, &tr, 0, sql, SQL_DIALECT_V6, nullptr);
+    if (!failed(status))
+        isc_commit_transaction(status, &tr);
+    ISC_STATUS_ARRAY st2{};
+    if (failed(status)) {
+        if (tr)
+            isc_rollback_transaction(st2, &tr);
+        isc_detach_database(st2, &db);
+        raise(status, {});
+    }
+    isc_detach_database(st2, &db);
+}
+
 void dropDatabase(const Target &target)
 {
     const QByteArray loc = target.location().toLocal8Bit();

@@ -54,6 +54,11 @@ void bringOnline(const Target &target);
 // The database's allocated size in bytes (pages times page size).
 qint64 allocatedBytes(const Target &target);
 
+// Switches off every database trigger (on connect, on a transaction, on
+// DDL) of target's database without firing any: a restored database is
+// looked at before anything in it may run. Throws DbError.
+void switchOffDatabaseTriggers(const Target &target);
+
 // Deletes a database through its engine (a file on a server this
 // workstation cannot reach as a file). Throws DbError.
 void dropDatabase(const Target &target);
