@@ -9,6 +9,7 @@
 #include "core/backup/backup.h"
 #include "core/backup/backupcommand.h"
 #include "support/dbfixture.h"
+#include "support/commandrun.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -22,21 +23,9 @@ using namespace vellamar::test;
 
 namespace {
 
-struct Outcome
+CommandOutcome command(const QStringList &args, const QString &input)
 {
-    int code = -1;
-    QString err;
-};
-
-Outcome command(const QStringList &args, const QString &input)
-{
-    QString inText = input, outText, errText;
-    QTextStream in(&inText, QIODevice::ReadOnly), out(&outText), err(&errText);
-    Outcome o;
-    o.code = runBackupCommand(QStringList{u"vellamar"_s} + args, in, out, err);
-    err.flush();
-    o.err = errText;
-    return o;
+    return runCommand(runBackupCommand, args, input);
 }
 
 // A house: its name and CNPJ, ANA with full access, CAIO with the cash
@@ -166,7 +155,7 @@ private slots:
         const QStringList args = attack == u"backup"_s ? QStringList{u"--home"_s, home, u"--backup"_s}
                                                        : QStringList{u"--home"_s, home, u"--restore"_s, backup} + extra;
         const int backupsBefore = int(listBackups(home).size());
-        const Outcome o = command(args, input);
+        const CommandOutcome o = command(args, input);
         QVERIFY2(o.code == code, qPrintable(u"exit %1: %2"_s.arg(o.code).arg(o.err)));
         QVERIFY2(o.err.contains(said), qPrintable(o.err));
 
@@ -188,7 +177,7 @@ private slots:
         // The same name and password of ANA do the work, another house's
         // backup with the owner's word for it.
         if (attack == u"other house"_s) {
-            const Outcome accepted = command(args + QStringList{u"--accept-other-house"_s}, input);
+            const CommandOutcome accepted = command(args + QStringList{u"--accept-other-house"_s}, input);
             QVERIFY2(accepted.code == backupexit::Ok, qPrintable(accepted.err));
             QCOMPARE(markOf(target), u"DE FORA"_s);
         }

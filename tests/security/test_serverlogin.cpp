@@ -13,6 +13,7 @@
 #include "core/backup/backup.h"
 #include "core/backup/backupservice.h"
 #include "reliability/reliability.h"
+#include "support/commandrun.h"
 #include "support/testdb.h"
 
 #include <QBuffer>
@@ -26,24 +27,9 @@ using namespace vellamar::test;
 
 namespace {
 
-struct Outcome
+CommandOutcome command(const QStringList &args, const QString &input)
 {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Outcome command(const QStringList &args, const QString &input)
-{
-    QString inText = input, outText, errText;
-    QTextStream in(&inText, QIODevice::ReadOnly), out(&outText), err(&errText);
-    Outcome o;
-    o.code = runServerCommand(QStringList{u"vellamar"_s} + args, in, out, err);
-    out.flush();
-    err.flush();
-    o.out = outText;
-    o.err = errText;
-    return o;
+    return runCommand(runServerCommand, args, input);
 }
 
 // The engine refused the login itself (not a missing file or server).
@@ -168,7 +154,7 @@ private slots:
         TempHome local;
         const QString where = home == u"local"_s ? u"--home="_s + local.path() : homeArg();
         const QString action = home == u"close"_s ? u"--close-default-password"_s : u"--protect-server"_s;
-        const Outcome o = command({where, action}, password.isEmpty() ? QString() : password + u"\n"_s);
+        const CommandOutcome o = command({where, action}, password.isEmpty() ? QString() : password + u"\n"_s);
         QCOMPARE(o.code, exitCode);
         QVERIFY2(o.err.contains(reason), qPrintable(o.err));
         QVERIFY(!QFile::exists(serverLoginFilePath(m_home.path())));
@@ -179,7 +165,7 @@ private slots:
 
     void protectMakesTheHouseLogin()
     {
-        const Outcome o = command({homeArg(), u"--protect-server"_s}, defaultDbLogin().password + u"\n"_s);
+        const CommandOutcome o = command({homeArg(), u"--protect-server"_s}, defaultDbLogin().password + u"\n"_s);
         QVERIFY2(o.code == serverexit::Ok, qPrintable(o.err));
         m_code = storedServerCode(m_home.path());
         QVERIFY(!m_code.isEmpty());
@@ -207,7 +193,7 @@ private slots:
         QVERIFY(backup.size() > 10000);
 
         // Asked again: nothing new on the server, the same code shown.
-        const Outcome again = command({homeArg(), u"--protect-server"_s}, defaultDbLogin().password + u"\n"_s);
+        const CommandOutcome again = command({homeArg(), u"--protect-server"_s}, defaultDbLogin().password + u"\n"_s);
         QCOMPARE(again.code, serverexit::Ok);
         QVERIFY2(again.out.contains(u"já estava protegido"_s) && again.out.contains(m_code), qPrintable(again.out));
         QCOMPARE(houseUsers(), 1);
@@ -260,12 +246,12 @@ private slots:
             // would be locked out.
             Database old;
             old.open(m_location, defaultDbLogin());
-            const Outcome o = command({homeArg(), u"--close-default-password"_s}, sysdba);
+            const CommandOutcome o = command({homeArg(), u"--close-default-password"_s}, sysdba);
             QCOMPARE(o.code, serverexit::Refused);
             QVERIFY2(o.err.contains(u"Ainda há 1 conexão"_s), qPrintable(o.err));
             QVERIFY(!loginRefused(m_location, defaultDbLogin()));
         }
-        const Outcome o = command({homeArg(), u"--close-default-password"_s}, sysdba);
+        const CommandOutcome o = command({homeArg(), u"--close-default-password"_s}, sysdba);
         QVERIFY2(o.code == serverexit::Ok, qPrintable(o.err));
         const QStringList lines = o.out.split(u'\n');
         QVERIFY(lines.size() > 2);
