@@ -54,16 +54,14 @@ TFormSetupRede::TFormSetupRede(const QString &iniPath, QWidget *parent)
 
     // The code of a protected server (given where it was protected): the
     // workstation then connects with the house's own login.
-    auto *codeRow = new QHBoxLayout();
     auto *codeCaption = new QLabel(u"Código de acesso ao servidor (se protegido)"_s, body());
     codeCaption->setObjectName(Names::codeCaption);
     m_code = new QLineEdit(body());
     m_code->setObjectName(Names::serverCode);
     m_code->setPlaceholderText(u"XXXX-XXXX-XXXX-XXXX-XXXX"_s);
     codeCaption->setBuddy(m_code);
-    codeRow->addWidget(codeCaption);
-    codeRow->addWidget(m_code, 1);
-    v->addLayout(codeRow);
+    v->addWidget(codeCaption);
+    v->addWidget(m_code);
 
     auto *note = new QPlainTextEdit(body());
     note->setObjectName(Names::note);
