@@ -60,6 +60,7 @@ struct BoardRoom
     Money valor{};          // the category's VALOR (0 without a category)
     Money adicional{};      // the category's ADCIONAL
     Money pernoite{};       // the category's night price (PERNOITE; 0 when none)
+    Money consumed{};       // the room's consumption lines, quantity times price, summed and rounded once
 };
 
 struct TilePlacement

@@ -14,8 +14,10 @@ void HouseGlance::add(const BoardRoom &room, const TileTexts &texts)
     switch (statePicture(room.bloqueado)) {
     case PicOcupado:
         ++occupied;
+        // What the stay owes so far and what it consumed.
         if (texts.charged)
             balance += texts.amountDue;
+        balance += room.consumed;
         break;
     case PicLimpeza: ++cleaning; break;
     case PicManutencao: ++maintenance; break;

@@ -1,8 +1,10 @@
 #include "gui/app/entrykeys.h"
 
 #include "core/app/text.h"
+#include "gui/app/prompts.h"
 
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -46,7 +48,36 @@ protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 };
 
+// Tells message when "-" is typed in the entry it watches; the key goes no
+// further.
+class MinusKeyTeller : public QObject
+{
+public:
+    MinusKeyTeller(QLineEdit *edit, QString message) : QObject(edit), m_message(std::move(message)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Minus || key->text() == u"-"_s) {
+                informar(m_message, qobject_cast<QWidget *>(watched));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_message;
+};
+
 } // namespace
+
+void tellMinusRefused(QLineEdit *edit, const QString &message)
+{
+    edit->installEventFilter(new MinusKeyTeller(edit, message));
+}
 
 QTimeEdit *hourPicker(const QString &objectName, const QTime &time, QWidget *parent)
 {

@@ -25,6 +25,9 @@ void decimalCommaEntry(QLineEdit *edit);
 // How large the number may be is checked when it is confirmed
 // (numberbounds.h), so a digit too many is told, never dropped.
 void numberEntry(QLineEdit *edit, int decimals);
+// A minus sign typed in the entry is told, with message, rather than
+// dropped without a word (the entry refuses signs at the key).
+void tellMinusRefused(QLineEdit *edit, const QString &message);
 // A quantity (three decimals) and an amount of money (two decimals).
 void quantityEntry(QLineEdit *edit);
 void amountEntry(QLineEdit *edit);

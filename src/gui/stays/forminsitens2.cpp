@@ -54,6 +54,8 @@ TFormInsItens2::TFormInsItens2(Database &db, const stays::StayKey &stay, QWidget
     m_quant->setToolTip(u"Informar a quantidade movimentada,  (separar somente a fração)"_s);
     m_quant->setMaximumWidth(120);
     quantityEntry(m_quant); // digits and one comma; letters are refused at the key
+    tellMinusRefused(m_quant, u"Quantidade negativa não é aceita. Para tirar um item da conta, selecione a linha "
+                              "no consumo do check-out e tecle Delete, ou clique no X da coluna \"Ação\"."_s);
     grid->addWidget(m_quant, 3, 0);
     m_valor = valueLabel(Names::price, u"0,00"_s, body(), 16);
     grid->addWidget(m_valor, 3, 1);

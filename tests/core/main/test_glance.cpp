@@ -85,6 +85,19 @@ private slots:
                 "values (6, 'JOAO', current_date, current_date + 1)"_s);
         db.exec(u"insert into reservation (room_id, guest_name, date_from, date_to, status) "
                 "values (7, 'ANA', current_date, current_date, 'CANCELLED')"_s);
+        // Consumption: 3 x 4,00 + 1 x 9,00 on 0001, 2 x 5,00 on 0003 (owed
+        // though its stay has no amount), a line left on 0004 waiting for
+        // cleaning (not owed by anyone now).
+        int lineId = 0;
+        const auto line = [&db, &lineId](const QString &quarto, const QString &quant, const QString &valor) {
+            db.exec(u"insert into consumo (id, codigo, quarto, quant, valor, nome) values (:id, 1, :q, %1, %2, 'X')"_s
+                        .arg(quant, valor),
+                    {{"id", ++lineId}, {"q", quarto}});
+        };
+        line(u"0001"_s, u"3"_s, u"4"_s);
+        line(u"0001"_s, u"1"_s, u"9"_s);
+        line(u"0003"_s, u"2"_s, u"5"_s);
+        line(u"0004"_s, u"1"_s, u"50"_s);
 
         const qint64 before = db.statementCount();
         stays::BillingRules billing;
@@ -100,21 +113,22 @@ private slots:
         QCOMPARE(g.maintenance, 1);
         QCOMPARE(g.reservedToday, 1);
         QCOMPARE(g.occupancyPercent, 43); // 3 of the 7 not in maintenance
-        QCOMPARE(g.balance, 110_reais);
-        // The same figure as the tiles show, one by one.
+        // The stays as the tiles show them (50 + 60) and the consumption of
+        // the occupied rooms (21 + 10).
+        QCOMPARE(g.balance, 141_reais);
         Money tiles;
         for (const BoardRoom &r : rooms)
             tiles += tileTexts(r, billing, now).amountDue;
-        QCOMPARE(g.balance, tiles);
+        QCOMPARE(tiles, 110_reais);
         QCOMPARE(glanceSummary(g), u"Livres 3, ocupados 3, limpeza 1, manutenção 1, reservas hoje 1, ocupação 43%, "
-                                   "saldo na casa R$ 110,00"_s);
+                                   "saldo na casa R$ 141,00"_s);
 
         // An hour on, the stays owe more and nothing is read: 3h16 -> 4 hours
         // (40 + 2 x 10), 2h16 -> 3 hours (60 + 1 x 20).
         const qint64 again = db.statementCount();
         const HouseGlance later = houseGlance(rooms, billing, now.addSecs(60 * 60));
         QCOMPARE(db.statementCount(), again);
-        QCOMPARE(later.balance, 60_reais + 80_reais);
+        QCOMPARE(later.balance, 60_reais + 80_reais + 31_reais);
     }
 };
 

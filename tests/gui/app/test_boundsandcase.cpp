@@ -143,6 +143,35 @@ private slots:
         QCOMPARE(m_fx->db->scalar(u"select QUANT from CONSUMO"_s).toDouble(), 3.0);
     }
 
+    // A minus sign is told, with the way to take a line off, and changes
+    // nothing: it never turns into a positive quantity.
+    void consumptionMinusIsTold_data()
+    {
+        QTest::addColumn<bool>("server");
+        addModes([](const char *mode, bool server) { QTest::addRow("%s", mode) << server; });
+    }
+    void consumptionMinusIsTold()
+    {
+        prepare();
+        m_fx->db->exec(
+            u"insert into QUARTOS (CODIGO, NOME, BLOQUEADO, NOTA) values ('0005', 'CINCO', 1, 12)"_s);
+        auto w = shownWindow<TFormInsItens2>(m_fx->logon, stayOf(*m_fx->db, u"0005"_s));
+        const WindowDriver d(w.get());
+        auto *code = d.find<QLineEdit>(TFormInsItens2::Names::productCode);
+        auto *quantity = d.find<QLineEdit>(TFormInsItens2::Names::quantity);
+        code->setFocus();
+        QTest::keyClicks(code, u"7"_s);
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(focused(), TFormInsItens2::Names::quantity);
+        QTest::keyClick(quantity, Qt::Key_Minus);
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QVERIFY2(m_prompts->messages().at(0).contains(u"Quantidade negativa não é aceita"_s)
+                     && m_prompts->messages().at(0).contains(u"Delete"_s),
+                 qPrintable(m_prompts->messages().at(0)));
+        QCOMPARE(quantity->text(), u"1"_s);
+        QCOMPARE(count(u"select count(*) from CONSUMO"_s), 0);
+    }
+
     void cashAmounts_data()
     {
         QTest::addColumn<bool>("server");
