@@ -257,7 +257,7 @@ void TFormRestaurar::restoreChosenBackup()
         return;
     }
     const QString file = item->data(Qt::UserRole).toString();
-    if (!perguntar(u"Restaurar o backup %1?\n\nTodas as estações devem sair do sistema antes de continuar. "
+    if (!perguntarAntesDeExcluir(u"Restaurar o backup %1?\n\nTodas as estações devem sair do sistema antes de continuar. "
                    "O banco de dados atual será substituído pelo do backup e guardado ao lado; ao final o "
                    "Vellamar será encerrado."_s.arg(QFileInfo(file).fileName()),
                    this))

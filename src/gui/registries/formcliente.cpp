@@ -130,7 +130,7 @@ bool TFormCliente::cpfAccepted(const QString &cpf)
     if (registries::checkCpf(cpf) != CpfDigits::Invalid || cpf == m_acceptedCpf
         || cpf == registries::cpfAsTyped(variantText(m_shown.value(u"CNPJ"_s))))
         return true;
-    if (!perguntar(u"O CPF %1 tem os dígitos verificadores errados. Manter assim mesmo?"_s.arg(cpf), this))
+    if (!perguntarAntesDeExcluir(u"O CPF %1 tem os dígitos verificadores errados. Manter assim mesmo?"_s.arg(cpf), this))
         return false;
     m_acceptedCpf = cpf;
     return true;

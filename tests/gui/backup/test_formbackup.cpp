@@ -167,6 +167,12 @@ private slots:
         QVERIFY2(messages.at(0).contains(QFileInfo(older.file).fileName())
                      && messages.at(0).contains(u"Todas as estações devem sair do sistema"_s),
                  qPrintable(messages.at(0)));
+        // Replacing the database is asked with "Não" standing.
+        QStringList restoreQuestionKinds;
+        for (const auto &asked : m_prompts->asked())
+            if (asked.text.startsWith(u"Restaurar o backup"_s))
+                restoreQuestionKinds << asked.messageKind;
+        QCOMPARE(restoreQuestionKinds, QStringList{u"2N"_s});
         QVERIFY2(messages.at(1).contains(u"Banco de dados restaurado"_s)
                      && messages.at(1).contains(u"será encerrado"_s),
                  qPrintable(messages.at(1)));

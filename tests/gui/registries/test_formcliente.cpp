@@ -232,6 +232,8 @@ private slots:
         } else {
             QCOMPARE(m_prompts->messages(),
                      QStringList{u"O CPF %1 tem os dígitos verificadores errados. Manter assim mesmo?"_s.arg(typed)});
+            // Typing ahead keeps nothing wrong: "Não" stands.
+            QCOMPARE(m_prompts->asked().at(0).messageKind, u"2N"_s);
         }
         if (answer == u"N"_s) {
             // The operator stays in the field to correct it.
