@@ -83,8 +83,11 @@ TFormSetupRede::TFormSetupRede(const QString &iniPath, QWidget *parent)
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirmar, &QPushButton::clicked, this, &TFormSetupRede::saveServerAddress);
 
-    // The stored address, if any, is shown to be corrected.
+    // The stored address, if any, is shown to be corrected; one that names
+    // another computer is a terminal's.
     m_edit->setText(readSettingsFirstLine(m_iniPath));
+    if (!m_edit->text().trimmed().isEmpty() && !namesThisComputer(m_edit->text()))
+        m_terminal->setChecked(true);
     m_code->setText(storedServerCode(QFileInfo(m_iniPath).absolutePath()));
     resize(460, sizeHint().height());
 }
@@ -102,10 +105,28 @@ QString TFormSetupRede::noteText(const QString &homeFolder)
            " "_s.arg(QDir::toNativeSeparators(homeFolder));
 }
 
+bool TFormSetupRede::namesThisComputer(const QString &address)
+{
+    const QString a = address.trimmed().toLower();
+    return a.startsWith(u"127."_s) || a == u"localhost"_s || a.startsWith(u"localhost/"_s);
+}
+
 void TFormSetupRede::saveServerAddress()
 {
-    if (m_servidor->isChecked())
+    // The server reaches its own database at 127.0.0.1; an address of this
+    // computer typed with a port stays as typed, any other is asked about.
+    if (m_servidor->isChecked() && !namesThisComputer(m_edit->text())) {
+        const QString typed = m_edit->text().trimmed();
+        if (!typed.isEmpty()
+            && !perguntarAntesDeExcluir(u"Este computador foi marcado como Servidor: o endereço %1 digitado será "
+                                        "trocado por 127.0.0.1. Gravar assim?"_s
+                                            .arg(typed),
+                                        this)) {
+            m_terminal->setFocus();
+            return;
+        }
         m_edit->setText(u"127.0.0.1"_s);
+    }
     try {
         // The code first: a mistyped one leaves both files as they were.
         if (!m_code->text().trimmed().isEmpty())
@@ -115,7 +136,10 @@ void TFormSetupRede::saveServerAddress()
         informar(r.message(), this);
         return; // the window stays open, the program goes on
     }
-    informar(u"** IP do Servidor Gravado com sucesso...\r\n** O sistema precisa ser reiniciado para reconhecer o novo IP"_s, this);
+    const QString stored = m_edit->text().trimmed();
+    informar(u"** IP do Servidor Gravado com sucesso...\r\n** O sistema precisa ser reiniciado para reconhecer o novo IP"
+             "\r\n** Gravado: %1"_s.arg(stored.isEmpty() ? u"nenhum endereço (banco de dados local)"_s : stored),
+             this);
     m_saved = true;
     accept();
 }

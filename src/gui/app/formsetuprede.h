@@ -40,6 +40,9 @@ public:
     // The note for a server: the leftover files to delete are looked for in
     // this program's own folder (where its settings file and database live).
     static QString noteText(const QString &homeFolder);
+    // Whether address is this computer's own (127.x, localhost, with or
+    // without a port).
+    static bool namesThisComputer(const QString &address);
 
 private:
     void saveServerAddress();

@@ -206,9 +206,17 @@ private slots:
         QTest::addColumn<bool>("servidor");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
-        QTest::newRow("servidor replaces what was typed") << u"10.0.0.5"_s << true << u"192.168.1.9"_s << u"127.0.0.1"_s;
-        QTest::newRow("terminal writes as typed") << QString() << false << u" 10.0.0.7 "_s << u" 10.0.0.7 "_s;
-        QTest::newRow("terminal writes even empty") << u"10.0.0.5"_s << false << QString() << QString();
+        QTest::addColumn<QString>("answer"); // to the question before a typed address is replaced; empty: none
+        QTest::newRow("servidor replaces a typed address when told so")
+            << u"10.0.0.5"_s << true << u"192.168.1.9"_s << u"127.0.0.1"_s << u"S"_s;
+        QTest::newRow("servidor keeps the window on Não") << u"10.0.0.5"_s << true << u"10.255.255.1"_s
+                                                          << u"10.0.0.5"_s << u"N"_s;
+        QTest::newRow("servidor keeps its own address with a port")
+            << QString() << true << u"127.0.0.1/3051"_s << u"127.0.0.1/3051"_s << QString();
+        QTest::newRow("servidor with nothing typed") << QString() << true << QString() << u"127.0.0.1"_s << QString();
+        QTest::newRow("terminal writes as typed") << QString() << false << u" 10.0.0.7 "_s << u" 10.0.0.7 "_s
+                                                  << QString();
+        QTest::newRow("terminal writes even empty") << u"10.0.0.5"_s << false << QString() << QString() << QString();
     }
     void setupRede()
     {
@@ -216,24 +224,43 @@ private slots:
         QFETCH(bool, servidor);
         QFETCH(QString, typed);
         QFETCH(QString, written);
+        QFETCH(QString, answer);
         test::TempHome home;
         if (!stored.isEmpty())
             writeSettingsFile(home.settingsFile(), stored);
         test::PromptAnswers prompts;
+        if (!answer.isEmpty())
+            prompts.answer(answer);
         TFormSetupRede w(home.settingsFile());
         const test::WindowDriver d(&w);
         auto *edit = d.find<QLineEdit>(TFormSetupRede::Names::serverAddress);
         QCOMPARE(edit->text(), stored);
-        QVERIFY(d.find<QRadioButton>(TFormSetupRede::Names::server)->isChecked());
+        // A stored address of another computer is a terminal's.
+        QCOMPARE(d.find<QRadioButton>(TFormSetupRede::Names::terminal)->isChecked(), !stored.isEmpty());
         d.find<QRadioButton>(servidor ? TFormSetupRede::Names::server : TFormSetupRede::Names::terminal)
             ->setChecked(true);
         edit->setText(typed);
         d.click(TFormSetupRede::Names::confirm);
-        QVERIFY(w.saved());
-        const QStringList messages = prompts.messages();
+        QStringList messages = prompts.messages();
+        if (!answer.isEmpty()) {
+            QVERIFY2(messages.value(0).contains(typed) && messages.value(0).contains(u"127.0.0.1"_s),
+                     qPrintable(messages.value(0)));
+            QCOMPARE(prompts.asked().at(0).messageKind, u"2N"_s);
+            messages.removeFirst();
+        }
+        QCOMPARE(w.saved(), answer != u"N"_s);
+        QFile f(home.settingsFile());
+        if (!w.saved()) {
+            QCOMPARE(messages, QStringList());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromLocal8Bit(f.readAll()).remove(u'\r'), written + u"\n"_s);
+            return;
+        }
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages.at(0).startsWith(u"** IP do Servidor Gravado com sucesso..."_s));
-        QFile f(home.settingsFile());
+        // What was stored is said.
+        QVERIFY2(messages.at(0).contains(written.trimmed().isEmpty() ? u"banco de dados local"_s : written.trimmed()),
+                 qPrintable(messages.at(0)));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLocal8Bit(f.readAll()).remove(u'\r'), written + u"\n"_s);
     }
