@@ -39,7 +39,7 @@ bool loginRefused(const QString &location, const DbLogin &login)
     try {
         db.open(location, login);
     } catch (const DbError &e) {
-        return e.engineText().contains(u"user name and password are not defined"_s);
+        return isLoginRefusal(e.engineText());
     }
     return false;
 }

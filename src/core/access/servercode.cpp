@@ -19,15 +19,6 @@ constexpr int kCodeLength = kIdLength + kSecretLength + 1;
 const QString kUserPrefix = u"VELLAMAR_"_s;
 const QString kRole = u"RDB$ADMIN"_s;
 
-QString randomTextOf(int length)
-{
-    QString t;
-    t.reserve(length);
-    for (int i = 0; i < length; ++i)
-        t += kAlphabet.at(int(QRandomGenerator::system()->bounded(quint32(kAlphabet.size()))));
-    return t;
-}
-
 QChar checkLetter(const QString &body)
 {
     const QByteArray h = QCryptographicHash::hash(body.toLatin1(), QCryptographicHash::Sha256);
@@ -66,12 +57,16 @@ QString plainCode(const QString &typed)
 
 QString randomServerText(int length)
 {
-    return randomTextOf(length);
+    QString t;
+    t.reserve(length);
+    for (int i = 0; i < length; ++i)
+        t += kAlphabet.at(int(QRandomGenerator::system()->bounded(quint32(kAlphabet.size()))));
+    return t;
 }
 
 QString newServerCode()
 {
-    const QString body = randomTextOf(kIdLength + kSecretLength);
+    const QString body = randomServerText(kIdLength + kSecretLength);
     return grouped(body + checkLetter(body));
 }
 

@@ -25,18 +25,13 @@ QString serverLocationOf(const QString &home)
     return databaseLocation(server, localDatabasePath(home));
 }
 
-bool refusedLogin(const DbError &e)
-{
-    return e.engineText().contains(u"user name and password are not defined"_s);
-}
-
 // A connection as SYSDBA with the password typed.
 void openAsSysdba(Database &admin, const QString &location, const QString &password)
 {
     try {
         admin.open(location, {u"SYSDBA"_s, password, {}});
     } catch (const DbError &e) {
-        if (refusedLogin(e))
+        if (isLoginRefusal(e.engineText()))
             throw Refusal(u"O servidor não aceitou a senha do SYSDBA. Nada foi alterado."_s);
         throw;
     }
@@ -50,7 +45,7 @@ bool connectsWithRole(const QString &location, const DbLogin &login)
         check.open(location, login);
         return check.scalar(u"select trim(current_role) from rdb$database"_s).toString() == login.role;
     } catch (const DbError &e) {
-        if (refusedLogin(e))
+        if (isLoginRefusal(e.engineText()))
             return false;
         throw;
     }

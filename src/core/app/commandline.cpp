@@ -22,13 +22,13 @@ bool given(const QStringList &arguments, const QStringList &names, bool withValu
     return false;
 }
 
-struct Spec
+struct OptionSet
 {
     QStringList valued;
     QStringList flags;
 };
 
-Spec specOf(CommandKind kind)
+OptionSet optionsOf(CommandKind kind)
 {
     switch (kind) {
     case CommandKind::Setup:
@@ -113,21 +113,21 @@ CommandLine parseCommandLine(const QStringList &arguments)
     c.kind = commandOf(arguments);
     if (c.kind == CommandKind::Window)
         return c; // the window's own parser reads the rest
-    const Spec spec = specOf(c.kind);
+    const OptionSet options = optionsOf(c.kind);
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const QString &name : spec.valued)
+    for (const QString &name : options.valued)
         parser.addOption(QCommandLineOption(name, QString(), u"VALOR"_s));
-    for (const QString &name : spec.flags)
+    for (const QString &name : options.flags)
         parser.addOption(QCommandLineOption(name));
     if (!parser.parse(arguments.isEmpty() ? QStringList{u"vellamar"_s} : arguments)) {
         c.error = parser.errorText();
         return c;
     }
-    for (const QString &name : spec.valued)
+    for (const QString &name : options.valued)
         if (parser.isSet(name))
             c.values.insert(name, parser.value(name));
-    for (const QString &name : spec.flags)
+    for (const QString &name : options.flags)
         if (parser.isSet(name))
             c.flags.insert(name);
     c.positional = parser.positionalArguments();

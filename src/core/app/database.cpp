@@ -42,6 +42,11 @@ bool DbError::isConnectionLost() const
         || m_engine.contains(u"Connection is not open"_s);
 }
 
+bool isLoginRefusal(const QString &engineText)
+{
+    return engineText.contains(u"user name and password are not defined"_s);
+}
+
 QString describeEngineError(const QString &engineText, const QString &code)
 {
     const QString t = engineText;
@@ -55,7 +60,7 @@ QString describeEngineError(const QString &engineText, const QString &code)
         || t.contains(u"connection shutdown"_s) || t.contains(u"connection lost"_s)
         || t.contains(u"Connection is not open"_s))
         return u"A conexão com o banco de dados foi perdida."_s;
-    if (t.contains(u"user name and password are not defined"_s))
+    if (isLoginRefusal(t))
         return u"Usuário ou senha do banco de dados não aceitos pelo servidor."_s;
     if (t.contains(u"I/O error"_s) || t.contains(u"No such file"_s) || t.contains(u"not a valid database"_s))
         return u"Não foi possível abrir o arquivo do banco de dados."_s;

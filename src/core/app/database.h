@@ -58,6 +58,10 @@ using Params = QList<Param>;
 // Turns an engine message into something an operator can read.
 QString describeEngineError(const QString &engineText, const QString &code);
 
+// Whether the engine refused the login itself (user or password), not the
+// file or the server.
+bool isLoginRefusal(const QString &engineText);
+
 class Database
 {
 public:

@@ -98,7 +98,7 @@ ConnectOutcome openConnection(Database &db, const QString &home, int serverTimeo
     } else if (probe.timedOut) {
         engineText = u"O servidor não respondeu em %1 segundos."_s.arg(serverTimeoutMs / 1000);
     }
-    if (engineText.contains(u"user name and password are not defined"_s))
+    if (isLoginRefusal(engineText))
         engineText = u"O servidor recusou o acesso deste terminal. Se o servidor foi protegido, copie o arquivo "
                      "%1 do servidor para %2, ou informe o código de acesso em \"Configura Rede\"."_s
                          .arg(QFileInfo(serverLoginFilePath(home)).fileName(), QDir::toNativeSeparators(home));

@@ -53,6 +53,21 @@ class TestBoundsAndCase : public QObject
                            {{"id", i + 7}, {"nome", names.at(i)}});
     }
     int count(const QString &sql) { return variantInt(m_fx->db->scalar(sql)); }
+    // "Incluir Consumo" on an occupied 0005 of this row's database, product
+    // 7 typed in and Enter pressed (on to the quantity, all of it selected).
+    std::unique_ptr<TFormInsItens2> consumptionAtQuantity()
+    {
+        prepare();
+        m_fx->db->exec(
+            u"insert into QUARTOS (CODIGO, NOME, BLOQUEADO, NOTA) values ('0005', 'CINCO', 1, 12)"_s);
+        auto w = shownWindow<TFormInsItens2>(m_fx->logon, stayOf(*m_fx->db, u"0005"_s));
+        const WindowDriver d(w.get());
+        auto *code = d.find<QLineEdit>(TFormInsItens2::Names::productCode);
+        code->setFocus();
+        QTest::keyClicks(code, u"7"_s);
+        QTest::keyClick(code, Qt::Key_Return);
+        return w;
+    }
     static QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 
     // Types text key by key as the keyboard sends it, accented letters
@@ -105,16 +120,9 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, told);
         QFETCH(double, quant);
-        prepare();
-        m_fx->db->exec(
-            u"insert into QUARTOS (CODIGO, NOME, BLOQUEADO, NOTA) values ('0005', 'CINCO', 1, 12)"_s);
-        auto w = shownWindow<TFormInsItens2>(m_fx->logon, stayOf(*m_fx->db, u"0005"_s));
+        auto w = consumptionAtQuantity();
         const WindowDriver d(w.get());
-        auto *code = d.find<QLineEdit>(TFormInsItens2::Names::productCode);
         auto *quantity = d.find<QLineEdit>(TFormInsItens2::Names::quantity);
-        code->setFocus();
-        QTest::keyClicks(code, u"7"_s);
-        QTest::keyClick(code, Qt::Key_Return); // on to the quantity, all of it selected
         QCOMPARE(d.label(TFormInsItens2::Names::productName), u"CERVEJA LATA"_s);
         QCOMPARE(focused(), TFormInsItens2::Names::quantity);
         QTest::keyClicks(quantity, keys);
@@ -152,16 +160,9 @@ private slots:
     }
     void consumptionMinusIsTold()
     {
-        prepare();
-        m_fx->db->exec(
-            u"insert into QUARTOS (CODIGO, NOME, BLOQUEADO, NOTA) values ('0005', 'CINCO', 1, 12)"_s);
-        auto w = shownWindow<TFormInsItens2>(m_fx->logon, stayOf(*m_fx->db, u"0005"_s));
+        auto w = consumptionAtQuantity();
         const WindowDriver d(w.get());
-        auto *code = d.find<QLineEdit>(TFormInsItens2::Names::productCode);
         auto *quantity = d.find<QLineEdit>(TFormInsItens2::Names::quantity);
-        code->setFocus();
-        QTest::keyClicks(code, u"7"_s);
-        QTest::keyClick(code, Qt::Key_Return);
         QCOMPARE(focused(), TFormInsItens2::Names::quantity);
         QTest::keyClick(quantity, Qt::Key_Minus);
         QCOMPARE(m_prompts->messages().size(), 1);
