@@ -34,6 +34,24 @@ QString statePictureWord(int picture)
     }
 }
 
+QString enterOpensText(int picture)
+{
+    switch (picture) {
+    case PicOcupado: return u"Enter: saída"_s;
+    case PicLimpeza: return u"Enter: limpeza"_s;
+    case PicManutencao: return u"em manutenção"_s;
+    default: return u"Enter: check-in"_s;
+    }
+}
+
+QString boardTargetText(const QString &typed, const QString &code4, int picture, bool found)
+{
+    if (!found)
+        return u"Quarto: %1 · não existe"_s.arg(typed);
+    const QString target = u"%1 %2 · %3"_s.arg(code4, statePictureWord(picture), enterOpensText(picture));
+    return typed.isEmpty() ? target : u"Quarto: %1 → %2"_s.arg(typed, target);
+}
+
 int codeTag(const QString &codigo)
 {
     bool ok = false;
@@ -50,6 +68,11 @@ QString FormataCodigo(const QString &codigo)
 QString tilePictureName(const QString &codigo)
 {
     return u"IMG"_s + FormataCodigo(codigo);
+}
+
+QString noCategoryHeading()
+{
+    return u"SEM CATEGORIA (cadastre a categoria para receber hóspedes)"_s;
 }
 
 int columnsPerRow(int clientWidth)
@@ -69,11 +92,13 @@ BoardLayout layoutBoard(const QVector<BoardRoom> &rooms, int clientWidth, int he
     QString previous;
     for (const BoardRoom &room : rooms) {
         const QString name = trimCtl(room.categoria);
-        if (name != trimCtl(previous)) {
+        // Every group has its heading; rooms without a category (older
+        // data: they cannot be checked in) are put under one saying so.
+        if (out.tiles.isEmpty() || name != previous) {
             previous = name;
             if (!out.tiles.isEmpty())
                 headingY = tileTop + (row + 1) * (TileHeight + Gap) + Gap;
-            out.headings.append({room.categoria, Gap, headingY});
+            out.headings.append({name.isEmpty() ? noCategoryHeading() : room.categoria, Gap, headingY});
             tileTop = headingY + headingHeight + Gap;
             row = 0;
             col = 0;
@@ -155,7 +180,8 @@ QVector<BoardRoom> readRooms(Database &db, const QString &orderBy, stays::Billin
 
 QVector<BoardRoom> readBoardRooms(Database &db, stays::BillingRules *billing)
 {
-    return readRooms(db, u"ORDER BY qt.Categoria, qt.Codigo"_s, billing);
+    // Rooms whose category is missing or gone come first, together.
+    return readRooms(db, u"ORDER BY cat.ID NULLS FIRST, qt.Codigo"_s, billing);
 }
 
 QVector<BoardRoom> readRoomStates(Database &db, stays::BillingRules *billing)

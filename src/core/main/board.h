@@ -27,6 +27,17 @@ constexpr int PictureWidth = 140;
 constexpr int PictureRowHeight = 70;
 } // namespace board
 
+// What Enter does on a tile showing that picture, as the board's code entry
+// tells it before Enter acts: "Enter: check-in", "Enter: saída",
+// "Enter: limpeza", "em manutenção".
+QString enterOpensText(int picture);
+
+// The board's code entry: what was typed, the room it found and what Enter
+// will open there ("Quarto: 12 → 0012 LIVRE · Enter: check-in"), or that no
+// room has that code. With nothing typed (the arrows moved), the current
+// tile alone ("0012 LIVRE · Enter: check-in").
+QString boardTargetText(const QString &typed, const QString &code4, int picture, bool found);
+
 // Index of the state picture: 1 occupied, 2 waiting for cleaning,
 // 3 maintenance; anything else (empty, 0, 7...) free.
 enum RoomPicture { PicLivre = stays::Livre, PicOcupado = stays::Ocupado, PicLimpeza = stays::Limpeza, PicManutencao = stays::Manutencao };
@@ -87,6 +98,9 @@ struct BoardLayout
     QVector<HeadingPlacement> headings;
     int height = 0; // bottom of the lowest tile or heading, plus the gap
 };
+
+// The heading of the rooms without a category.
+QString noCategoryHeading();
 
 // Columns per row for a board whose client area is clientWidth wide:
 // (width - 10) / 154, at least 1.

@@ -8,6 +8,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace vellamar::reservations {
 
 const char *const Active = "ACTIVE";
+const char *const Used = "USED";
 const char *const Canceled = "CANCELED";
 
 QString dayTakenText()
@@ -29,7 +30,7 @@ QVector<RoomInfo> loadRooms(Database &db)
 QVector<ResSpan> loadSpans(Database &db, const QDate &first, const QDate &last)
 {
     const ResultSet rs = db.select(u"select RES_ID, ROOM_ID, DATE_FROM, DATE_TO, STATUS, GUEST_NAME from RESERVATION "
-                                   "where STATUS = 'ACTIVE' and DATE_TO >= :dStart and DATE_FROM <= :dEnd"_s,
+                                   "where STATUS in ('ACTIVE', 'USED') and DATE_TO >= :dStart and DATE_FROM <= :dEnd"_s,
                                    {{"dStart", first}, {"dEnd", last}});
     QVector<ResSpan> out;
     out.reserve(rs.rowCount());
@@ -49,7 +50,7 @@ QVector<ResSpan> loadSpans(Database &db, const QDate &first, const QDate &last)
 const ResSpan *findSpan(const QVector<ResSpan> &spans, int roomId, const QDate &day)
 {
     for (const ResSpan &s : spans) {
-        if (s.roomId == roomId && s.covers(day) && s.status == QLatin1String(Active))
+        if (s.roomId == roomId && s.covers(day) && (s.status == QLatin1String(Active) || s.status == QLatin1String(Used)))
             return &s;
     }
     return nullptr;
@@ -66,7 +67,7 @@ int reserveOnce(Database &db, int roomId, const QString &guest, const QDate &fro
     if (room.isEmpty())
         throw Refusal(u"Este quarto não existe mais. Pressione \"Atualizar\"."_s);
     const QVariant taken = db.scalar(u"select first 1 RES_ID from RESERVATION where ROOM_ID = :room "
-                                     "and STATUS = 'ACTIVE' and DATE_FROM <= :dTo and DATE_TO >= :dFrom"_s,
+                                     "and STATUS in ('ACTIVE', 'USED') and DATE_FROM <= :dTo and DATE_TO >= :dFrom"_s,
                                      {{"room", roomId}, {"dTo", to}, {"dFrom", from}});
     if (taken.isValid() && !taken.isNull())
         throw Refusal(dayTakenText());
@@ -91,8 +92,43 @@ int reserve(Database &db, int roomId, const QString &guest, const QDate &from, c
 
 bool cancel(Database &db, int resId)
 {
-    return db.exec(u"update RESERVATION set STATUS = 'CANCELED' where RES_ID = :id and STATUS = 'ACTIVE'"_s,
+    return db.exec(u"update RESERVATION set STATUS = 'CANCELED' where RES_ID = :id and STATUS in ('ACTIVE', 'USED')"_s,
                    {{"id", resId}}) > 0;
+}
+
+std::optional<ResSpan> awaitedOn(Database &db, const QString &roomCode, const QDate &day)
+{
+    const ResultSet rs = db.select(
+        u"select first 1 r.RES_ID, r.ROOM_ID, r.DATE_FROM, r.DATE_TO, r.STATUS, r.GUEST_NAME from RESERVATION r "
+        "join QUARTOS q on q.ID = r.ROOM_ID where q.CODIGO = :codigo and r.STATUS = 'ACTIVE' "
+        "and r.DATE_FROM <= :dia and r.DATE_TO >= :dia order by r.DATE_FROM, r.RES_ID"_s,
+        {{"codigo", roomCode}, {"dia", day}});
+    if (rs.isEmpty())
+        return std::nullopt;
+    ResSpan s;
+    s.resId = variantInt(rs.value(0, 0));
+    s.roomId = variantInt(rs.value(0, 1));
+    s.dateFrom = rs.value(0, 2).toDate();
+    s.dateTo = rs.value(0, 3).toDate();
+    s.status = variantText(rs.value(0, 4)).trimmed().toUpper();
+    s.guestName = variantText(rs.value(0, 5)).trimmed();
+    return s;
+}
+
+void markUsed(Database &db, int resId)
+{
+    if (db.exec(u"update RESERVATION set STATUS = 'USED' where RES_ID = :id and STATUS = 'ACTIVE'"_s, {{"id", resId}})
+        < 1)
+        throw Refusal(u"A reserva foi cancelada ou já usada em outro terminal. O check-in não foi feito; abra o "
+                      "apartamento de novo."_s);
+}
+
+QString checkInQuestion(const QString &roomCode, const ResSpan &span)
+{
+    return u"O apartamento %1 está reservado para hoje.\nHóspede: %2\nPeríodo: %3 a %4\n\n"
+           "Fazer o check-in desta reserva?"_s.arg(roomCode,
+                                                   span.guestName.isEmpty() ? u"(sem nome informado)"_s : span.guestName,
+                                                   dayMonth(span.dateFrom), dayMonth(span.dateTo));
 }
 
 QString dayMonth(const QDate &d)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 namespace vellamar {
 
 class Database;
@@ -37,6 +39,9 @@ namespace reservations {
 constexpr int Days = 15;
 extern const char *const Active;   // "ACTIVE"
 extern const char *const Canceled; // "CANCELED"
+// "USED": its guest was checked in from it. It still holds its days on the
+// map (the guest is staying), but no longer marks the room as awaited.
+extern const char *const Used;
 
 // "Este dia já está reservado para este quarto."
 QString dayTakenText();
@@ -57,9 +62,23 @@ const ResSpan *findSpan(const QVector<ResSpan> &spans, int roomId, const QDate &
 // failure. Returns the new reservation's number.
 int reserve(Database &db, int roomId, const QString &guest, const QDate &from, const QDate &to);
 
-// Cancels the whole reservation (the row stays, as CANCELED). Returns false
-// when it was no longer active.
+// Cancels the whole reservation (the row stays, as CANCELED), also one
+// already checked in, which then frees its days. Returns false when it was
+// cancelled already or is gone.
 bool cancel(Database &db, int resId);
+
+// The active reservation (not yet checked in) of the room with that code
+// covering the day, the earliest when there are several; none otherwise.
+std::optional<ResSpan> awaitedOn(Database &db, const QString &roomCode, const QDate &day);
+
+// Marks the reservation checked in, inside the caller's transaction (the
+// check-in's). Refusal when another workstation cancelled or used it
+// meanwhile, so the check-in is not written either.
+void markUsed(Database &db, int resId);
+
+// The question the check-in asks of a room reserved for today: who and for
+// which days, and whether this is that guest.
+QString checkInQuestion(const QString &roomCode, const ResSpan &span);
 
 // "dd/mm".
 QString dayMonth(const QDate &d);

@@ -54,6 +54,11 @@ const TableSpec &roomGridTable()
     return tableSpec;
 }
 
+QString noCategoryRefusal()
+{
+    return u"Escolha a categoria do apartamento: é ela que dá o preço das estadias. Nada foi gravado."_s;
+}
+
 QString formatRoomCode(const QString &typed)
 {
     const QString t = trimCtl(typed);
@@ -107,13 +112,14 @@ void RoomStore::beforeWrite(Database &d, Record &values, const QVariant &key, bo
 {
     const QString code = values.value(u"CODIGO"_s).toString();
     const bool manutencao = variantInt(values.value(u"BLOQUEADO"_s)) == stays::Manutencao;
-    // A room must not point at a category that is gone: its stays would be
-    // charged nothing. The category's row is locked, so deleting it waits
+    // A room must have a category, and not one that is gone: its stays
+    // would be charged nothing. The category's row is locked, so deleting it waits
     // for this save and then finds the room using it (and is refused), or
     // this save waits for the deletion and finds it gone.
     const int categoria = variantInt(values.value(u"CATEGORIA"_s));
-    if (categoria > 0 &&
-        d.select(u"SELECT ID FROM CATEGORIA WHERE ID = :id WITH LOCK"_s, {{"id", categoria}}).isEmpty())
+    if (categoria <= 0)
+        throw Refusal(noCategoryRefusal());
+    if (d.select(u"SELECT ID FROM CATEGORIA WHERE ID = :id WITH LOCK"_s, {{"id", categoria}}).isEmpty())
         throw Refusal(u"A categoria escolhida não existe mais (foi excluída em outro terminal). Escolha outra. "
                       "Nada foi gravado."_s);
     if (isNew) {
@@ -173,7 +179,9 @@ RoomStore::Saved RoomStore::save(const RoomEntry &entry)
     values.insert(u"CODIGO"_s, code);
     values.insert(u"NOME"_s, entry.nome);
     const int categoria = variantInt(entry.categoria);
-    values.insert(u"CATEGORIA"_s, categoria > 0 ? categoria : 0);
+    if (categoria <= 0)
+        throw Refusal(noCategoryRefusal());
+    values.insert(u"CATEGORIA"_s, categoria);
     values.insert(u"BLOQUEADO"_s, int(entry.manutencao ? stays::Manutencao : stays::Livre));
     m_store.normalised(values); // a description too long is refused before anything else
 

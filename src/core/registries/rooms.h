@@ -26,6 +26,10 @@ constexpr int kCategoryNameInGrid = 15;
 // the text is not a number from 1 to 9999 (letters, blanks between digits).
 QString formatRoomCode(const QString &typed);
 
+// The refusal of a room saved without a category: a stay in it would be
+// charged nothing.
+QString noCategoryRefusal();
+
 // What the rooms window saves.
 struct RoomEntry
 {
@@ -68,8 +72,9 @@ public:
     // moment of saving: ticked puts it into maintenance (refused while it is
     // occupied); unticked takes a room in maintenance back to free and
     // leaves any other state alone; a new room starts free or in
-    // maintenance. Refusal for a blank or bad code, a description too long,
-    // a code another workstation has just added; DbError otherwise.
+    // maintenance. Refusal for a blank or bad code, no category (or one
+    // deleted meanwhile), a description too long, a code another
+    // workstation has just added; DbError otherwise.
     Saved save(const RoomEntry &entry);
     // Deletes the room; refused (Refusal) while it is occupied or waits for
     // cleaning with a note still on it. False when it was already gone.

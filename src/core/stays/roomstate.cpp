@@ -3,6 +3,7 @@
 #include "core/app/database.h"
 #include "core/app/resultset.h"
 #include "core/app/widths.h"
+#include "core/main/reservations.h"
 #include "core/stays/checkout.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,7 +28,8 @@ QString guestOrPlate(const QString &typed)
 }
 
 CheckInResult checkIn(Database &db, const QString &code, const QDate &date, const QTime &time,
-                      const std::optional<agreements::AgreementStay> &agreement, const QString &hospede)
+                      const std::optional<agreements::AgreementStay> &agreement, const QString &hospede,
+                      int reservation)
 {
     const QTime whole(time.hour(), time.minute(), time.second());
     // Another workstation taking or changing the room at the same moment
@@ -56,6 +58,11 @@ CheckInResult checkIn(Database &db, const QString &code, const QDate &date, cons
                     result.state = roomState(room.value(0, 0));
                 return result;
             }
+            // A stay without a category's prices would be charged nothing.
+            if (roomWithoutCategory(db, code)) {
+                result.outcome = CheckInResult::NoCategory;
+                return result; // rolled back with the scope
+            }
             // Lines of no stay are never billed to the new guest.
             if (variantInt(db.scalar(u"select count(*) from CONSUMO where QUARTO = :codigo"_s,
                                      {{"codigo", code}})) > 0) {
@@ -68,6 +75,8 @@ CheckInResult checkIn(Database &db, const QString &code, const QDate &date, cons
             db.exec(note, {{"nota", result.nota}, {"codigo", code}});
             if (agreement)
                 agreements::openAgreementStay(db, result.nota, code, date, *agreement);
+            if (reservation > 0)
+                reservations::markUsed(db, reservation);
             tx.commit();
             return result;
         });
@@ -111,8 +120,18 @@ QString stateWords(RoomState state)
     return u"não está livre"_s;
 }
 
+bool roomWithoutCategory(Database &db, const QString &code)
+{
+    return db.select(u"select c.ID from QUARTOS q join CATEGORIA c on c.ID = q.CATEGORIA where q.CODIGO = :codigo"_s,
+                     {{"codigo", code}})
+        .isEmpty();
+}
+
 QString checkInRefusal(const CheckInResult &result, const QString &code)
 {
+    if (result.outcome == CheckInResult::NoCategory)
+        return u"O apartamento %1 não tem categoria, e sem ela a estadia não teria preço. Escolha a categoria "
+               "em \"Cadastro Quarto\"; o check-in não foi feito."_s.arg(code);
     if (result.outcome == CheckInResult::NotFound)
         return u"Apartamento %1 não encontrado no cadastro de quartos. Nada foi gravado."_s.arg(code);
     if (result.outcome == CheckInResult::Leftover)

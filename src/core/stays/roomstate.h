@@ -27,7 +27,9 @@ struct CheckInResult
     // Leftover: the room still keeps consumption lines of no stay
     // (leftoverConsumption); they are never billed to the new guest, so the
     // check-in waits until the operator has seen and removed them.
-    enum Outcome { Done, NotFree, NotFound, Leftover };
+    // NoCategory: the room has no category (older data), so the stay would
+    // have no price; nothing written.
+    enum Outcome { Done, NotFree, NotFound, Leftover, NoCategory };
     Outcome outcome = Done;
     int nota = 0;          // the stay's note number (Done)
     RoomState state = Livre; // what the room was found in (NotFree)
@@ -45,9 +47,11 @@ struct CheckInResult
 // hospede: the guest's name or the car's plate, optional; written on the
 // room (HOSPEDE) by the same update that occupies it, as guestOrPlate
 // gives it (blank: none).
+// reservation: the RESERVATION checked in (0: none), marked used by the same
+// transaction; Refusal when another workstation cancelled or used it.
 CheckInResult checkIn(Database &db, const QString &code, const QDate &date, const QTime &time,
                       const std::optional<agreements::AgreementStay> &agreement = std::nullopt,
-                      const QString &hospede = QString());
+                      const QString &hospede = QString(), int reservation = 0);
 
 // A guest name or a plate as it is kept: spaces trimmed and runs of them
 // made one, every letter in capitals (accented ones too), cut to the
@@ -61,6 +65,10 @@ InDoubtWrite checkInInDoubt(Database &db, const QString &code, const QDate &date
 // What a room that could not be taken was found in, as the refusals say
 // it: "já está OCUPADO", "está aguardando LIMPEZA", "está em MANUTENÇÃO".
 QString stateWords(RoomState state);
+
+// True when the room of that code has no category, or one that is gone:
+// told before the check-in window opens.
+bool roomWithoutCategory(Database &db, const QString &code);
 
 // The operator's text for a check-in that did not happen.
 QString checkInRefusal(const CheckInResult &result, const QString &code);

@@ -117,10 +117,12 @@ void TFrmHotelMap::onCellClicked(int room, int column)
     const ResSpan *s = reservations::findSpan(m_spans, m_rooms.at(room).roomId, m_start.addDays(column - 1));
     if (!s)
         return;
-    informar(u"Hóspede: %1\r\nPeríodo: %2 a %3"_s.arg(s->guestName.isEmpty() ? u"(sem nome informado)"_s : s->guestName,
-                                                       reservations::dayMonth(s->dateFrom),
-                                                       reservations::dayMonth(s->dateTo)),
-             this);
+    QString text = u"Hóspede: %1\r\nPeríodo: %2 a %3"_s.arg(
+        s->guestName.isEmpty() ? u"(sem nome informado)"_s : s->guestName, reservations::dayMonth(s->dateFrom),
+        reservations::dayMonth(s->dateTo));
+    if (s->status == QLatin1String(reservations::Used))
+        text += u"\r\nCheck-in já feito."_s;
+    informar(text, this);
 }
 
 void TFrmHotelMap::reserveRoom()

@@ -414,7 +414,7 @@ void RoomBoard::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
     if (m_typedLabel->isVisible())
-        setTyped(m_typed);
+        m_typedLabel->move(viewport()->geometry().right() - m_typedLabel->width() - 8, viewport()->y() + 8);
 }
 
 bool RoomBoard::eventFilter(QObject *watched, QEvent *event)
@@ -567,15 +567,25 @@ void RoomBoard::setTyped(const QString &typed)
         m_typedTimeout->stop();
         return;
     }
-    m_typedLabel->setText(u"Quarto: "_s + typed);
+    const int i = indexForCode(typed);
+    if (i >= 0)
+        setCurrentIndex(i);
+    showTarget(i);
+}
+
+void RoomBoard::showTarget(int index)
+{
+    // What Enter is about to open, said before it acts: the room found and
+    // its state, or that no room has the typed code.
+    RoomTile *tile = tileAt(index);
+    const QString text = tile ? boardTargetText(m_typed, tile->code4(), tile->pictureIndex(), true)
+                              : boardTargetText(m_typed, QString(), PicLivre, false);
+    m_typedLabel->setText(text);
     m_typedLabel->adjustSize();
     m_typedLabel->move(viewport()->geometry().right() - m_typedLabel->width() - 8, viewport()->y() + 8);
     m_typedLabel->show();
     m_typedLabel->raise();
     m_typedTimeout->start();
-    const int i = indexForCode(typed);
-    if (i >= 0)
-        setCurrentIndex(i);
 }
 
 void RoomBoard::clickIndex(int index)
@@ -598,6 +608,8 @@ void RoomBoard::keyPressEvent(QKeyEvent *event)
         case Qt::Key_End:
             setTyped(QString());
             moveCurrent(event->key());
+            if (m_current >= 0)
+                showTarget(m_current);
             event->accept();
             return;
         case Qt::Key_Return:

@@ -197,6 +197,9 @@ private:
     HouseGlance m_glance;
     QFont headingFont() const;
     RoomTile *tileAt(int index);
+    // Shows over the board what Enter opens: the tile of that index, or
+    // that the typed code found none (index -1).
+    void showTarget(int index);
     int indexOf(const RoomTile *tile) const;
     int indexForCode(const QString &typed) const;
     void createVisibleTiles();

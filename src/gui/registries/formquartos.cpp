@@ -289,7 +289,16 @@ bool TFormQuartos::readyToSave()
     // A code typed and not yet left is looked at first, as leaving it would.
     if (m_codigo->text() != m_checkedCode && !lookUpRoomOnLeave())
         return false;
-    return !trimCtl(m_codigo->text()).isEmpty();
+    if (trimCtl(m_codigo->text()).isEmpty())
+        return false;
+    // Without a category a stay would be charged nothing: told before
+    // anything is written, with the focus on the list.
+    if (m_categoria->currentIndex() < 0) {
+        informar(registries::noCategoryRefusal(), this);
+        m_categoria->setFocus();
+        return false;
+    }
+    return true;
 }
 
 QVariant TFormQuartos::writeRecord(const Record &values, bool)

@@ -51,12 +51,15 @@ TFormCheckIn::TFormCheckIn(Database &db, const QString &code, const QString &nom
     m_hospedePlaca->setMaxLength(widths::Hospede);
     upperCaseEntry(m_hospedePlaca);
     grid->addWidget(m_hospedePlaca, 4, 1);
+    m_reserva = valueLabel(Names::reservation, QString(), body(), 11);
+    m_reserva->setVisible(false);
+    grid->addWidget(m_reserva, 5, 0, 1, 2);
     v->addLayout(grid);
 
     // Optionally, the agreement the stay is under and its guest, found by
-    // CPF or name. The window opens on "Confirmar e Salvar", so a stay
-    // without an agreement is confirmed with Enter as before; Tab reaches
-    // the agreement list.
+    // CPF or name. The window opens in "Hóspede / Placa", where Enter
+    // confirms (a key typed ahead on the board lands in the field, not on a
+    // button); Tab reaches the agreement list.
     auto *agreementRow = new QHBoxLayout;
     agreementRow->addWidget(caption(u"Convênio"_s, body()));
     m_convenio = new QComboBox(body());
@@ -98,11 +101,12 @@ TFormCheckIn::TFormCheckIn(Database &db, const QString &code, const QString &nom
     connect(retornar, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirmar, &QPushButton::clicked, this, &TFormCheckIn::checkIn);
     confirmar->setDefault(true);
-    setTabOrder(confirmar, m_hospedePlaca);
     setTabOrder(m_hospedePlaca, m_convenio);
     setTabOrder(m_convenio, m_hospedes->entry());
     setTabOrder(m_hospedes->entry(), m_hospedes->list());
-    confirmar->setFocus();
+    setTabOrder(m_hospedes->list(), retornar);
+    setTabOrder(retornar, confirmar);
+    m_hospedePlaca->setFocus();
     setMoment(clock::now());
     resize(420, 360);
 }
@@ -121,9 +125,18 @@ void TFormCheckIn::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         setMoment(clock::now());
-        if (auto *b = findChild<QPushButton *>(Names::confirm))
-            b->setFocus();
+        m_hospedePlaca->setFocus();
     }
+}
+
+void TFormCheckIn::useReservation(const ResSpan &span)
+{
+    m_reservation = span.resId;
+    m_hospedePlaca->setText(stays::guestOrPlate(span.guestName));
+    m_reserva->setText(u"Reserva de %1 (%2 a %3)"_s.arg(
+        span.guestName.isEmpty() ? u"(sem nome informado)"_s : span.guestName,
+        reservations::dayMonth(span.dateFrom), reservations::dayMonth(span.dateTo)));
+    m_reserva->setVisible(true);
 }
 
 void TFormCheckIn::agreementChanged(int index)
@@ -195,7 +208,8 @@ void TFormCheckIn::checkIn()
     }
     try {
         const stays::CheckInResult r =
-            stays::checkIn(m_db, m_code, m_moment.date(), m_moment.time(), agreementStay(), m_hospedePlaca->text());
+            stays::checkIn(m_db, m_code, m_moment.date(), m_moment.time(), agreementStay(), m_hospedePlaca->text(),
+                           m_reservation);
         if (r.outcome != stays::CheckInResult::Done) {
             informar(stays::checkInRefusal(r, m_code), this);
             reject();

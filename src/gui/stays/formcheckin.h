@@ -5,6 +5,7 @@
 
 #include "core/agreements/agreementreport.h"
 #include "core/agreements/agreementstays.h"
+#include "core/main/reservations.h"
 
 #include <QDateTime>
 #include <QLatin1StringView>
@@ -40,6 +41,7 @@ public:
         static constexpr QLatin1StringView agreement{"ComboConvenio"};
         static constexpr QLatin1StringView guestSearch{"PesquisaHospede"};
         static constexpr QLatin1StringView guest{"LabelHospede"};
+        static constexpr QLatin1StringView reservation{"LabelReserva"};
         static constexpr QLatin1StringView close{"SpeedButton4"};
         static constexpr QLatin1StringView confirm{"BitBtn3"};
     };
@@ -53,6 +55,11 @@ public:
     // The agreement and guest the stay is entered under; none when no
     // agreement is chosen (or no guest picked yet).
     std::optional<agreements::AgreementStay> agreementStay() const;
+
+    // Checks in the guest of a reservation for today: the guest's name
+    // filled in, the reservation shown and marked used with the check-in.
+    void useReservation(const ResSpan &span);
+    int reservation() const { return m_reservation; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -77,6 +84,8 @@ private:
     SearchPanel *m_hospedes = nullptr;
     QLabel *m_hospede = nullptr;
     int m_cliente = 0; // the guest picked (CLIENTES.ID); 0: none
+    QLabel *m_reserva = nullptr;
+    int m_reservation = 0; // RESERVATION.RES_ID checked in; 0: none
 };
 
 } // namespace vellamar::gui

@@ -122,25 +122,30 @@ private slots:
 
     void roomsWithoutCategoryFirst()
     {
-        // Two rooms without category: no heading, at the very top; the
-        // first named heading sits below their row.
+        // Two rooms without category come under a heading that says so;
+        // the first named heading sits below their row.
         const BoardLayout l =
             layoutBoard(rooms({{u"1"_s, QString()}, {u"2"_s, u"  "_s}, {u"3"_s, u"LUXO"_s}}), 700, HH);
-        QCOMPARE(l.headings.size(), 1);
-        QCOMPARE(l.tiles[0].y, 0);
-        QCOMPARE(l.tiles[1].y, 0);
+        QCOMPARE(l.headings.size(), 2);
+        QCOMPARE(l.headings[0].text, noCategoryHeading());
+        QVERIFY(noCategoryHeading().startsWith(u"SEM CATEGORIA"_s));
+        QCOMPARE(l.headings[0].y, 10);
+        const int top0 = 10 + HH + 10;
+        QCOMPARE(l.tiles[0].y, top0);
+        QCOMPARE(l.tiles[1].y, top0);
         QCOMPARE(l.tiles[1].x, 164);
-        QCOMPARE(l.headings[0].text, u"LUXO"_s);
-        QCOMPARE(l.headings[0].y, 0 + 1 * 106 + 10);
-        QCOMPARE(l.tiles[2].y, 116 + HH + 10);
+        QCOMPARE(l.headings[1].text, u"LUXO"_s);
+        QCOMPARE(l.headings[1].y, top0 + 1 * 106 + 10);
+        QCOMPARE(l.tiles[2].y, l.headings[1].y + HH + 10);
         QCOMPARE(l.tiles[2].x, 10);
     }
 
     void headingsBetweenGroups()
     {
         // Same name (blanks aside) shares a heading; an empty name after a
-        // named group gets a heading with no text; the next heading sits
-        // 10 pixels below the last row of the previous group (two rows).
+        // named group gets the heading of rooms without a category; the
+        // next heading sits 10 pixels below the last row of the previous
+        // group (two rows).
         const BoardLayout l = layoutBoard(rooms({{u"1"_s, u"LUXO"_s},
                                                  {u"2"_s, u"LUXO "_s},
                                                  {u"3"_s, u"LUXO"_s},
@@ -150,11 +155,35 @@ private slots:
         QCOMPARE(l.headings.size(), 3);
         const int top1 = 10 + HH + 10;
         QCOMPARE(l.tiles[2].y, top1 + 106); // second row
-        QCOMPARE(l.headings[1].text, QString());
+        QCOMPARE(l.headings[1].text, noCategoryHeading());
         QCOMPARE(l.headings[1].y, top1 + 2 * 106 + 10);
         const int top2 = l.headings[1].y + HH + 10;
         QCOMPARE(l.tiles[3].y, top2);
         QCOMPARE(l.headings[2].y, top2 + 106 + 10);
+    }
+
+    // What the board's code entry says before Enter acts.
+    void targetText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("free") << u"12"_s << int(PicLivre) << true << u"Quarto: 12 → 0012 LIVRE · Enter: check-in"_s;
+        QTest::newRow("occupied") << u"12"_s << int(PicOcupado) << true << u"Quarto: 12 → 0012 OCUPADO · Enter: saída"_s;
+        QTest::newRow("cleaning") << u"12"_s << int(PicLimpeza) << true << u"Quarto: 12 → 0012 LIMPEZA · Enter: limpeza"_s;
+        QTest::newRow("maintenance") << u"12"_s << int(PicManutencao) << true
+                                     << u"Quarto: 12 → 0012 MANUTENÇÃO · em manutenção"_s;
+        QTest::newRow("arrows, nothing typed") << QString() << int(PicLivre) << true << u"0012 LIVRE · Enter: check-in"_s;
+        QTest::newRow("no such room") << u"99"_s << int(PicLivre) << false << u"Quarto: 99 · não existe"_s;
+    }
+    void targetText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, picture);
+        QFETCH(bool, found);
+        QFETCH(QString, text);
+        QCOMPARE(boardTargetText(typed, u"0012"_s, picture, found), text);
     }
 
     void noRoomsNoHeading()
@@ -220,13 +249,15 @@ private slots:
 
         const QVector<BoardRoom> board = readBoardRooms(logon);
         QCOMPARE(board.size(), 4);
-        // Ordered by category id, then code; a missing category reads empty.
-        QCOMPARE(board[0].codigo, u"0001"_s);
-        QCOMPARE(board[0].categoria, u"SUITE"_s);
-        QCOMPARE(board[1].codigo, u"12"_s);
-        QCOMPARE(board[2].categoria, u"LUXO"_s);
-        QCOMPARE(board[3].categoria, QString());
-        QVERIFY(board[0].bloqueado.isNull());
+        // A missing category first (it reads empty), then by category id
+        // and code.
+        QCOMPARE(board[0].codigo, u"0012"_s);
+        QCOMPARE(board[0].categoria, QString());
+        QCOMPARE(board[1].codigo, u"0001"_s);
+        QCOMPARE(board[1].categoria, u"SUITE"_s);
+        QCOMPARE(board[2].codigo, u"12"_s);
+        QCOMPARE(board[3].categoria, u"LUXO"_s);
+        QVERIFY(board[1].bloqueado.isNull());
 
         // A click on the tile of room "12" looks the room up as 0012.
         ClickedRoom c = readClickedRoom(logon, 12, u"12"_s);

@@ -4,6 +4,7 @@
 // at once end with one reservation.
 #include "core/app/refusal.h"
 #include "core/main/reservations.h"
+#include "core/stays/roomstate.h"
 #include "support/modedatabases.h"
 #include "support/testdb.h"
 
@@ -162,6 +163,61 @@ private slots:
         }
         QCOMPARE(outcome, refused ? reservations::dayTakenText() : u"reserved"_s);
         QCOMPARE(activeRows(db, room), (refused || otherRoom) ? 1 : 2);
+    }
+
+    // A reservation checked in: found as awaited while active, marked used
+    // by the check-in's own transaction, then no longer awaited but still
+    // holding its days on the map; cancelling it frees them. A reservation
+    // cancelled elsewhere before the check-in commits stops the check-in.
+    void checkedInFromAReservation_data() { ModeDatabases::addRows(); }
+    void checkedInFromAReservation()
+    {
+        VELLAMAR_FETCH_MODE();
+        Database &db = prepare(server);
+        db.exec(u"delete from CATEGORIA"_s);
+        db.exec(u"insert into CATEGORIA (ID, NOME, VALOR) values (1, 'SUITE', 80)"_s);
+        const int room = addRoom(db, u"0001"_s);
+        db.exec(u"update QUARTOS set CATEGORIA = 1"_s);
+        const int res = reservations::reserve(db, room, u"Ana Lima"_s, D0, D0.addDays(2));
+        QVERIFY(!reservations::awaitedOn(db, u"0001"_s, D0.addDays(3)));
+        const std::optional<ResSpan> awaited = reservations::awaitedOn(db, u"0001"_s, D0.addDays(1));
+        QVERIFY(awaited);
+        QCOMPARE(awaited->resId, res);
+        QCOMPARE(reservations::checkInQuestion(u"0001"_s, *awaited),
+                 u"O apartamento 0001 está reservado para hoje.\nHóspede: Ana Lima\nPeríodo: 01/03 a 03/03\n\n"
+                 "Fazer o check-in desta reserva?"_s);
+
+        QCOMPARE(stays::checkIn(db, u"0001"_s, D0.addDays(1), QTime(14, 0), std::nullopt, u"ana lima"_s, res).outcome,
+                 stays::CheckInResult::Done);
+        QCOMPARE(db.scalar(u"select STATUS from RESERVATION where RES_ID = :id"_s, {{"id", res}}).toString(),
+                 u"USED"_s);
+        QVERIFY(!reservations::awaitedOn(db, u"0001"_s, D0.addDays(1)));
+        // The guest stays: the map still shows the days taken.
+        const QVector<ResSpan> spans = reservations::loadSpans(db, D0, D0.addDays(5));
+        QVERIFY(reservations::findSpan(spans, room, D0.addDays(2)));
+        QVERIFY(!reservations::findSpan(spans, room, D0.addDays(3)));
+        try {
+            reservations::reserve(db, room, u"Bia"_s, D0.addDays(2), D0.addDays(4));
+            QFAIL("a day of a checked-in reservation was reserved again");
+        } catch (const Refusal &r) {
+            QCOMPARE(r.message(), reservations::dayTakenText());
+        }
+        QVERIFY(reservations::cancel(db, res));
+        QVERIFY(reservations::reserve(db, room, u"Bia"_s, D0.addDays(2), D0.addDays(4)) > 0);
+
+        // Cancelled meanwhile: the check-in is refused and nothing written.
+        db.exec(u"update QUARTOS set BLOQUEADO = 0, NOTA = null"_s);
+        const int bia = variantInt(db.scalar(u"select RES_ID from RESERVATION where GUEST_NAME = 'Bia'"_s));
+        auto other = secondConnection(db);
+        QVERIFY(reservations::cancel(*other, bia));
+        try {
+            stays::checkIn(db, u"0001"_s, D0.addDays(2), QTime(9, 0), std::nullopt, u"bia"_s, bia);
+            QFAIL("checked in a cancelled reservation");
+        } catch (const Refusal &r) {
+            QVERIFY2(r.message().startsWith(u"A reserva foi cancelada ou já usada em outro terminal."_s),
+                     qPrintable(r.message()));
+        }
+        QCOMPARE(variantInt(db.scalar(u"select BLOQUEADO from QUARTOS"_s)), 0);
     }
 
     // Workstation B is reserving room 1 for the 5th (its transaction holds

@@ -26,7 +26,10 @@ using namespace vellamar::test;
 
 namespace {
 
-RoomEntry room(const QString &codigo, const QString &nome, const QVariant &categoria = 0, bool manutencao = false)
+// A category every test starts with, outside the generator's numbers.
+constexpr int kPlain = 50;
+
+RoomEntry room(const QString &codigo, const QString &nome, const QVariant &categoria = kPlain, bool manutencao = false)
 {
     RoomEntry e;
     e.codigo = codigo;
@@ -61,6 +64,7 @@ class TestRooms : public QObject
         db.exec(u"DELETE FROM QUARTOS"_s);
         db.exec(u"DELETE FROM CATEGORIA"_s);
         db.exec(u"SET GENERATOR CATEGORIA TO 0"_s);
+        db.exec(u"INSERT INTO CATEGORIA (ID, NOME, VALOR) VALUES (:id, 'SIMPLES', 10)"_s, {{"id", kPlain}});
         return &db;
     }
 
@@ -170,29 +174,35 @@ private slots:
         QTest::addColumn<bool>("server");
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("categoria");
         QTest::addColumn<QString>("message");
         for (bool server : {false, true}) {
             const char *m = server ? "server" : "embedded";
             QTest::addRow("%s: blanks between digits", m)
-                << server << u"1 2"_s << u"A"_s << u"\"1 2\" não é um código de apartamento"_s;
-            QTest::addRow("%s: blank code", m) << server << u"  "_s << u"A"_s << u"Informe o código do apartamento"_s;
+                << server << u"1 2"_s << u"A"_s << kPlain << u"\"1 2\" não é um código de apartamento"_s;
+            QTest::addRow("%s: blank code", m)
+                << server << u"  "_s << u"A"_s << kPlain << u"Informe o código do apartamento"_s;
             QTest::addRow("%s: description of 41", m)
-                << server << u"12"_s << QString(41, u'x')
+                << server << u"12"_s << QString(41, u'x') << kPlain
                 << u"\"Descrição\" aceita no máximo 40 caracteres (foram digitados 41). Nada foi gravado."_s;
             QTest::addRow("%s: category gone", m)
-                << server << u"12"_s << u"A"_s
+                << server << u"12"_s << u"A"_s << 99
                 << u"A categoria escolhida não existe mais (foi excluída em outro terminal)."_s;
+            QTest::addRow("%s: no category", m)
+                << server << u"12"_s << u"A"_s << 0
+                << u"Escolha a categoria do apartamento: é ela que dá o preço das estadias. Nada foi gravado."_s;
         }
     }
     void roomRefusals()
     {
         QFETCH(QString, codigo);
         QFETCH(QString, nome);
+        QFETCH(int, categoria);
         QFETCH(QString, message);
         OPEN_DATABASE();
         RoomStore store(db);
         try {
-            store.save(room(codigo, nome, 99)); // no category 99
+            store.save(room(codigo, nome, categoria));
             QFAIL("saved");
         } catch (const Refusal &r) {
             QVERIFY2(r.message().contains(message), qPrintable(r.message()));
@@ -243,7 +253,7 @@ private slots:
         RoomStore store(db);
         bool refused = false;
         try {
-            store.save(room(u"5"_s, u"cinco novo"_s, 0, ticked));
+            store.save(room(u"5"_s, u"cinco novo"_s, kPlain, ticked));
         } catch (const Refusal &r) {
             refused = true;
             QCOMPARE(r.message(), u"O apartamento 0005 está ocupado e não pode entrar em manutenção. Nada foi gravado."_s);

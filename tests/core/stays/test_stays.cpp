@@ -124,6 +124,22 @@ private slots:
         QCOMPARE(notesDrawn(), drawn);
         QCOMPARE(count(u"select bloqueado from quartos where codigo = '0006'"_s), 2);
 
+        // A room without a category (older data), or whose category is
+        // gone, has no price: refused, nothing written, no number drawn.
+        m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0007', 'SETE', 0, 0)"_s);
+        m_db->exec(u"insert into quartos (codigo, nome, categoria, bloqueado) values ('0008', 'OITO', 42, 0)"_s);
+        for (const QString &code : {u"0007"_s, u"0008"_s}) {
+            QVERIFY(roomWithoutCategory(*m_logon, code));
+            const CheckInResult bare = checkIn(*m_logon, code, QDate(2026, 5, 31), QTime(10, 0));
+            QCOMPARE(bare.outcome, CheckInResult::NoCategory);
+            QCOMPARE(checkInRefusal(bare, code),
+                     u"O apartamento %1 não tem categoria, e sem ela a estadia não teria preço. Escolha a categoria "
+                     "em \"Cadastro Quarto\"; o check-in não foi feito."_s.arg(code));
+            QCOMPARE(count(u"select count(*) from quartos where codigo = '%1' and bloqueado = 0 and nota is null"_s.arg(code)), 1);
+        }
+        QVERIFY(!roomWithoutCategory(*m_logon, u"0005"_s));
+        QCOMPARE(notesDrawn(), drawn);
+
         // Cleaning releases the room whatever its state.
         QVERIFY(releaseRoom(*m_logon, u"0006"_s));
         QCOMPARE(count(u"select bloqueado from quartos where codigo = '0006'"_s), 0);

@@ -63,11 +63,12 @@ private slots:
         QCOMPARE(combo->itemText(1), u"EMPRESA ALFA"_s);
         QCOMPARE(combo->currentIndex(), 0);
         QVERIFY(!d.find<SearchPanel>(TFormCheckIn::Names::guestSearch)->isVisible());
-        // Enter confirms at once, as before.
-        QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(TFormCheckIn::Names::confirm));
+        // The window opens in "Hóspede / Placa", where Enter confirms.
+        QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(TFormCheckIn::Names::guestOrPlate));
+        QTest::keyClicks(QApplication::focusWidget(), u"abc1d23"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(w->result(), int(QDialog::Accepted));
-        QCOMPARE(count(u"select count(*) from QUARTOS where CODIGO = '0005' and BLOQUEADO = 1"_s), 1);
+        QCOMPARE(count(u"select count(*) from QUARTOS where CODIGO = '0005' and BLOQUEADO = 1 and HOSPEDE = 'ABC1D23'"_s), 1);
         QCOMPARE(count(u"select count(*) from RESERVA"_s), 0);
         QVERIFY(m_prompts->messages().isEmpty());
     }
@@ -87,10 +88,9 @@ private slots:
         QFETCH(QString, name);
         auto w = shownWindow<TFormCheckIn>(m_fx->logon, u"0005"_s, u"CINCO"_s);
         const WindowDriver d(w.get());
-        // By keyboard: Tab from "Confirmar e Salvar" reaches the agreement
-        // list (past "Hóspede / Placa"), an arrow chooses one and the guest search opens.
+        // By keyboard: Tab from "Hóspede / Placa" reaches the agreement
+        // list, an arrow chooses one and the guest search opens.
         auto *combo = d.find<QComboBox>(TFormCheckIn::Names::agreement);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), combo);
         QTest::keyClick(combo, Qt::Key_Down);

@@ -359,6 +359,18 @@ private slots:
         Q_UNUSED(edit2);
         QVERIFY(rooms(*m_db).contains(u"0014 UM 1 0"_s));
         QCOMPARE(m_prompts->messages().size(), 2);
+
+        // A room without a category is refused before anything is
+        // written, with the focus on the category list.
+        d.click(TFormQuartos::Names::newRecord);
+        QTest::keyClicks(d.find<QLineEdit>(TFormQuartos::Names::code), u"15"_s);
+        d.find<QComboBox>(TFormQuartos::Names::category)->setCurrentIndex(-1);
+        m_prompts->yes();
+        d.click(TFormQuartos::Names::save);
+        QCOMPARE(m_prompts->messages().last(),
+                 u"Escolha a categoria do apartamento: é ela que dá o preço das estadias. Nada foi gravado."_s);
+        QCOMPARE(QApplication::focusWidget(), d.find<QWidget>(TFormQuartos::Names::category));
+        QCOMPARE(rooms(*m_db).size(), 6);
     }
 
     // With no room yet the window opens on a new one: the code takes the
@@ -395,6 +407,7 @@ private slots:
         m_prompts->yes();
         typeCode(d, u"20"_s);
         QTest::keyClicks(d.find<QLineEdit>(TFormQuartos::Names::description), u"x"_s);
+        d.find<QComboBox>(TFormQuartos::Names::category)->setCurrentIndex(0);
         auto other = secondConnection(*m_db);
         other->exec(u"INSERT INTO QUARTOS (CODIGO, NOME, BLOQUEADO) VALUES ('0020', 'DO OUTRO', 0)"_s);
         d.click(TFormQuartos::Names::save);

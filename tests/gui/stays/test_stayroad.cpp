@@ -5,6 +5,7 @@
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/main/board.h"
+#include "core/main/reservations.h"
 #include "core/stays/checkout.h"
 #include "core/stays/roomstate.h"
 #include "gui/app/prompts.h"
@@ -16,6 +17,7 @@
 #include "gui/stays/formlcpro.h"
 #include "gui/stays/formlimpeza.h"
 #include "gui/stays/formsaida.h"
+#include "gui/stays/roomwindows.h"
 #include "report/output.h"
 #include "support/dbfixture.h"
 #include "support/moneycompare.h"
@@ -288,6 +290,55 @@ private slots:
                 QVERIFY2(texts.contains(expected), qPrintable(file + u": "_s + expected + u" not in:\n"_s + texts));
             QVERIFY2(!texts.contains(u"ESTADIA MÍNIMA"_s), qPrintable(texts));
         }
+    }
+
+    // A room reserved for today: the check-in asks whether this is the
+    // reservation's guest. "Sim" fills the guest in and marks the
+    // reservation used with the check-in; "Não" is a plain check-in that
+    // leaves the reservation waiting.
+    void reservedRoomOffersItsReservation_data()
+    {
+        QTest::addColumn<bool>("thatGuest");
+        QTest::newRow("the reservation's guest") << true;
+        QTest::newRow("someone else") << false;
+    }
+    void reservedRoomOffersItsReservation()
+    {
+        QFETCH(bool, thatGuest);
+        const QDate today = QDate::currentDate();
+        const int room = variantInt(m_db->scalar(u"select id from quartos where codigo = '0005'"_s));
+        const int res = reservations::reserve(*m_logon, room, u"Ana Lima"_s, today, today.addDays(1));
+        thatGuest ? m_prompts->yes() : m_prompts->no();
+        m_prompts->window(TFormCheckIn::Names::window, [thatGuest](WindowDriver &w) {
+            QCOMPARE(w.find<QLineEdit>(TFormCheckIn::Names::guestOrPlate)->text(),
+                     thatGuest ? u"ANA LIMA"_s : QString());
+            QCOMPARE(w.find<QLabel>(TFormCheckIn::Names::reservation)->isVisibleTo(w.window()), thatGuest);
+            if (thatGuest)
+                QVERIFY(w.label(TFormCheckIn::Names::reservation).startsWith(u"Reserva de Ana Lima ("_s));
+            w.click(TFormCheckIn::Names::confirm);
+        });
+        openCheckIn(*m_logon, u"0005"_s, u"CINCO"_s, nullptr);
+        QVERIFY2(m_prompts->messages().value(0).startsWith(
+                     u"O apartamento 0005 está reservado para hoje.\nHóspede: Ana Lima\nPeríodo: "_s),
+                 qPrintable(m_prompts->messages().value(0)));
+        QCOMPARE(m_prompts->windows(), QStringList{TFormCheckIn::Names::window});
+        QCOMPARE(state(), 1);
+        QCOMPARE(m_db->scalar(u"select status from reservation where res_id = :id"_s, {{"id", res}}).toString(),
+                 thatGuest ? u"USED"_s : u"ACTIVE"_s);
+        QCOMPARE(variantText(m_db->scalar(u"select hospede from quartos where codigo = '0005'"_s)),
+                 thatGuest ? u"ANA LIMA"_s : QString());
+    }
+
+    // A room without a category is refused before the window opens.
+    void roomWithoutCategoryIsNotCheckedIn()
+    {
+        m_db->exec(u"update quartos set categoria = 0 where codigo = '0005'"_s);
+        openCheckIn(*m_logon, u"0005"_s, u"CINCO"_s, nullptr);
+        QCOMPARE(m_prompts->windows(), QStringList());
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QVERIFY2(m_prompts->messages().value(0).startsWith(u"O apartamento 0005 não tem categoria"_s),
+                 qPrintable(m_prompts->messages().value(0)));
+        QCOMPARE(state(), 0);
     }
 
     void checkInOfARoomTakenMeanwhile()
