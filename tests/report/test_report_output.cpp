@@ -312,7 +312,7 @@ private slots:
         QVERIFY(exportPdf(doc, pdf, &error));
         const QString text = run(tool(u"pdftotext"_s), {u"-layout"_s, pdf, u"-"_s});
         for (const QString &line : {u"CUPOM DE SAÍDA"_s, u"POUSADA MAR AZUL"_s, u"CONTROLE: 1234"_s,
-                                    u"ESTADIA MíNIMA (ATé 02H)"_s, u"PRODUTO NUMERO 12"_s, u"TOTAL CONSUMO"_s,
+                                    u"ESTADIA MíNIMA (ATé 02H)"_s, u"PRODUTO NUMERO 12"_s, u"TOTAL GERAL"_s,
                                     u"131,50"_s, u"25,50"_s})
             QVERIFY2(text.contains(line), qPrintable(line + u" missing in:\n"_s + text));
         double w = 0, h = 0;

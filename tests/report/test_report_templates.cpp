@@ -69,11 +69,11 @@ DataTable conta(const QString &entrada, const QString &saida)
 // The account record as the check-out and the payment fill it: with the
 // guest or plate, the cash received and the change (null when not given).
 DataTable contaCompleta(const QString &entrada, const QString &saida, const QVariant &hospede,
-                        const QVariant &recebido, const QVariant &troco)
+                        const QVariant &recebido, const QVariant &troco, const QVariant &taxa)
 {
     DataTable t = conta(entrada, saida);
-    t.fields << u"Hospede"_s << u"Recebido"_s << u"Troco"_s;
-    t.rows[0] << hospede << recebido << troco;
+    t.fields << u"Hospede"_s << u"Recebido"_s << u"Troco"_s << u"TaxaConvenio"_s;
+    t.rows[0] << hospede << recebido << troco << taxa;
     return t;
 }
 
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(doc.bandCount(u"masterData"_s), 2);
         QCOMPARE(textsOf(doc, u"masterData"_s), QStringList({u"AGUA MINERAL"_s, u"2"_s, u"4,50"_s, u"9,00"_s,
                                                               u"PORCAO DE FRITAS"_s, u"1,5"_s, u"11,00"_s, u"16,50"_s}));
-        QCOMPARE(textsOf(doc, u"footer"_s), QStringList({u"TOTAL CONSUMO"_s, u"131,50"_s}));
+        QCOMPARE(textsOf(doc, u"footer"_s), QStringList({u"TOTAL GERAL"_s, u"131,50"_s}));
         // Every item lies inside the roll, and the roll ends after the footer.
         const Page &p = doc.pages.first();
         double bottom = 0;
@@ -142,47 +142,55 @@ private slots:
                                     {conta(QString(), QString()), table(u"frxDBConsumo"_s, {u"NOME"_s}), empresa()});
         QCOMPARE(doc.bandCount(u"masterData"_s), 0);
         QVERIFY(!doc.texts().contains(u"14:05:00"_s));
-        QCOMPARE(textsOf(doc, u"footer"_s), QStringList({u"TOTAL CONSUMO"_s, u"131,50"_s}));
+        QCOMPARE(textsOf(doc, u"footer"_s), QStringList({u"TOTAL GERAL"_s, u"131,50"_s}));
     }
 
-    // The guest's line and the cash lines come out only when given, and
-    // leave no gap when not; the daily coupon carries its dates.
+    // The guest's line, the agreement's fee and the cash lines come out
+    // only when given, and leave no gap when not; the daily coupon carries
+    // its dates.
     void couponGuestAndCash_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<double>("guestBand");   // height of the guest's line
+        QTest::addColumn<double>("feeBand");     // height of the agreement's fee
         QTest::addColumn<double>("cashBand");    // height of RECEBIDO/TROCO
-        QTest::newRow("80 mm") << u"CheckOutCupom_receipt_80mm.fr3"_s << 8.5 << 10.0;
-        QTest::newRow("58 mm") << u"CheckOutCupom_receipt_58mm.fr3"_s << 7.5 << 9.0;
+        QTest::newRow("80 mm") << u"CheckOutCupom_receipt_80mm.fr3"_s << 8.5 << 4.5 << 10.0;
+        QTest::newRow("58 mm") << u"CheckOutCupom_receipt_58mm.fr3"_s << 7.5 << 4.0 << 9.0;
     }
     void couponGuestAndCash()
     {
         QFETCH(QString, file);
         QFETCH(double, guestBand);
+        QFETCH(double, feeBand);
         QFETCH(double, cashBand);
         const QVariant none(QMetaType::fromType<QString>());
         const QVariant noAmount(QMetaType::fromType<double>());
         const Document given = render(file, {contaCompleta(u"10/12/2026 14:05"_s, u"12/12/2026 11:30"_s,
-                                                           u"ABC1D23"_s, 100.0, 35.5),
+                                                           u"ABC1D23"_s, 100.0, 35.5, 15.0),
                                              consumo(), empresa()});
         const Document bare = render(file, {contaCompleta(u"10/12/2026 14:05"_s, u"12/12/2026 11:30"_s, none,
-                                                          noAmount, noAmount),
+                                                          noAmount, noAmount, noAmount),
                                             consumo(), empresa()});
         QVERIFY2(given.warnings.isEmpty(), qPrintable(given.warnings.join(u"; "_s)));
         QVERIFY2(bare.warnings.isEmpty(), qPrintable(bare.warnings.join(u"; "_s)));
 
         const QStringList header = textsOf(given, u"pageHeader"_s);
-        for (const QString &t : {u"10/12/2026 14:05"_s, u"12/12/2026 11:30"_s, u"HÓSPEDE/PLACA: ABC1D23"_s})
+        for (const QString &t : {u"10/12/2026 14:05"_s, u"12/12/2026 11:30"_s, u"HÓSPEDE/PLACA: ABC1D23"_s,
+                                 u"TAXA DO CONVÊNIO"_s, u"15,00"_s})
             QVERIFY2(header.contains(t), qPrintable(t + u" not in: "_s + header.join(u" | "_s)));
+        // The fee on its own line, below the stay's lines, its amount beside it.
+        QCOMPARE(itemWith(given, u"15,00"_s).rect.top(), itemWith(given, u"TAXA DO CONVÊNIO"_s).rect.top());
+        QVERIFY(itemWith(given, u"TAXA DO CONVÊNIO"_s).rect.top() >= itemWith(given, u"25,50"_s).rect.bottom());
         QCOMPARE(textsOf(given, u"summary"_s), QStringList({u"RECEBIDO"_s, u"100,00"_s, u"TROCO"_s, u"35,50"_s}));
         // RECEBIDO and its amount on one line, TROCO under it, amounts right-aligned.
         QCOMPARE(itemWith(given, u"100,00"_s).rect.top(), itemWith(given, u"RECEBIDO"_s).rect.top());
         QVERIFY(itemWith(given, u"35,50"_s).align & Qt::AlignRight);
         QVERIFY(itemWith(given, u"TROCO"_s).rect.top() > itemWith(given, u"RECEBIDO"_s).rect.top());
-        QVERIFY(itemWith(given, u"RECEBIDO"_s).rect.top() >= itemWith(given, u"TOTAL CONSUMO"_s).rect.bottom());
+        QVERIFY(itemWith(given, u"RECEBIDO"_s).rect.top() >= itemWith(given, u"TOTAL GERAL"_s).rect.bottom());
 
         for (const QString &t : bare.texts()) {
-            QVERIFY2(!t.contains(u"HÓSPEDE"_s) && t != u"RECEBIDO"_s && t != u"TROCO"_s, qPrintable(t));
+            QVERIFY2(!t.contains(u"HÓSPEDE"_s) && t != u"RECEBIDO"_s && t != u"TROCO"_s && !t.startsWith(u"TAXA"_s),
+                     qPrintable(t));
         }
         QCOMPARE(bare.bandCount(u"summary"_s), 0);
         QCOMPARE(bare.texts().filter(u"12/12/2026 11:30"_s).size(), 1);
@@ -190,7 +198,8 @@ private slots:
         // and the roll is shorter by both lines.
         QCOMPARE(itemWith(given, u"CONTROLE: 1234"_s).rect.top() - itemWith(bare, u"CONTROLE: 1234"_s).rect.top(),
                  guestBand);
-        QVERIFY(qAbs(given.pages.first().size.height() - bare.pages.first().size.height() - guestBand - cashBand)
+        QVERIFY(qAbs(given.pages.first().size.height() - bare.pages.first().size.height() - guestBand - feeBand
+                     - cashBand)
                 < 1e-6);
     }
 

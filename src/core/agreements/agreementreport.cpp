@@ -1,6 +1,7 @@
 #include "core/agreements/agreementreport.h"
 
 #include "core/app/database.h"
+#include "core/stays/staycharge.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -47,6 +48,37 @@ QPair<QDate, QDate> defaultPeriod(const QDate &today)
     return {today, today.addDays(30)};
 }
 
+namespace {
+
+// The stay charge of row r of the report's statement, without the fee.
+Money stayCharge(const ResultSet &rs, int r, int dias, const QDateTime &now)
+{
+    const int state = variantInt(rs.value(r, u"CHECKIN"_s));
+    if (state == 2 && !rs.isNull(r, u"ESTADIA"_s))
+        return Money::fromVariant(rs.value(r, u"ESTADIA"_s));
+    const QVariant d = rs.value(r, u"INICIADATA"_s), t = rs.value(r, u"INICIAHORA"_s);
+    if (state == 1 && !d.isNull() && !t.isNull()) {
+        // Priced as the check-out would price it now.
+        stays::StayChargeInput in;
+        const QTime entry = t.toTime();
+        in.entry = QDateTime(d.toDate(), QTime(entry.hour(), entry.minute(), entry.second()), Qt::UTC);
+        in.exit = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), Qt::UTC);
+        in.rules = stays::billingRules(rs.value(r, u"TIPOTAXA"_s), rs.value(r, u"TOLERANCA"_s),
+                                       rs.value(r, u"PERNOITE"_s), rs.value(r, u"PERNOITEINICIO"_s),
+                                       rs.value(r, u"PERNOITEFIM"_s));
+        in.valor = Money::fromVariant(rs.value(r, u"VALOR"_s));
+        in.adicional = Money::fromVariant(rs.value(r, u"ADCIONAL"_s));
+        in.pernoite = Money::fromVariant(rs.value(r, u"PRECOPERNOITE"_s));
+        return stays::stayAmounts(in).stayTotal;
+    }
+    // An estimate from the daily rate, rounded to the cent once (a rate may
+    // carry fractions of a cent); a reservation counts one day at least.
+    const int days = state == 0 ? qMax(1, dias) : dias;
+    return Money::fromReais(rs.number(r, u"DIARIA"_s) * days);
+}
+
+} // namespace
+
 ResultSet AgreementReport::rowsTable() const
 {
     QVector<QVector<QVariant>> out;
@@ -68,8 +100,9 @@ ResultSet AgreementReport::titleTable() const
 }
 
 AgreementReport agreementReport(Database &db, const std::optional<Agreement> &agreement, const QDate &from,
-                                const QDate &to, Filter filter)
+                                const QDate &to, Filter filter, const QDateTime &now)
 {
+    const QDateTime at = now.isValid() ? now : clock::nowWhole();
     AgreementReport report;
     report.title = reportTitle(agreement ? agreement->nome : QString());
     if (!agreement)
@@ -77,14 +110,22 @@ AgreementReport agreementReport(Database &db, const std::optional<Agreement> &ag
 
     // One statement for the whole period: each stay with the sums of its
     // services, of its stock-card lines (by note number, the stay's
-    // number) and of its payments. A stay without a state counts as
-    // reserved, in the filter as in its label.
+    // number) and of its payments; an open stay with its room's entry and
+    // rates (the room still holding its note) and the house's billing
+    // settings. A stay without a state counts as reserved, in the filter as
+    // in its label.
     QString sql =
-        u"select R.ID, R.QUARTO, R.ENTRADA, R.SAIDA, R.CHECKIN, R.DIARIA, R.TAXAS, C.NOME as CLIENTE_NOME, "
+        u"select R.ID, R.QUARTO, R.ENTRADA, R.SAIDA, R.CHECKIN, R.DIARIA, R.TAXAS, R.ESTADIA, "
+        "C.NOME as CLIENTE_NOME, "
         "(select sum(S.VALOR) from SERVICOS S where S.RESERVA = R.ID) as SERVICOS, "
         "(select sum(cast(E.SAIDA as double precision) * E.VALOR) from ESTFIC E where E.NFISCAL = R.ID) as PRODUTOS, "
-        "(select sum(F.CREDITO) from FINANCEIRO F where F.RESERVA = R.ID) as PAGO "
+        "(select sum(F.CREDITO) from FINANCEIRO F where F.RESERVA = R.ID) as PAGO, "
+        "Q.INICIADATA, Q.INICIAHORA, CAT.VALOR, CAT.ADCIONAL, CAT.PERNOITE as PRECOPERNOITE, "
+        "E.TIPOTAXA, E.TOLERANCA, E.PERNOITE, E.PERNOITEINICIO, E.PERNOITEFIM "
         "from RESERVA R left join CLIENTES C on C.ID = R.CLIENTE "
+        "left join QUARTOS Q on Q.CODIGO = R.QUARTO and Q.NOTA = R.ID and R.CHECKIN = 1 "
+        "left join CATEGORIA CAT on CAT.ID = Q.CATEGORIA "
+        "left join (select first 1 TIPOTAXA, TOLERANCA, PERNOITE, PERNOITEINICIO, PERNOITEFIM from EMPRESA) E on 1 = 1 "
         "where R.CONVENIO = :convenio and R.ENTRADA between :de and :ate "_s;
     Params params{{"convenio", agreement->id}, {"de", from}, {"ate", to}};
     if (filter != Filter::Todos) {
@@ -103,10 +144,7 @@ AgreementReport agreementReport(Database &db, const std::optional<Agreement> &ag
         s.checkout = rs.value(r, u"SAIDA"_s);
         s.convenio = stateLabel(rs.value(r, u"CHECKIN"_s));
         s.dias = stayDays(s.checkin, s.checkout);
-        // Each figure is rounded to the cent once, from the stored values
-        // (a daily rate or a product's sale may carry fractions of a cent).
-        s.diarias = Money::fromReais(rs.number(r, u"DIARIA"_s) * s.dias)
-                  + Money::fromVariant(rs.value(r, u"TAXAS"_s));
+        s.diarias = stayCharge(rs, r, s.dias, at) + Money::fromVariant(rs.value(r, u"TAXAS"_s));
         s.consumo = Money::fromReais(rs.number(r, u"SERVICOS"_s) + rs.number(r, u"PRODUTOS"_s));
         s.total = s.diarias + s.consumo;
         s.pago = Money::fromVariant(rs.value(r, u"PAGO"_s));

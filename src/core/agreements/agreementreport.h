@@ -9,6 +9,7 @@
 #include "core/app/resultset.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -58,7 +59,12 @@ struct StayRow
     QVariant checkin;  // ENTRADA (a date, or null)
     QVariant checkout; // SAIDA (a date, or null)
     int dias = 0;
-    Money diarias;        // daily rate x days (to cents) + fee
+    // The stay's charge plus the agreement's fee: for a closed stay the
+    // charge its check-out computed (RESERVA.ESTADIA); for an open one the
+    // charge so far, priced as a check-out now would; for a reservation,
+    // and a stay closed before the charge was kept, the daily rate x days
+    // (at least one day for a reservation) as an estimate.
+    Money diarias;
     Money consumo;        // services + products, added as stored, then to cents
     Money total;          // diarias + consumo
     Money pago;           // payments received, added as stored, then to cents
@@ -80,9 +86,9 @@ struct AgreementReport
 
 // Every stay under the agreement whose entry date falls within from..to
 // (both included) and whose state the filter takes, read in one statement
-// however many stays there are. No agreement: no stays, the bare title.
-// Throws DbError.
+// however many stays there are. Open stays are priced up to now (invalid:
+// the clock's now). No agreement: no stays, the bare title. Throws DbError.
 AgreementReport agreementReport(Database &db, const std::optional<Agreement> &agreement, const QDate &from,
-                                const QDate &to, Filter filter);
+                                const QDate &to, Filter filter, const QDateTime &now = QDateTime());
 
 } // namespace vellamar::agreements

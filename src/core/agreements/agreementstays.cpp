@@ -53,13 +53,25 @@ void openAgreementStay(Database &db, int nota, const QString &code, const QDate 
              {"taxas", agreement.number(0, u"TAXA"_s)}});
 }
 
-bool closeAgreementStay(Database &db, int nota, const QString &code, const QDate &saida, const QString &historico)
+Money agreementFee(Database &db, int nota, const QString &code)
+{
+    if (nota <= 0)
+        return {};
+    return Money::fromVariant(db.scalar(u"select TAXAS from RESERVA where ID = :id and QUARTO = :quarto and CHECKIN = 1"_s,
+                                        {{"id", nota}, {"quarto", code}}));
+}
+
+bool closeAgreementStay(Database &db, int nota, const QString &code, const QDate &saida, const QString &historico,
+                        const std::optional<Money> &estadia)
 {
     if (nota <= 0)
         return false;
-    const int closed = db.exec(u"update RESERVA set CHECKIN = 2, SAIDA = :saida "
+    const int closed = db.exec(u"update RESERVA set CHECKIN = 2, SAIDA = :saida, ESTADIA = :estadia "
                                "where ID = :id and QUARTO = :quarto and CHECKIN = 1"_s,
-                               {{"saida", saida}, {"id", nota}, {"quarto", code}});
+                               {{"saida", saida},
+                                {"estadia", estadia ? estadia->toVariant() : QVariant(QMetaType::fromType<double>())},
+                                {"id", nota},
+                                {"quarto", code}});
     if (closed < 1)
         return false;
     db.exec(u"update FINANCEIRO set RESERVA = :id, CREDITO = VALOR "

@@ -9,10 +9,13 @@
 // column is added for the link.
 #pragma once
 
+#include "core/app/money.h"
 #include "core/app/resultset.h"
 
 #include <QDate>
 #include <QString>
+
+#include <optional>
 
 namespace vellamar {
 class Database;
@@ -41,12 +44,19 @@ ResultSet guestsMatching(Database &db, const QString &typed, int limit);
 void openAgreementStay(Database &db, int nota, const QString &code, const QDate &entrada,
                        const AgreementStay &stay);
 
+// The fee of the open agreement stay of that note in that room (RESERVA's
+// TAXAS): a line of its own on the check-out and the coupon, paid with the
+// stay. Zero for a stay without an agreement. Throws DbError.
+Money agreementFee(Database &db, int nota, const QString &code);
+
 // Inside the closing's transaction, after its payment record was written:
 // when the stay of that note and room is an open agreement stay, sets it to
-// state 2 with the exit date and records the payment against it
+// state 2 with the exit date and the stay charge the check-out computed
+// (ESTADIA; null when not known), and records the payment against it
 // (FINANCEIRO.RESERVA and CREDITO, the amount paid). Does nothing for a
 // stay without an agreement. True when an agreement stay was closed.
-bool closeAgreementStay(Database &db, int nota, const QString &code, const QDate &saida, const QString &historico);
+bool closeAgreementStay(Database &db, int nota, const QString &code, const QDate &saida, const QString &historico,
+                        const std::optional<Money> &estadia = std::nullopt);
 
 // Inside a transfer's transaction: when the stay of that note is an open
 // agreement stay in room from, its row names room to from now on, with the

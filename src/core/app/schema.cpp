@@ -205,6 +205,7 @@ const char *const columnSteps[][2] = {
     {"QUILLON", "SENHAHASH"},
     {"QUILLON", "FALHAS"},
     {"QUILLON", "ULTIMAFALHA"},
+    {"RESERVA", "ESTADIA"},
 };
 
 QString engineOrUser(const DbError &e)

@@ -1,5 +1,6 @@
 #include "core/stays/checkout.h"
 
+#include "core/agreements/agreementstays.h"
 #include "core/app/companyrow.h"
 #include "core/app/database.h"
 #include "core/app/text.h"
@@ -14,14 +15,14 @@ ResultSet AccountRecord::toResultSet() const
     const QStringList cols = {u"Quarto"_s, u"Estadia"_s, u"EstadiaValor"_s, u"Excedente"_s,
                               u"ExcedenteValor"_s, u"Total"_s, u"QuartoNome"_s, u"Nota"_s,
                               u"CDPagto"_s, u"PAGAMENTO"_s, u"Entrada"_s, u"Saida"_s,
-                              u"Hospede"_s, u"Recebido"_s, u"Troco"_s};
+                              u"Hospede"_s, u"Recebido"_s, u"Troco"_s, u"TaxaConvenio"_s};
     const auto amount = [](const std::optional<Money> &x) {
         return x ? x->toVariant() : QVariant(QMetaType::fromType<double>());
     };
     QVector<QVariant> row = {quarto, estadia, estadiaValor.toVariant(), excedente, excedenteValor.toVariant(),
                              total.toVariant(), quartoNome, nota, cdPagto, pagamento, entrada, saida,
                              hospede.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(hospede),
-                             amount(recebido), amount(troco)};
+                             amount(recebido), amount(troco), amount(taxaConvenio)};
     return ResultSet(cols, {row});
 }
 
@@ -69,6 +70,11 @@ CheckOutView loadCheckOut(Database &db, const QString &code, const QString &nome
     r.saida = v.charge.saidaText;
     r.nota = v.nota;
     r.hospede = v.hospede;
+    // A stay under an agreement with a fee: the fee is charged as a line of
+    // its own, so the guest's bill and the agreement's report agree.
+    v.taxaConvenio = agreements::agreementFee(db, v.nota, code);
+    if (!v.taxaConvenio.isZero())
+        r.taxaConvenio = v.taxaConvenio;
     return v;
 }
 
@@ -103,9 +109,9 @@ StayCharge priceStay(Database &db, const ResultSet &empresa, const QString &rate
     return computeStayCharge(in);
 }
 
-Money grandTotal(Money stayTotal, Money consumptionTotal)
+Money grandTotal(Money stayTotal, Money consumptionTotal, Money agreementFee)
 {
-    return stayTotal + consumptionTotal;
+    return stayTotal + consumptionTotal + agreementFee;
 }
 
 namespace {

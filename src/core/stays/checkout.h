@@ -39,9 +39,10 @@ struct AccountRecord
     QString hospede;              // guest's name or plate given at check-in; empty: none
     std::optional<Money> recebido; // cash handed over at payment, when given
     std::optional<Money> troco;    // the change given back, with recebido
+    std::optional<Money> taxaConvenio; // the agreement's fee, a line of its own; none without one
 
     // As the coupon's "frxDBConta" source: one row, fields in record order
-    // (Hospede, Recebido and Troco null when not given).
+    // (Hospede, Recebido, Troco and TaxaConvenio null when not given).
     ResultSet toResultSet() const;
 };
 
@@ -60,6 +61,7 @@ struct CheckOutView
     StayCharge charge;
     int nota = 0;          // the room's note number when shown (0: none yet)
     QString hospede;       // guest's name or plate given at check-in (QUARTOS.HOSPEDE)
+    Money taxaConvenio;    // the fee of the stay's agreement (0: none), paid with the stay
     AccountRecord record;
 };
 
@@ -88,8 +90,8 @@ int drawNoteNumber(Database &db);
 StayCharge priceStay(Database &db, const ResultSet &empresa, const QString &rateRoom, const QDateTime &entry,
                      const QDateTime &exit);
 
-// Grand total: stay and consumption, in cents.
-Money grandTotal(Money stayTotal, Money consumptionTotal);
+// Grand total: stay, consumption and the agreement's fee, in cents.
+Money grandTotal(Money stayTotal, Money consumptionTotal, Money agreementFee = {});
 
 // The stay's note number: the one the room already has, or a new one drawn
 // and written on the room. A room keeps one number until its account is

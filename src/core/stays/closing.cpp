@@ -214,7 +214,7 @@ ClosingResult closeAccountOnce(Database &db, const ClosingInput &in)
                         in.amount, caixa});
     // An agreement stay ends here too: its RESERVA row and its payment.
     agreements::closeAgreementStay(db, ok ? nota : 0, in.code, today,
-                                   financialHistory(in.noteText, in.code, in.form.text));
+                                   financialHistory(in.noteText, in.code, in.form.text), in.stayCharge);
     const QString room = u"update QUARTOS set BLOQUEADO = :limpeza, NOTA = 0, HOSPEDE = null, "
                          "LIMPEZADESDE = :desde where codigo = :codigo"_s;
     db.exec(room, {{"codigo", in.code}, {"limpeza", int(Limpeza)}, {"desde", moment}});

@@ -40,7 +40,10 @@ struct ClosingInput
     QString code;         // four-digit room code
     QString stayText;     // "Permanencia : 14:05 a 16:20"
     QString noteText;     // the note number, at least four digits
-    Money amount;         // amount due: stay and consumption
+    Money amount;         // amount due: stay, agreement fee and consumption
+    // The stay's charge as the check-out computed it (without the fee or
+    // consumption): kept with an agreement stay for its report.
+    std::optional<Money> stayCharge;
     PaymentForm form;
     QString operatorName;
     // The consumption total the operator was shown. When given, the closing

@@ -215,6 +215,11 @@ StayCharge computeStayCharge(const StayChargeInput &in)
     return c;
 }
 
+QString agreementFeeLine(Money fee)
+{
+    return line(u"Taxa do convênio"_s, fee);
+}
+
 QString stayText(const QTime &entry, const QTime &exit)
 {
     return u"Permanencia : "_s + entry.toString(u"HH:mm:ss"_s).left(5) + u" a "_s

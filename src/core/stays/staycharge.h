@@ -108,6 +108,9 @@ int toleranceMinutes(int toleranca);
 StayAmounts stayAmounts(const StayChargeInput &in);
 StayCharge computeStayCharge(const StayChargeInput &in);
 
+// The check-out's line of an agreement's fee, as wide as the stay's lines.
+QString agreementFeeLine(Money fee);
+
 // "Permanencia : 14:05 a 16:20", the stay text of the payment.
 QString stayText(const QTime &entry, const QTime &exit);
 

@@ -196,6 +196,8 @@ void TFormFecharConta::closeAccount()
     in.amount = m_amount;
     in.consumptionTotal = m_consumptionTotal;
     in.stay = m_stay;
+    if (m_record)
+        in.stayCharge = m_record->estadiaValor + m_record->excedenteValor;
     in.form = *form;
     in.operatorName = session().operatorName;
     auto closed = [this, received](int cdPagto, const QString &pagamento, const ResultSet *lines) {

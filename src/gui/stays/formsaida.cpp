@@ -123,8 +123,12 @@ TFormSaida::TFormSaida(Database &db, const QString &code, const QString &nome, Q
     m_estadia->setFont(fixedFont(14));
     m_excedente = valueLabel(Names::extraLine, QString(), body(), 14, false);
     m_excedente->setFont(fixedFont(14));
+    m_taxa = valueLabel(Names::agreementFeeLine, QString(), body(), 14, false);
+    m_taxa->setFont(fixedFont(14));
+    m_taxa->setVisible(false);
     v->addWidget(m_estadia);
     v->addWidget(m_excedente);
+    v->addWidget(m_taxa);
 
     auto *consumoRow = new QHBoxLayout;
     consumoRow->addWidget(caption(u"Consumo"_s, body()));
@@ -215,6 +219,8 @@ bool TFormSaida::load(const QDateTime &now)
     m_cobrar->setText(c.additionalText);
     m_estadia->setText(c.stayLine);
     m_excedente->setText(c.excessLine);
+    m_taxa->setText(stays::agreementFeeLine(m_view.taxaConvenio));
+    m_taxa->setVisible(!m_view.taxaConvenio.isZero());
     refreshConsumption();
     return true;
 }
@@ -226,7 +232,7 @@ stays::StayKey TFormSaida::stayKey() const
 
 Money TFormSaida::total() const
 {
-    return stays::grandTotal(m_view.charge.stayTotal, m_consumption.total);
+    return stays::grandTotal(m_view.charge.stayTotal, m_consumption.total, m_view.taxaConvenio);
 }
 
 void TFormSaida::refreshConsumption()

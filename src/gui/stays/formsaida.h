@@ -41,6 +41,7 @@ public:
         static constexpr QLatin1StringView minimum{"LabelMinima"};
         static constexpr QLatin1StringView charged{"LabelCobrar"};
         static constexpr QLatin1StringView stayLine{"LabelEstadia"};
+        static constexpr QLatin1StringView agreementFeeLine{"LabelTaxaConvenio"};
         static constexpr QLatin1StringView extraLine{"LabelExcedente"};
         static constexpr QLatin1StringView addProduct{"SpeedButton9"};
         static constexpr QLatin1StringView consumptionGrid{"DBGrid1"};
@@ -97,6 +98,7 @@ private:
     QLabel *m_entrada = nullptr, *m_horaEntrada = nullptr, *m_saida = nullptr, *m_horaSaida = nullptr;
     QLabel *m_permanencia = nullptr, *m_duracao = nullptr, *m_minima = nullptr, *m_cobrar = nullptr;
     QLabel *m_estadia = nullptr, *m_excedente = nullptr;
+    QLabel *m_taxa = nullptr; // the agreement's fee, shown only when the stay has one
     QLabel *m_totalConsumo = nullptr, *m_totalGeral = nullptr;
 };
 

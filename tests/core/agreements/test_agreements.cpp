@@ -11,6 +11,7 @@
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/cash/cash.h"
+#include "core/stays/checkout.h"
 #include "core/stays/closing.h"
 #include "core/stays/roomstate.h"
 #include "report/output.h"
@@ -68,7 +69,7 @@ class TestAgreements : public QObject
         stay(103, 1, 2, D.addDays(5), D.addDays(7), 50, 0, 2);   // 2 days, consumption, no payment
         stay(104, 2, 0, D, D.addDays(1), 90, 0);                 // other agreement
         stay(105, 1, 0, D.addDays(-1), D.addDays(1), 90, 0);     // entered before the period
-        stay(106, 1, QVariant(), D.addDays(30), QVariant(), 70, 5); // no state, last day of the period
+        stay(106, 1, QVariant(), D.addDays(30), QVariant(), 70, 5); // no state, last day: one day estimated
         stay(107, 1, 5, D.addDays(1), D.addDays(2), 10, 1);      // a state without a label
         m_db->exec(u"insert into SERVICOS (ID, NOME, VALOR, RESERVA, DATA) values (1, 'LAVANDERIA', 20, 103, :d)"_s,
                    {{"d", D}});
@@ -178,7 +179,8 @@ private slots:
         QCOMPARE(consumed.total, 157.25_reais);
         QCOMPARE(consumed.pago, Money()); // after a stay with payments
 
-        QCOMPARE(r.total, 110_reais + 5_reais + 12_reais + 7_reais + 157.25_reais + 11_reais);
+        QCOMPARE(r.rows.at(1).diarias, 75_reais);
+        QCOMPARE(r.total, 110_reais + 75_reais + 12_reais + 7_reais + 157.25_reais + 11_reais);
         QCOMPARE(r.pago, 34.25_reais);
 
         // The rows under the template's field names.
@@ -304,31 +306,56 @@ private slots:
         QCOMPARE(open.integer(0, u"CONVENIO"_s), 1);
 
         chargeLine(*m_db, u"0005"_s, u"CERVEJA"_s, 7, 6.5_reais, 2);
+
+        // While it is open the report shows the charge so far, priced as
+        // the check-out prices it, plus the fee.
+        const QDateTime exit(today, QTime(16, 20));
+        const stays::CheckOutView view = stays::loadCheckOut(*m_logon, u"0005"_s, u"CINCO"_s, exit);
+        QVERIFY(view.charge.stayTotal > 15_reais);
+        const AgreementReport during =
+            agreementReport(*m_db, agreement1(), today, today.addDays(30), Filter::Ocupados, exit);
+        QCOMPARE(during.rows.size(), 1);
+        QCOMPARE(during.rows.at(0).diarias, view.charge.stayTotal + 15_reais);
+
+        // The fee is a line of its own on the check-out and its coupon, and
+        // part of what the guest pays.
+        QCOMPARE(view.taxaConvenio, 15_reais);
+        QVERIFY(view.record.taxaConvenio);
+        QCOMPARE(*view.record.taxaConvenio, 15_reais);
+        QCOMPARE(view.record.toResultSet().value(0, u"TaxaConvenio"_s).toDouble(), 15.0);
+        const Money due = stays::grandTotal(view.charge.stayTotal, 13_reais, view.taxaConvenio);
         stays::ClosingInput c;
         c.code = u"0005"_s;
         c.stayText = u"Permanencia : 14:05 a 16:20"_s;
         c.noteText = fourDigits(in.nota);
-        c.amount = 113.0_reais;
+        c.amount = due;
+        c.stayCharge = view.charge.stayTotal;
         c.form = stays::PaymentForm{1, u"DINHEIRO"_s, u"01 DINHEIRO"_s};
         c.operatorName = u"MARIA"_s;
         stays::closeAccount(*m_logon, c);
 
-        const ResultSet closed = m_db->select(u"select CHECKIN, SAIDA from RESERVA where ID = :id"_s, {{"id", in.nota}});
+        const ResultSet closed =
+            m_db->select(u"select CHECKIN, SAIDA, ESTADIA from RESERVA where ID = :id"_s, {{"id", in.nota}});
         QCOMPARE(closed.integer(0, u"CHECKIN"_s), 2);
         QCOMPARE(closed.value(0, u"SAIDA"_s).toDate(), today);
+        QCOMPARE(Money::fromVariant(closed.value(0, u"ESTADIA"_s)), view.charge.stayTotal);
         const ResultSet pay = m_db->select(u"select VALOR, RESERVA, CREDITO, NOTA from FINANCEIRO"_s);
         QCOMPARE(pay.rowCount(), 1);
         QCOMPARE(pay.integer(0, u"RESERVA"_s), in.nota);
-        QCOMPARE(pay.number(0, u"CREDITO"_s), 113.0);
+        QCOMPARE(Money::fromVariant(pay.value(0, u"CREDITO"_s)), due);
         QCOMPARE(pay.integer(0, u"NOTA"_s), in.nota);
 
+        // Closed, the report tells what the closing charged: the stay's
+        // charge and the fee, the consumption, and a total that is what
+        // was received.
         const AgreementReport r = agreementReport(*m_db, agreement1(), today, today.addDays(30), Filter::CheckOut);
         QCOMPARE(r.rows.size(), 1);
         QCOMPARE(r.rows.at(0).reserva, in.nota);
         QCOMPARE(r.rows.at(0).cliente, u"ANA SILVA"_s);
-        QCOMPARE(r.rows.at(0).diarias, 15_reais); // same day: the fee alone
+        QCOMPARE(r.rows.at(0).diarias, view.charge.stayTotal + 15_reais);
         QCOMPARE(r.rows.at(0).consumo, 13_reais); // the stock exits of its note
-        QCOMPARE(r.rows.at(0).pago, 113_reais);
+        QCOMPARE(r.rows.at(0).total, due);
+        QCOMPARE(r.rows.at(0).pago, due);
     }
 
     void stayWithoutAgreementAsBefore()
@@ -374,13 +401,13 @@ private slots:
         QCOMPARE(count(u"select count(*) from RESERVA"_s), 0);
     }
 
-    // A room whose category is gone: the stay gets a daily price of 0.
+    // A room whose category is gone has no price: no check-in, no stay.
     void checkInWithoutCategory()
     {
         const stays::CheckInResult in =
             stays::checkIn(*m_logon, u"0006"_s, QDate::currentDate(), QTime(9, 0), AgreementStay{1, 1});
-        QCOMPARE(in.outcome, stays::CheckInResult::Done);
-        QCOMPARE(m_db->scalar(u"select DIARIA from RESERVA where ID = :id"_s, {{"id", in.nota}}).toDouble(), 0.0);
+        QCOMPARE(in.outcome, stays::CheckInResult::NoCategory);
+        QCOMPARE(count(u"select count(*) from RESERVA"_s), 0);
     }
 
     // The closing's writes are one: when it fails at the commit, the

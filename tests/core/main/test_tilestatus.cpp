@@ -210,7 +210,10 @@ private slots:
         QCOMPARE(billing.periodHours, 2);
         QCOMPARE(billing.toleranceMinutes, 15);
         QCOMPARE(rooms.size(), 3);
-        const BoardRoom &occupied = rooms[0];
+        // The room whose category is gone comes first, under its own heading.
+        const BoardRoom &bare = rooms[0];
+        const BoardRoom &occupied = rooms[1];
+        const BoardRoom &cleaning = rooms[2];
         QCOMPARE(occupied.entryDate, QDate(2026, 3, 10));
         QCOMPARE(occupied.entryTime, QTime(10, 0));
         QCOMPARE(occupied.nota, 77);
@@ -218,16 +221,17 @@ private slots:
         QCOMPARE(occupied.valor, 40_reais);
         QCOMPARE(occupied.adicional, 10_reais);
         QVERIFY(!occupied.limpezaDesde.isValid());
-        QCOMPARE(rooms[1].limpezaDesde, at(u"2026-03-10 11:35:10"_s));
-        QVERIFY(!rooms[1].entryDate.isValid());
-        QCOMPARE(rooms[2].valor, Money()); // its category does not exist
-        QCOMPARE(rooms[2].hospede, QString());
+        QCOMPARE(cleaning.limpezaDesde, at(u"2026-03-10 11:35:10"_s));
+        QVERIFY(!cleaning.entryDate.isValid());
+        QCOMPARE(bare.codigo, u"0003"_s);
+        QCOMPARE(bare.valor, Money()); // its category does not exist
+        QCOMPARE(bare.hospede, QString());
 
         const QDateTime now = at(u"2026-03-10 12:16:00"_s);
         TileTexts t = tileTexts(occupied, billing, now);
         QCOMPARE(t.time, u"02:16"_s);
         QCOMPARE(t.amountDue, 50_reais);
-        QCOMPARE(tileTexts(rooms[1], billing, now).time, u"00:40"_s);
+        QCOMPARE(tileTexts(cleaning, billing, now).time, u"00:40"_s);
 
         // The refresh after a tile's window reads the same facts by code.
         const QVector<BoardRoom> states = readRoomStates(fx.logon, &billing);

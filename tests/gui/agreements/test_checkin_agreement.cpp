@@ -4,9 +4,12 @@
 #include "core/app/database.h"
 #include "core/app/session.h"
 #include "gui/registries/searchpanel.h"
+#include "core/stays/roomstate.h"
 #include "gui/stays/formcheckin.h"
+#include "gui/stays/formsaida.h"
 #include "support/dbfixture.h"
 #include "support/modedatabases.h"
+#include "support/moneycompare.h"
 #include "support/windowdriver.h"
 
 #include <QApplication>
@@ -144,6 +147,39 @@ private slots:
         d.click(TFormCheckIn::Names::confirm);
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QCOMPARE(count(u"select count(*) from RESERVA"_s), 0);
+    }
+
+    // The agreement's fee is a line of its own on the check-out, and part
+    // of the grand total; a stay without an agreement shows no such line.
+    void checkOutShowsTheFee_data()
+    {
+        QTest::addColumn<int>("convenio");
+        QTest::addColumn<QString>("feeLine"); // empty: hidden
+        QTest::newRow("fee of 15") << 1 << u"Taxa do convênio                 15,00"_s;
+        QTest::newRow("agreement without fee") << 2 << QString();
+        QTest::newRow("no agreement") << 0 << QString();
+    }
+    void checkOutShowsTheFee()
+    {
+        QFETCH(int, convenio);
+        QFETCH(QString, feeLine);
+        const QDateTime since = QDateTime::currentDateTime().addSecs(-600);
+        const std::optional<agreements::AgreementStay> stay =
+            convenio ? std::optional(agreements::AgreementStay{convenio, 1}) : std::nullopt;
+        QCOMPARE(stays::checkIn(m_fx->logon, u"0005"_s, since.date(), since.time(), stay).outcome,
+                 stays::CheckInResult::Done);
+        auto w = std::make_unique<TFormSaida>(m_fx->logon, u"0005"_s, u"CINCO"_s);
+        QVERIFY(w->load());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const WindowDriver d(w.get());
+        auto *line = d.find<QLabel>(TFormSaida::Names::agreementFeeLine);
+        QCOMPARE(line->isVisible(), !feeLine.isEmpty());
+        if (!feeLine.isEmpty())
+            QCOMPARE(line->text(), feeLine);
+        // One minimum period of 120,00, plus the fee when there is one.
+        QCOMPARE(d.label(TFormSaida::Names::grandTotal), feeLine.isEmpty() ? u"120,00"_s : u"135,00"_s);
+        QCOMPARE(w->total(), feeLine.isEmpty() ? 120_reais : 135_reais);
     }
 };
 

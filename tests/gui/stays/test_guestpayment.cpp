@@ -91,11 +91,8 @@ private slots:
     {
         auto w = shownWindow<TFormCheckIn>(*m_logon, u"0005"_s, u"CINCO"_s);
         const WindowDriver d(w.get());
-        QCOMPARE(QApplication::focusWidget(),
-                 d.find<QPushButton>(TFormCheckIn::Names::confirm)); // Enter alone still confirms
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         auto *edit = d.find<QLineEdit>(TFormCheckIn::Names::guestOrPlate);
-        QCOMPARE(QApplication::focusWidget(), edit); // Tab reaches the entry first
+        QCOMPARE(QApplication::focusWidget(), edit); // the window opens where the operator types
         QTest::keyClicks(edit, u"abc1d23"_s);
         QCOMPARE(edit->text(), u"ABC1D23"_s);
         QTest::keyClick(edit, Qt::Key_Return);
