@@ -169,15 +169,32 @@ bool UserAccounts::remove(int id)
         const ResultSet row = m_db.select(u"SELECT NOME, SISTEMA FROM QUILLON WHERE ID = :id"_s, {{"id", id}});
         if (row.isEmpty())
             return;
-        const QString nome = row.text(0, u"NOME"_s);
-        if (!trimCtl(m_operator).isEmpty() && loginKey(nome) == loginKey(m_operator))
-            throw Refusal(u"%1 é o usuário que está usando o sistema e não pode ser excluído."_s.arg(trimCtl(nome)));
-        if (row.integer(0, u"SISTEMA"_s) != kCashOnly && !trimCtl(nome).isEmpty() && otherFullAccessUsers(id) == 0)
-            throw Refusal(u"%1 é o último usuário com acesso total ao sistema e não pode ser excluído."_s.arg(
-                trimCtl(nome)));
+        refuseRemoval(row, id);
         removed = m_db.exec(u"DELETE FROM QUILLON WHERE ID = :id"_s, {{"id", id}}) > 0;
     });
     return removed;
+}
+
+void UserAccounts::refuseRemoval(const ResultSet &row, int id)
+{
+    const QString nome = row.text(0, u"NOME"_s);
+    if (!trimCtl(m_operator).isEmpty() && loginKey(nome) == loginKey(m_operator))
+        throw Refusal(u"%1 é o usuário que está usando o sistema e não pode ser excluído."_s.arg(trimCtl(nome)));
+    if (row.integer(0, u"SISTEMA"_s) != kCashOnly && !trimCtl(nome).isEmpty() && otherFullAccessUsers(id) == 0)
+        throw Refusal(u"%1 é o último usuário com acesso total ao sistema e não pode ser excluído."_s.arg(
+            trimCtl(nome)));
+}
+
+QString UserAccounts::removalQuestion(int id)
+{
+    requireFullAccessFor(m_db, u"alterar os usuários do sistema"_s);
+    const ResultSet row = m_db.select(u"SELECT NOME, SISTEMA FROM QUILLON WHERE ID = :id"_s, {{"id", id}});
+    if (row.isEmpty())
+        return {};
+    refuseRemoval(row, id);
+    const QString nome = trimCtl(row.text(0, u"NOME"_s));
+    return nome.isEmpty() ? u"Excluir o usuário sem nome (número %1)?"_s.arg(id)
+                          : u"Excluir o usuário %1?"_s.arg(nome);
 }
 
 bool UserAccounts::keepsPlainPasswords()

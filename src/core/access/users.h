@@ -49,6 +49,11 @@ public:
     // Deletes a user. Refusal for the user logged in and for the last user
     // with full access; false when the row was already gone.
     bool remove(int id);
+    // Before asking: the question that names the user ("Excluir o usuário
+    // ANA?"), or the refusal remove() would give (Refusal), so the operator
+    // is never asked about a deletion that cannot happen. Empty when the
+    // user is gone already. Writes nothing.
+    QString removalQuestion(int id);
 
     // Whether passwords are also written plain in SENHA for workstations
     // running an older version (EMPRESA.SENHACOMPAT not 'N').
@@ -65,6 +70,8 @@ private:
     template <class Work> void serialised(Work work);
     // Users with full access and a name, other than id.
     int otherFullAccessUsers(int id);
+    // Throws the refusal of deleting the user of that row, if any.
+    void refuseRemoval(const ResultSet &row, int id);
 
     Database &m_db;
     QString m_operator;

@@ -5,6 +5,8 @@
 #include "core/app/text.h"
 #include "core/registries/guests.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::agreements {
@@ -13,17 +15,26 @@ ResultSet guestsMatching(Database &db, const QString &typed, int limit)
 {
     const QString text = trimCtl(typed);
     QStringList forms = registries::cpfStoredForms(text);
-    while (forms.size() < 2)
+    while (forms.size() < 3)
         forms << forms.value(0);
-    // A CPF found comes first (rank 0), then the names, by name.
+    // The first digits of a CPF (three at least, dots and dash or not)
+    // find the guests whose CPF starts with them.
+    const QString digits = registries::cpfAsTyped(text);
+    const bool prefix = digits.size() >= 3 && digits.size() < 11
+        && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c.isDigit(); });
+    // A CPF found comes first (rank 0), then CPFs starting with the digits,
+    // then the names, by name.
     const QString sql =
         u"select first %1 ID, NOME, CNPJ from CLIENTES "
-        "where CNPJ in (:cpf1, :cpf2) or upper(NOME) like :padrao escape '\\' "
-        "order by case when CNPJ in (:cpf1, :cpf2) then 0 else 1 end, NOME, ID"_s.arg(qMax(limit, 1));
+        "where CNPJ in (:cpf1, :cpf2, :cpf3) or CNPJ starting with :inicio or upper(NOME) like :padrao escape '\\' "
+        "order by case when CNPJ in (:cpf1, :cpf2, :cpf3) then 0 when CNPJ starting with :inicio then 1 else 2 end, "
+        "NOME, ID"_s.arg(qMax(limit, 1));
     // Nothing typed: no CPF to look for (a guest without one is no match).
     const QVariant none(QMetaType(QMetaType::QString));
     return db.select(sql, {{"cpf1", text.isEmpty() ? none : QVariant(forms.at(0))},
                            {"cpf2", text.isEmpty() ? none : QVariant(forms.at(1))},
+                           {"cpf3", text.isEmpty() ? none : QVariant(forms.at(2))},
+                           {"inicio", prefix ? QVariant(digits) : none},
                            {"padrao", likeContaining(text)}});
 }
 

@@ -16,6 +16,7 @@ const TableSpec &guestsTable()
         const Field id = keyField(u"CODIGO"_s);
         Field nome = textField(u"NOME"_s, u"Hospede"_s, 40, u"DBEdit2"_s, LetterCase::Upper);
         nome.searchable = true;
+        nome.required = true;
         nome.gridTitle = u"NOME"_s;
         const Field numero = makeField(u"NUMERO"_s, u"Número"_s, FieldKind::Integer, u"DBEdit4"_s);
         Field cpf = textField(u"CNPJ"_s, u"CPF"_s, 18, u"DBEdit18"_s, LetterCase::Upper);
@@ -40,7 +41,33 @@ const TableSpec &guestsTable()
 
 QString cpfAsTyped(const QString &typed)
 {
-    return trimCtl(upperWhole(typed));
+    const QString text = trimCtl(upperWhole(typed));
+    // Digits written with dots, dashes, a slash or blanks are kept as the
+    // digits alone.
+    static const QRegularExpression punctuated(u"^[0-9][0-9./\\- ]*$"_s);
+    if (!punctuated.match(text).hasMatch())
+        return text;
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digits += c;
+    }
+    return digits;
+}
+
+bool cpfHasLetters(const QString &typed)
+{
+    for (const QChar c : typed) {
+        if (c.isLetter())
+            return true;
+    }
+    return false;
+}
+
+QString cpfLettersRefusal()
+{
+    return u"O CPF aceita só algarismos (pontos e traço podem ser digitados; são guardados só os números). "
+           "Um documento estrangeiro vai no campo RG."_s;
 }
 
 QStringList cpfStoredForms(const QString &cpf)
@@ -48,7 +75,12 @@ QStringList cpfStoredForms(const QString &cpf)
     const QString text = cpfAsTyped(cpf);
     QStringList forms{text};
     static const QRegularExpression digits(u"^[0-9]+$"_s);
-    if (digits.match(text).hasMatch() && text.startsWith(u'0')) {
+    if (!digits.match(text).hasMatch())
+        return forms;
+    // As older workstations kept it: with its dots and dash.
+    if (text.size() == 11)
+        forms << u"%1.%2.%3-%4"_s.arg(text.mid(0, 3), text.mid(3, 3), text.mid(6, 3), text.mid(9, 2));
+    if (text.startsWith(u'0')) {
         bool ok = false;
         const int n = text.toInt(&ok);
         if (ok)

@@ -20,14 +20,20 @@ namespace vellamar::registries {
 // code, the order the rows were added in.
 const TableSpec &guestsTable();
 
-// The CPF as it is stored: trimmed, upper-cased whole as its entry shows
-// it, every digit kept
-// (01234567890 stays 01234567890).
+// The CPF as it is stored: trimmed and upper-cased whole; written with
+// dots, dash, slash or blanks between its digits, the digits alone
+// ("012.345.678-90" -> "01234567890", leading zeros kept). Anything else
+// (older rows) as it is.
 QString cpfAsTyped(const QString &typed);
+
+// Letters typed in a CPF: refused with cpfLettersRefusal().
+bool cpfHasLetters(const QString &typed);
+QString cpfLettersRefusal();
 
 // The texts a CPF may have been stored as: the CPF itself and, for a CPF
 // of digits with leading zeros that reads as a 32-bit number, the same
-// number without them (as guests were once stored: 1234567890).
+// number without them (as guests were once stored: 1234567890), and for
+// 11 digits the form with dots and dash that older workstations kept.
 QStringList cpfStoredForms(const QString &cpf);
 
 // The first guest (by code) whose CPF is one of the stored forms of cpf,

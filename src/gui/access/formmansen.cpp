@@ -252,14 +252,17 @@ void TFormManSen::deleteRecord()
     }
     if (m_cursor->isEmpty())
         return;
-    if (perguntarAntesDeExcluir(u"Excluir Usuario?"_s, this)) {
-        try {
-            m_accounts.remove(variantInt(m_cursor->key()));
-        } catch (const Refusal &r) {
-            informar(r.message(), this);
-        } catch (const DbError &e) {
-            informarFalha(u"O usuário não foi excluído."_s, e, this);
-        }
+    // The refusals come before the question, and the question names the
+    // user ("Não" standing).
+    const int id = variantInt(m_cursor->key());
+    try {
+        const QString question = m_accounts.removalQuestion(id);
+        if (!question.isEmpty() && perguntarAntesDeExcluir(question, this))
+            m_accounts.remove(id);
+    } catch (const Refusal &r) {
+        informar(r.message(), this);
+    } catch (const DbError &e) {
+        informarFalha(u"O usuário não foi excluído."_s, e, this);
     }
     // In every case the list is read again and the first user is current.
     m_syncing = true;

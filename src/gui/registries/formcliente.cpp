@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -48,6 +49,10 @@ TFormCliente::TFormCliente(Database &db, QWidget *parent)
     arrange();
     m_cpf = qobject_cast<QLineEdit *>(editor(u"CNPJ"_s));
     m_cpf->installEventFilter(this);
+    // Only digits, with dots, dash, slash or blanks if the operator likes:
+    // a letter is not taken (a foreign document goes in "RG").
+    m_cpf->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"[0-9./\\- ]*"_s), m_cpf));
     resize(620, 580);
     load();
 }
@@ -145,6 +150,13 @@ bool TFormCliente::lookUpCpfOnLeave()
     const QString typed = registries::cpfAsTyped(m_cpf->text());
     if (typed.isEmpty())
         return true;
+    if (registries::cpfHasLetters(typed)
+        && typed != registries::cpfAsTyped(variantText(m_shown.value(u"CNPJ"_s)))) {
+        informar(registries::cpfLettersRefusal(), this);
+        m_cpf->setFocus(Qt::OtherFocusReason);
+        m_cpf->selectAll();
+        return false;
+    }
     QVariant found;
     try {
         found = registries::guestWithCpf(store().db(), typed);
@@ -177,6 +189,9 @@ bool TFormCliente::lookUpCpfOnLeave()
         // them gets them back when saved).
         if (registries::cpfAsTyped(m_cpf->text()) != typed)
             m_cpf->setText(typed);
+        informar(u"O CPF %1 já está cadastrado: é do hóspede %2, que está na tela."_s.arg(
+                     typed, trimCtl(variantText(m_shown.value(u"NOME"_s)))),
+                 this);
         return true;
     }
     if (found.isValid())
@@ -191,7 +206,11 @@ bool TFormCliente::lookUpCpfOnLeave()
 
 void TFormCliente::validate(Record &values, bool)
 {
-    const QString cpf = registries::cpfAsTyped(variantText(values.value(u"CNPJ"_s)));
+    const QString typedCpf = variantText(values.value(u"CNPJ"_s));
+    if (registries::cpfHasLetters(typedCpf)
+        && registries::cpfAsTyped(typedCpf) != registries::cpfAsTyped(variantText(m_shown.value(u"CNPJ"_s))))
+        throw Refusal(registries::cpfLettersRefusal() + u" Nada foi gravado."_s);
+    const QString cpf = registries::cpfAsTyped(typedCpf);
     if (!cpf.isEmpty() && !cpfAccepted(cpf))
         throw Refusal(u"Corrija o CPF %1 (dígitos verificadores errados). Nada foi gravado."_s.arg(cpf));
     values.insert(u"CNPJ"_s, cpf);

@@ -267,6 +267,10 @@ private slots:
         QTest::addColumn<QList<int>>("ids");
         QTest::newRow("CPF with its leading zero, stored without") << u"01234567890"_s << QList<int>{1};
         QTest::newRow("CPF as stored") << u"98765432100"_s << QList<int>{2};
+        QTest::newRow("CPF typed with dots and dash") << u"987.654.321-00"_s << QList<int>{2};
+        QTest::newRow("first digits of a CPF") << u"9876"_s << QList<int>{2};
+        QTest::newRow("first digits with a dot") << u"987.65"_s << QList<int>{2};
+        QTest::newRow("first digits, leading zero") << u"0123"_s << QList<int>{3};
         QTest::newRow("part of a name, by name") << u"silva"_s << QList<int>{2, 1};
         QTest::newRow("nothing typed: everyone") << QString() << QList<int>{2, 3, 1};
         QTest::newRow("no one") << u"ZZZ"_s << QList<int>{};

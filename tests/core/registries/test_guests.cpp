@@ -108,7 +108,8 @@ private slots:
             {"plain digits", "98765432100", 2},
             {"blanks around", "  98765432100 ", 2},
             {"dots and dash as stored", "529.982.247-25", 3},
-            {"dots and dash not stripped", "52998224725", 0},
+            {"digits find the form with dots", "52998224725", 3},
+            {"dots typed, digits stored", "987.654.321-00", 2},
             {"the form typed comes first", "00042", 4},
             {"without zeros", "42", 5},
             {"unknown", "11144477735", 0},
@@ -137,11 +138,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("forms");
-        QTest::newRow("leading zero") << u"01234567890"_s << QStringList{u"01234567890"_s, u"1234567890"_s};
+        QTest::newRow("leading zero") << u"01234567890"_s
+                                      << QStringList{u"01234567890"_s, u"012.345.678-90"_s, u"1234567890"_s};
         QTest::newRow("zeros") << u"00042"_s << QStringList{u"00042"_s, u"42"_s};
-        QTest::newRow("no zero") << u"52998224725"_s << QStringList{u"52998224725"_s};
+        QTest::newRow("no zero") << u"52998224725"_s << QStringList{u"52998224725"_s, u"529.982.247-25"_s};
         QTest::newRow("above 32 bits") << u"05299822472500"_s << QStringList{u"05299822472500"_s};
-        QTest::newRow("dots") << u"012.345.678-90"_s << QStringList{u"012.345.678-90"_s};
+        QTest::newRow("dots kept as digits") << u"012.345.678-90"_s
+                                             << QStringList{u"01234567890"_s, u"012.345.678-90"_s, u"1234567890"_s};
+        QTest::newRow("blanks and slash") << u" 529 982 247/25 "_s << QStringList{u"52998224725"_s, u"529.982.247-25"_s};
         QTest::newRow("letters raised") << u" ab12 "_s << QStringList{u"AB12"_s};
     }
     void storedForms()
@@ -150,6 +154,7 @@ private slots:
         QFETCH(QStringList, forms);
         QCOMPARE(cpfStoredForms(typed), forms);
         QCOMPARE(cpfAsTyped(typed), forms.first());
+        QCOMPARE(cpfHasLetters(typed), typed.contains(u"ab"_s));
     }
 
     void checkDigits_data()

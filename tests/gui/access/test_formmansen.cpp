@@ -293,16 +293,15 @@ private slots:
         QVERIFY(!w.isNew());
         QCOMPARE(stored(), before);
 
-        // The last user with full access, and the user logged in.
+        // The last user with full access, and the user logged in: refused
+        // at once, without a question first.
         m_prompts->clearMessages();
         d.clickRow(RegistryWidgetNames::recordGrid, 0, 0);
         d.click(Names::deleteUser);
         d.clickRow(RegistryWidgetNames::recordGrid, 1, 0);
         d.click(Names::deleteUser);
         QCOMPARE(m_prompts->messages(),
-                 (QStringList{u"Excluir Usuario?"_s,
-                              u"ADM é o último usuário com acesso total ao sistema e não pode ser excluído."_s,
-                              u"Excluir Usuario?"_s,
+                 (QStringList{u"ADM é o último usuário com acesso total ao sistema e não pode ser excluído."_s,
                               u"caixa é o usuário que está usando o sistema e não pode ser excluído."_s}));
         QCOMPARE(stored(), before);
 
@@ -314,8 +313,10 @@ private slots:
         QCOMPARE(stored().size(), 3);
         QCOMPARE(grid->model()->rowCount(), 3);
         QCOMPARE(d.text(Names::name), u"ADM"_s);
+        QCOMPARE(m_prompts->asked().last().messageKind, u"2N"_s); // "Não" standing
+        m_prompts->yes();
         d.click(Names::deleteUser);
-        QCOMPARE(m_prompts->messages(), (QStringList{u"Excluir Usuario?"_s, u"Excluir Usuario?"_s}));
+        QCOMPARE(m_prompts->messages(), (QStringList{u"Excluir o usuário ADM?"_s, u"Excluir o usuário ADM?"_s}));
         QCOMPARE(stored(), (QStringList{u"2 caixa Y 1"_s, u"3 ZE Z 0"_s}));
         QCOMPARE(d.text(Names::name), u"caixa"_s); // the first user is current
     }
@@ -337,8 +338,7 @@ private slots:
         QTest::mouseClick(command, Qt::LeftButton);
         QCOMPARE(m_prompts->windows(), QStringList{Names::window});
         QCOMPARE(m_prompts->messages(),
-                 (QStringList{u"Excluir Usuario?"_s,
-                              u"MARIA é o usuário que está usando o sistema e não pode ser excluído."_s}));
+                 (QStringList{u"MARIA é o usuário que está usando o sistema e não pode ser excluído."_s}));
         QCOMPARE(stored(), QStringList{u"1 MARIA X 0"_s});
     }
 };

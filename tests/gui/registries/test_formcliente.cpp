@@ -7,6 +7,7 @@
 #include "core/app/session.h"
 #include "gui/app/titledwindow.h"
 #include "gui/main/formprincipal.h"
+#include "core/registries/guests.h"
 #include "gui/registries/formcliente.h"
 #include "gui/registries/searchpanel.h"
 #include "support/dbfixture.h"
@@ -141,14 +142,18 @@ private slots:
         QCOMPARE(d.text(TFormCliente::Names::code), u"1"_s);
         QCOMPARE(d.text(TFormCliente::Names::cpf), u"01234567890"_s);
         QCOMPARE(QApplication::focusWidget(), d.find<QLineEdit>(TFormCliente::Names::rg));
-        QVERIFY(m_prompts->messages().isEmpty());
+        // The jump to another guest is told.
+        QCOMPARE(m_prompts->messages(),
+                 QStringList{u"O CPF 01234567890 já está cadastrado: é do hóspede ANA, que está na tela."_s});
+        m_prompts->clearMessages();
         d.click(TFormCliente::Names::save);
         QCOMPARE(stored(), (QStringList{u"1 ANA 01234567890"_s, u"2 BIA 52998224725"_s}));
         // Typed again now that it is stored with its zero: still ANA, no question.
         d.click(TFormCliente::Names::next);
         typeCpfAndLeave(d, u"01234567890"_s);
         QCOMPARE(d.text(TFormCliente::Names::name), u"ANA"_s);
-        QVERIFY(m_prompts->messages().isEmpty());
+        QCOMPARE(m_prompts->messages().size(), 1); // the jump, no question
+        m_prompts->clearMessages();
 
         // A new guest's CPF keeps its zeros when saved.
         d.click(TFormCliente::Names::newRecord);
@@ -159,6 +164,47 @@ private slots:
         d.click(TFormCliente::Names::save);
         QCOMPARE(stored().last(), u"3 CAIO 00000000191"_s);
         QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    // A guest needs a name; a CPF typed with dots and dash is kept as its
+    // digits; letters in the CPF are refused and nothing is written.
+    void nameRequiredAndCpfDigitsOnly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cpf");
+        QTest::addColumn<QString>("stored");  // empty: nothing written
+        QTest::addColumn<QString>("message"); // start of the refusal; empty: none
+        QTest::newRow("dots and dash") << u"caio"_s << u"529.982.247-25"_s << u"3 CAIO 52998224725"_s << QString();
+        QTest::newRow("no name") << u"   "_s << u"52998224725"_s << QString()
+                                 << u"Preencha \"Hospede\". Nada foi gravado."_s;
+        QTest::newRow("letters in the CPF") << u"jose"_s << u"JOSE TES01234567TE"_s << QString()
+                                            << u"O CPF aceita só algarismos"_s;
+    }
+    void nameRequiredAndCpfDigitsOnly()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, cpf);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        insertGuest(1, "ANA", "01234567890");
+        insertGuest(2, "BIA", "11144477735");
+        TFormCliente w(m_fx->logon);
+        QVERIFY(showActive(&w));
+        const WindowDriver d(&w);
+        const QStringList before = this->stored();
+        d.click(TFormCliente::Names::newRecord);
+        auto *cpfEdit = d.find<QLineEdit>(TFormCliente::Names::cpf);
+        cpfEdit->setText(cpf);
+        QTest::keyClicks(d.find<QLineEdit>(TFormCliente::Names::name), name);
+        d.click(TFormCliente::Names::save);
+        if (message.isEmpty()) {
+            QVERIFY2(m_prompts->messages().isEmpty(), qPrintable(m_prompts->messages().join(u" | "_s)));
+            QCOMPARE(this->stored(), before + QStringList{stored});
+        } else {
+            QVERIFY(!m_prompts->messages().isEmpty());
+            QVERIFY2(m_prompts->messages().last().startsWith(message), qPrintable(m_prompts->messages().last()));
+            QCOMPARE(this->stored(), before);
+        }
     }
 
     void cpfLookUpWithUnsavedChanges_data()
@@ -192,7 +238,8 @@ private slots:
         }
         m_prompts->answer(answer);
         typeCpfAndLeave(d, u"01234567890"_s);
-        QCOMPARE(m_prompts->messages(), QStringList{u"Salvar as alterações do hóspede atual?"_s});
+        QCOMPARE(m_prompts->messages().value(0), u"Salvar as alterações do hóspede atual?"_s);
+        QCOMPARE(m_prompts->messages().value(1).left(42), u"O CPF 01234567890 já está cadastrado: é do"_s);
         QCOMPARE(m_prompts->asked().first().messageKind, u"2"_s);
         // Whatever the answer, ANA is shown; what was typed went as answered
         // (and ANA's CPF never landed on the guest that was shown).
@@ -209,9 +256,9 @@ private slots:
         QTest::addColumn<QString>("storedCpf");
         QTest::newRow("wrong, kept") << u"52998224726"_s << u"S"_s << u"52998224726"_s;
         QTest::newRow("wrong, corrected") << u"52998224726"_s << u"N"_s << u"52998224725"_s;
-        QTest::newRow("wrong with dots, kept") << u"529.982.247-24"_s << u"S"_s << u"529.982.247-24"_s;
+        QTest::newRow("wrong with dots, kept as digits") << u"529.982.247-24"_s << u"S"_s << u"52998224724"_s;
         QTest::newRow("valid") << u"52998224725"_s << QString() << u"52998224725"_s;
-        QTest::newRow("foreign document") << u"FX1234567"_s << QString() << u"FX1234567"_s;
+        QTest::newRow("letters are not taken") << u"FX1234567"_s << QString() << u"1234567"_s;
         QTest::newRow("ten digits") << u"1234567891"_s << QString() << u"1234567891"_s;
     }
     void wrongCheckDigits()
@@ -231,7 +278,8 @@ private slots:
             QVERIFY(m_prompts->messages().isEmpty());
         } else {
             QCOMPARE(m_prompts->messages(),
-                     QStringList{u"O CPF %1 tem os dígitos verificadores errados. Manter assim mesmo?"_s.arg(typed)});
+                     QStringList{u"O CPF %1 tem os dígitos verificadores errados. Manter assim mesmo?"_s.arg(
+                         registries::cpfAsTyped(typed))});
             // Typing ahead keeps nothing wrong: "Não" stands.
             QCOMPARE(m_prompts->asked().at(0).messageKind, u"2N"_s);
         }
