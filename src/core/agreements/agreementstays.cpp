@@ -26,9 +26,9 @@ ResultSet guestsMatching(Database &db, const QString &typed, int limit)
     // then the names, by name.
     const QString sql =
         u"select first %1 ID, NOME, CNPJ from CLIENTES "
-        "where CNPJ in (:cpf1, :cpf2, :cpf3) or CNPJ starting with :inicio or upper(NOME) like :padrao escape '\\' "
+        "where CNPJ in (:cpf1, :cpf2, :cpf3) or CNPJ starting with :inicio or %2 like :padrao escape '\\' "
         "order by case when CNPJ in (:cpf1, :cpf2, :cpf3) then 0 when CNPJ starting with :inicio then 1 else 2 end, "
-        "NOME, ID"_s.arg(qMax(limit, 1));
+        "NOME, ID"_s.arg(qMax(limit, 1)).arg(searchColumn(u"NOME"_s));
     // Nothing typed: no CPF to look for (a guest without one is no match).
     const QVariant none(QMetaType(QMetaType::QString));
     return db.select(sql, {{"cpf1", text.isEmpty() ? none : QVariant(forms.at(0))},

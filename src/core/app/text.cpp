@@ -210,6 +210,23 @@ double parseDecimalComma(const QString &text, bool *ok)
     return good ? v : 0.0;
 }
 
+QString searchFolded(const QString &text)
+{
+    const QString decomposed = upperWhole(text).normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c;
+    }
+    return out;
+}
+
+QString searchColumn(const QString &column)
+{
+    return QStringLiteral("UPPER(%1) COLLATE UNICODE_CI_AI").arg(column);
+}
+
 QString likeContaining(const QString &typed)
 {
     const QString text = upperWhole(typed);

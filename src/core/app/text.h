@@ -26,6 +26,15 @@ QString upperAZ(const QString &text);
 // UPPER() does on a UTF8 database), so the length never changes ("ß" stays).
 QString upperWhole(const QString &text);
 
+// The text a search compares: upper-cased whole and without accents
+// ("Água" -> "AGUA", "ação" -> "ACAO"), so "agua" finds ÁGUA MINERAL.
+QString searchFolded(const QString &text);
+
+// A column compared in a search, for `… <this> like :p escape '\'`:
+// upper-cased and compared without regard to accents (the UTF8 database's
+// UNICODE_CI_AI collation).
+QString searchColumn(const QString &column);
+
 // The pattern for `… upper(COLUMN) like :p escape '\'` that matches every
 // text containing `typed`, both upper-cased whole; "%", "_" and "\" typed
 // stand for themselves.

@@ -67,8 +67,10 @@ ResultSet RecordStore::search(const QString &typed, int limit) const
     // The limit is a number we hold, never text from the operator.
     // Upper-cased whole on both sides: a name stored with lower-case
     // accented letters (as a-z-only capitals left them) is found too.
-    const QString sql = u"SELECT FIRST %1 %2 FROM %3 WHERE UPPER(%4) LIKE :padrao ESCAPE '\\' ORDER BY %4, %5"_s.arg(
-        QString::number(qMax(0, limit)), cols.join(u", "_s), m_spec.table, name->column, m_spec.key);
+    // Accents aside: "agua" finds ÁGUA MINERAL.
+    const QString sql = u"SELECT FIRST %1 %2 FROM %3 WHERE %6 LIKE :padrao ESCAPE '\\' ORDER BY %4, %5"_s.arg(
+        QString::number(qMax(0, limit)), cols.join(u", "_s), m_spec.table, name->column, m_spec.key,
+        searchColumn(name->column));
     return m_db.select(sql, {{"padrao", likeContaining(typed)}});
 }
 

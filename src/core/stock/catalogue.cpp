@@ -114,7 +114,7 @@ std::unique_ptr<Catalogue> Catalogue::load(Database &db)
     for (int r = 0; r < n; ++r) {
         const QVector<QVariant> &row = rows.row(r);
         c->m_starts.push_back(quint32(c->m_names.size()));
-        c->m_names += upperWhole(row.value(1).toString()).toStdString(); // as the search compares
+        c->m_names += searchFolded(row.value(1).toString()).toStdString(); // as the search compares
         c->m_names += Separator;
         c->m_rows.append(row);
     }

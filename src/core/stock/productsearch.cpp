@@ -16,9 +16,9 @@ constexpr int BarcodeWidth = 16; // PRODUTOS.CODBARRA
 
 ResultSet searchProductsByNameSql(Database &db, const QString &typed, int limit)
 {
-    // Upper-cased whole on both sides, as the catalogue compares.
-    return db.select(u"select first %1 CODIGO, NOME, VALOR from PRODUTOS where upper(NOME) like :padrao escape '\\' "
-                     "order by NOME, CODIGO"_s.arg(qMax(0, limit)),
+    // Upper-cased whole and accents aside, as the catalogue compares.
+    return db.select(u"select first %1 CODIGO, NOME, VALOR from PRODUTOS where %2 like :padrao escape '\\' "
+                     "order by NOME, CODIGO"_s.arg(qMax(0, limit)).arg(searchColumn(u"NOME"_s)),
                      {{"padrao", likeContaining(typed)}});
 }
 
@@ -35,7 +35,7 @@ ResultSet searchProductsByName(Database &db, const QString &typed, int limit)
         dropCatalogue(db);
         return searchProductsByNameSql(db, typed, limit);
     }
-    return catalogue->search(upperWhole(typed), limit);
+    return catalogue->search(searchFolded(typed), limit);
 }
 
 std::optional<int> resolveProductCode(Database &db, const QString &typed)

@@ -83,6 +83,10 @@ SearchPanel::SearchPanel(QList<Column> columns, Fetch fetch, QWidget *parent, co
     });
     connect(m_entry, &QLineEdit::textChanged, this, &SearchPanel::refresh);
     connect(m_list, &QTableWidget::cellDoubleClicked, this, &SearchPanel::picked);
+    connect(m_list, &QTableWidget::cellClicked, this, [this] {
+        if (m_pickOnClick)
+            emit picked();
+    });
 }
 
 void SearchPanel::refresh()

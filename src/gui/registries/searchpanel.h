@@ -52,6 +52,9 @@ public:
 
     static constexpr int kDefaultLimit = 78;
     void setLimit(int limit) { m_limit = limit; }
+    // A single click on a row picks it too (a pick list; Enter and a
+    // double click always do).
+    void setPickOnClick(bool on) { m_pickOnClick = on; }
     int limit() const { return m_limit; }
     // A character typed in the list picks (registries); off by default.
     void setPickOnTypedCharacter(bool on) { m_pickOnChar = on; }
@@ -86,6 +89,7 @@ private:
     QList<Column> m_columns;
     Fetch m_fetch;
     int m_limit = kDefaultLimit;
+    bool m_pickOnClick = false;
     bool m_pickOnChar = false;
     int m_nameColumn = 1;
     QLineEdit *m_entry = nullptr;

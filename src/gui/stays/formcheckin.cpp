@@ -83,6 +83,7 @@ TFormCheckIn::TFormCheckIn(Database &db, const QString &code, const QString &nom
                                  body(), u"Hóspede (CPF ou nome)"_s);
     m_hospedes->setObjectName(Names::guestSearch);
     m_hospedes->setLimit(SearchPanel::kDefaultLimit);
+    m_hospedes->setPickOnClick(true);
     m_hospedes->setVisible(false);
     v->addWidget(m_hospedes, 1);
     m_hospede = valueLabel(Names::guest, QString(), body(), 14);

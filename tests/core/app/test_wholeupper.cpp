@@ -75,16 +75,16 @@ private slots:
         }
     }
 
-    // Every name search: "água" (and "ÁGUA", and "tônica") finds the names
-    // stored in capitals, the one an earlier version stored as "áGUA"
-    // included, and not the name without the accent.
+    // Every name search: "água", "ÁGUA" and "agua" find the names stored in
+    // capitals with or without the accent, the one an earlier version
+    // stored as "áGUA" included; "tônica" finds its one name.
     void searchesFindWholeUpper_data()
     {
         QTest::addColumn<bool>("server");
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("found");
-        const QStringList agua{u"ÁGUA MINERAL"_s, u"áGUA TÔNICA"_s};
+        const QStringList agua{u"AGUA DE COCO"_s, u"ÁGUA MINERAL"_s, u"áGUA TÔNICA"_s};
         for (const bool server : {false, true}) {
             const char *mode = server ? "server" : "embedded";
             for (const QString &search : {u"produtos (memória)"_s, u"produtos (banco)"_s, u"consumo"_s,
@@ -94,7 +94,7 @@ private slots:
                 QTest::addRow("%s %s tônica", mode, qPrintable(search))
                     << server << search << u"tônica"_s << QStringList{u"áGUA TÔNICA"_s};
                 QTest::addRow("%s %s agua", mode, qPrintable(search))
-                    << server << search << u"agua"_s << QStringList{u"AGUA DE COCO"_s};
+                    << server << search << u"agua"_s << agua;
             }
         }
     }

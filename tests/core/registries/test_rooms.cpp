@@ -161,6 +161,9 @@ private slots:
         const ResultSet found = store.search(u"l d'a"_s, 78);
         QCOMPARE(found.rowCount(), 1);
         QCOMPARE(found.text(0, u"CODIGO"_s), u"0020"_s);
+        // Accents aside, both ways.
+        QCOMPARE(store.search(u"d'água"_s, 78).rowCount(), 1);
+        QCOMPARE(store.search(u"suíte"_s, 78).rowCount(), 1);
         QCOMPARE(store.search(QString(), 2).rowCount(), 2);
 
         // Deleting a free room.

@@ -126,7 +126,8 @@ bool sameRows(const ResultSet &a, const ResultSet &b)
 QString unfairDifference(Database &db, const ResultSet &mine, const QString &typed, int limit)
 {
     const ResultSet bare = db.select(
-        u"select first %1 CODIGO, NOME, VALOR from PRODUTOS where upper(NOME) like :p escape '\\' order by NOME"_s.arg(limit),
+        u"select first %1 CODIGO, NOME, VALOR from PRODUTOS where upper(NOME) collate unicode_ci_ai like :p escape '\\' "
+        "order by NOME"_s.arg(limit),
         {{"p", [&] {
               QString s = upperWhole(typed);
               s.replace(u"\\"_s, u"\\\\"_s).replace(u"%"_s, u"\\%"_s).replace(u"_"_s, u"\\_"_s);
