@@ -64,6 +64,9 @@ QStringList writeFirstRun(Database &db, const FirstRunData &data)
     const QString password = trimCtl(data.password).toUpper();
     const QString hash = hashPassword(loginKey(password));
 
+    // The set-up's own writes are logged under the house's first user,
+    // not under the database's account.
+    db.setOperator(user.isEmpty() ? u"INSTALACAO"_s : user.left(15));
     QStringList done;
     Transaction tx(db);
     const QString house = trimCtl(data.house).toUpper();

@@ -53,6 +53,14 @@ QString describeEngineError(const QString &engineText, const QString &code)
     if (t.contains(u"already opened"_s) || t.contains(u"incompatible with current"_s)
         || t.contains(u"being used"_s))
         return u"O banco de dados já está aberto em outro programa ou terminal deste computador."_s;
+    if (t.contains(u"connection rejected by remote interface"_s))
+        return u"O servidor recusou a conexão deste terminal (confira o endereço e se o servidor é o da casa)."_s;
+    if (t.contains(u"Connection refused"_s))
+        return u"O computador do endereço respondeu, mas o banco de dados não está funcionando nele "
+               "(o serviço do servidor está parado ou o endereço não é o do servidor)."_s;
+    if (t.contains(u"timed out"_s, Qt::CaseInsensitive) || t.contains(u"No route to host"_s)
+        || t.contains(u"Network is unreachable"_s))
+        return u"O servidor não foi encontrado na rede (confira o endereço e o cabo ou o Wi-Fi)."_s;
     if (t.contains(u"Unable to complete network request"_s) || t.contains(u"Failed to establish"_s))
         return u"Não foi possível conectar ao servidor de banco de dados."_s;
     if (t.contains(u"Error reading data from the connection"_s)
@@ -73,6 +81,14 @@ QString describeEngineError(const QString &engineText, const QString &code)
     if (t.contains(u"Table unknown"_s) || t.contains(u"Column unknown"_s))
         return u"A estrutura do banco de dados não tem uma tabela ou coluna esperada."_s;
     return u"Erro no banco de dados."_s;
+}
+
+QString connectionFailureText(const QString &engineText)
+{
+    if (engineText.isEmpty())
+        return u"Não foi possível conectar ao servidor de banco de dados."_s;
+    const QString told = describeEngineError(engineText, {});
+    return told == u"Erro no banco de dados."_s ? u"Não foi possível conectar ao servidor de banco de dados."_s : told;
 }
 
 namespace {

@@ -62,6 +62,10 @@ QString describeEngineError(const QString &engineText, const QString &code);
 // file or the server.
 bool isLoginRefusal(const QString &engineText);
 
+// What the operator reads when the server could not be reached, for the
+// engine's text (kept in the error log, not shown): always Portuguese.
+QString connectionFailureText(const QString &engineText);
+
 class Database
 {
 public:

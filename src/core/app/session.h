@@ -12,6 +12,9 @@ struct Session
     int operatorLevel = 0;  // SISTEMA of that user; 1 = cash functions only
     QString currentRoom;    // four-digit code of the tile last clicked
     QString home;           // folder of the settings file and local database
+    // A workstation set up for the server working on its local file
+    // instead ("Conectar" after the server could not be reached).
+    bool localFallback = false;
 };
 
 Session &session();

@@ -56,6 +56,22 @@ double parseAmount(const QString &text)
     return ok ? v : 0.0;
 }
 
+QString cashOpenLogLine(int numero, Money amount)
+{
+    return u"CAIXA %1 VALOR INICIAL %2"_s.arg(fourDigits(numero), amount.text()).left(40);
+}
+
+QStringList cashCloseLogLines(int numero, Money esperado, const std::optional<Money> &contado)
+{
+    QStringList lines{u"CAIXA %1 ESPERADO %2"_s.arg(fourDigits(numero), esperado.text()).left(40)};
+    if (contado)
+        lines << u"CAIXA %1 CONTADO %2 DIF %3"_s.arg(fourDigits(numero), contado->text(), (*contado - esperado).text())
+                     .left(40);
+    else
+        lines << u"CAIXA %1 SEM CONTAGEM"_s.arg(fourDigits(numero));
+    return lines;
+}
+
 int openCash(Database &db, Money amount, const QString &operador)
 {
     try {
@@ -89,6 +105,7 @@ int openCash(Database &db, Money amount, const QString &operador)
                     throw Refusal(u"o caixa foi aberto por outro terminal ao mesmo tempo."_s);
                 db.exec(u"INSERT INTO CAIXA (ID, DATA, ATEND, VALOR) VALUES (:ID, :DATA, :ATEND, :VALOR)"_s,
                         {{"ID", numero}, {"DATA", now}, {"ATEND", operador.left(widths::Operador)}, {"VALOR", amount.toVariant()}});
+                db.exec(u"INSERT INTO HISTORICO (ACAO) VALUES (:acao)"_s, {{"acao", cashOpenLogLine(numero, amount)}});
                 tx.commit();
                 return numero;
             },
@@ -159,6 +176,8 @@ void closeCash(Database &db, int shownNumber, const CashCount &count)
                  {"esperado", f.esperado.toVariant()},
                  {"contado", count.contado ? count.contado->toVariant() : QVariant(QMetaType::fromType<double>())},
                  {"id", shownNumber}});
+            for (const QString &line : cashCloseLogLines(shownNumber, f.esperado, count.contado))
+                db.exec(u"INSERT INTO HISTORICO (ACAO) VALUES (:acao)"_s, {{"acao", line}});
             tx.commit();
         },
         u"O caixa foi alterado por outro terminal ao mesmo tempo. Nada foi alterado; tente novamente."_s);

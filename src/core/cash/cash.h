@@ -6,6 +6,7 @@
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include "core/app/money.h"
 #include "core/app/indoubt.h"
@@ -47,6 +48,13 @@ QString countedCaption();
 // MaxAmount or the cash was opened meanwhile on another workstation, and
 // DbError when the database fails.
 int openCash(Database &db, Money amount, const QString &operador);
+
+// The activity log's lines of the cash movement's amounts, written with the
+// opening and the closing: "CAIXA 0007 VALOR INICIAL 50,00"; "CAIXA 0007
+// ESPERADO 1234,50" and "CAIXA 0007 CONTADO 1230,00 DIF -4,50" (or "SEM
+// CONTAGEM").
+QString cashOpenLogLine(int numero, Money amount);
+QStringList cashCloseLogLines(int numero, Money esperado, const std::optional<Money> &contado);
 
 // What the operator counted at closing time.
 struct CashCount

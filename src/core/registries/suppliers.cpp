@@ -17,6 +17,9 @@ const TableSpec &suppliersTable()
         codigo.searchable = true;
         Field cnpj = textField(u"CNPJ"_s, u"CNPJ/CPF"_s, 20, u"DBEdit7"_s);
         cnpj.searchable = true;
+        cnpj.gridTitle = u"CNPJ/CPF"_s;
+        Field fone = textField(u"FONE"_s, u"Telefone"_s, 18, u"DBEdit9"_s);
+        fone.gridTitle = u"Telefone"_s;
         t.fields = {id,
                     nome,
                     codigo,
@@ -26,7 +29,7 @@ const TableSpec &suppliersTable()
                     textField(u"CEP"_s, u"CEP"_s, 9, u"DBEdit6"_s),
                     cnpj,
                     textField(u"ESTADUAL"_s, u"I Estadual/Identidade"_s, 18, u"DBEdit8"_s),
-                    textField(u"FONE"_s, u"Telefone"_s, 18, u"DBEdit9"_s),
+                    fone,
                     textField(u"FAX"_s, u"Fax"_s, 18, u"DBEdit10"_s),
                     textField(u"EMAIL"_s, u"Email"_s, 40, u"DBEdit11"_s, LetterCase::Lower),
                     textField(u"CONTATO"_s, u"Contato"_s, 40, u"DBEdit12"_s)};

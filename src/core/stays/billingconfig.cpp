@@ -63,12 +63,40 @@ void saveBillingConfig(Database &db, const BillingConfig &c)
         throw Refusal(u"O horário de entrada do pernoite (%1) não pode ser igual ao horário de saída. "
                       "Nada foi gravado."_s.arg(inicio.toString(u"HH:mm"_s)));
     Transaction t(db);
+    const BillingConfig before = loadBillingConfig(db);
     db.exec(u"update empresa set TIPOTAXA = :tipotaxa"_s, {{"tipotaxa", c.periodoMinimo}});
     db.exec(u"update empresa set OPCAO = :opcao, TIPO = :tipo, TOLERANCA = :toleranca, IMPRESSORA = :impressora"_s,
             {{"opcao", c.opcao}, {"tipo", c.tipo}, {"toleranca", c.tolerancia}, {"impressora", c.impressora}});
     db.exec(u"update empresa set PERNOITE = :pernoite, PERNOITEINICIO = :inicio, PERNOITEFIM = :fim"_s,
             {{"pernoite", c.pernoite ? 1 : 0}, {"inicio", inicio}, {"fim", fim}});
+    BillingConfig after = c;
+    after.pernoiteInicio = inicio;
+    after.pernoiteFim = fim;
+    for (const QString &line : configLogLines(before, after))
+        db.exec(u"insert into HISTORICO (ACAO) values (:acao)"_s, {{"acao", line}});
     t.commit();
+}
+
+QStringList configLogLines(const BillingConfig &before, const BillingConfig &after)
+{
+    static const QStringList periods{u"1H"_s, u"2H"_s, u"3H"_s, u"4H"_s, u"6H"_s, u"DIARIA"_s};
+    static const QStringList tolerances{u"0 MIN"_s, u"15 MIN"_s, u"30 MIN"_s};
+    QStringList lines;
+    if (before.periodoMinimo != after.periodoMinimo)
+        lines << u"CONFIG PERIODO MINIMO %1 -> %2"_s.arg(periods.value(before.periodoMinimo),
+                                                       periods.value(after.periodoMinimo));
+    if (before.tolerancia != after.tolerancia)
+        lines << u"CONFIG TOLERANCIA %1 -> %2"_s.arg(tolerances.value(before.tolerancia),
+                                                    tolerances.value(after.tolerancia));
+    if (before.pernoite != after.pernoite || before.pernoiteInicio != after.pernoiteInicio
+        || before.pernoiteFim != after.pernoiteFim)
+        lines << (after.pernoite ? u"CONFIG PERNOITE SIM %1 A %2"_s.arg(after.pernoiteInicio.toString(u"HH:mm"_s),
+                                                                       after.pernoiteFim.toString(u"HH:mm"_s))
+                                 : u"CONFIG PERNOITE NAO"_s);
+    if (before.impressora != after.impressora || before.opcao != after.opcao || before.tipo != after.tipo)
+        lines << u"CONFIG IMPRESSAO %1 %2"_s.arg(after.tipo == 1 ? u"80MM"_s : u"58MM"_s, after.impressora)
+                     .left(40);
+    return lines;
 }
 
 } // namespace vellamar

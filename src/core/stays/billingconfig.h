@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 namespace vellamar {
@@ -41,6 +42,14 @@ BillingConfig loadBillingConfig(Database &db);
 // Refusal when a value is out of range, the printer name is longer than
 // 50 characters, an overnight hour is not a valid time, or the overnight
 // rate is on with its start equal to its end. Hours are kept to the minute.
+// Each setting changed is written to the activity log in the same
+// transaction (configLogLines).
 void saveBillingConfig(Database &db, const BillingConfig &config);
+
+// The activity log's lines for what changed between two settings:
+// "CONFIG PERIODO MINIMO 1H -> 2H", "CONFIG TOLERANCIA 0 MIN -> 15 MIN",
+// "CONFIG PERNOITE SIM 20:00 A 12:00", "CONFIG IMPRESSAO 80MM <printer>";
+// none when nothing changed.
+QStringList configLogLines(const BillingConfig &before, const BillingConfig &after);
 
 } // namespace vellamar

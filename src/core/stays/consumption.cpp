@@ -146,8 +146,15 @@ void addConsumption(Database &db, const StayKey &stay, const QString &nome, cons
                  {"quant", entry.quant},
                  {"valor", entry.valor.toVariant()},
                  {"nome", nome.left(widths::NomeConsumo)}});
+        db.exec(u"insert into HISTORICO (ACAO) values (:acao)"_s,
+                {{"acao", consumptionLogLine(stay.room, entry.quant, nome, false)}});
         tx.commit();
     });
+}
+
+QString consumptionLogLine(const QString &room, double quant, const QString &nome, bool removed)
+{
+    return u"CONS %1 %2%3 %4"_s.arg(room, removed ? u"-"_s : u"+"_s, quantityText(quant), nome).left(40);
 }
 
 Money consumptionTotal(const ResultSet &lines)
@@ -186,8 +193,14 @@ bool deleteConsumptionLine(Database &db, const StayKey &stay, int id)
     return retryOnConflict(db, [&] {
         Transaction tx(db);
         holdStay(db, stay);
+        const ResultSet line = db.select(u"select QUANT, NOME from CONSUMO where ID = :id and QUARTO = :quarto"_s,
+                                         {{"id", id}, {"quarto", stay.room}});
         const int n = db.exec(u"delete from CONSUMO where ID = :id and QUARTO = :quarto"_s,
                               {{"id", id}, {"quarto", stay.room}});
+        if (n > 0 && !line.isEmpty())
+            db.exec(u"insert into HISTORICO (ACAO) values (:acao)"_s,
+                    {{"acao", consumptionLogLine(stay.room, line.number(0, u"QUANT"_s), line.text(0, u"NOME"_s),
+                                                 true)}});
         tx.commit();
         return n > 0;
     });

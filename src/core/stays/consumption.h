@@ -137,4 +137,9 @@ QString leftoverQuestion(const QString &room, const ConsumptionList &leftover);
 // The activity log's line for leftover lines removed from a room.
 QString leftoverLogLine(const QString &room, Money total);
 
+// The activity log's line of a consumption line charged or taken off, in
+// the same transaction: "CONS 0005 +2 CERVEJA LATA", "CONS 0005 -2 CERVEJA
+// LATA" (40 characters at most; the operator is the log's own column).
+QString consumptionLogLine(const QString &room, double quant, const QString &nome, bool removed);
+
 } // namespace vellamar::stays

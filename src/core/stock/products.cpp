@@ -84,6 +84,21 @@ QString unitChoiceFor(const QString &code)
     return c;
 }
 
+QString unitRefusal(const QString &typed, const QString &stored)
+{
+    const QString code = unitCode(typed);
+    if (code.isEmpty() || code == unitCode(stored))
+        return {};
+    QStringList codes;
+    for (const QString &u : unitChoices()) {
+        if (unitCode(u) == code)
+            return {};
+        codes << unitCode(u);
+    }
+    return u"\"%1\" não é uma unidade da lista: escolha uma delas (%2). Nada foi gravado."_s.arg(
+        trimCtl(typed), codes.join(u", "_s));
+}
+
 ResultSet productGroups(Database &db)
 {
     return db.select(u"SELECT ID, NOME FROM TIPOS ORDER BY NOME, ID"_s);

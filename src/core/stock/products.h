@@ -52,6 +52,11 @@ QString unitCode(const QString &listText);
 // itself when it is not one of the list.
 QString unitChoiceFor(const QString &code);
 
+// The refusal of a unit that is not one of the list's (typed freely, as
+// "BEB"), empty when it is one or is the unit the product already had
+// (older data keeps its unit); blank is left to the required-field check.
+QString unitRefusal(const QString &typed, const QString &stored);
+
 // Groups (ID, NOME) and suppliers (CODIGO, NOME), by name: what the lists
 // offer and the value each stores.
 ResultSet productGroups(Database &db);

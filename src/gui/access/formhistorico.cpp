@@ -144,7 +144,11 @@ void TFormHistorico::FormCreate()
     for (int r = 0; r < rs.rowCount(); ++r)
         for (int c = 0; c < columns.size(); ++c)
             m_grid->setItem(r, c, new QTableWidgetItem(rs.text(r, columns.at(c))));
-    m_total->setText(rs.rowCount() == 1 ? u"1 registro"_s : u"%1 registros"_s.arg(rs.rowCount()));
+    QString total = rs.rowCount() == 1 ? u"1 registro"_s : u"%1 registros"_s.arg(rs.rowCount());
+    // An empty answer to a reversed period says why.
+    if (m_periodo->isChecked() && m_de->date() > m_ate->date())
+        total += u" — a data inicial é posterior à final; troque as datas"_s;
+    m_total->setText(total);
     if (rs.rowCount() > 0)
         m_grid->selectRow(0);
 }

@@ -9,7 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar::gui {
 
-TFormErro::TFormErro(const QString &serverAddress, const QString &engineText, QWidget *parent)
+TFormErro::TFormErro(const QString &serverAddress, const QString &reason, QWidget *parent)
     : TitledWindow(u"Banco de Dados"_s, parent, false)
 {
     setObjectName(Names::window);
@@ -33,24 +33,31 @@ TFormErro::TFormErro(const QString &serverAddress, const QString &engineText, QW
     addLine(Names::serverHint, u"Se esse computador for o servidor click em Conectar"_s);
     addLine(Names::terminalHint,
             u"Se for um terminal aborte e verifique as conexão /hub e tente novamente"_s);
-    if (!engineText.isEmpty()) {
-        QLabel *detail = addLine(Names::engineDetail, engineText);
+    if (!reason.isEmpty()) {
+        QLabel *detail = addLine(Names::engineDetail, reason);
         detail->setWordWrap(true);
         detail->setStyleSheet(u"color: #7a1f1f;"_s);
     }
     auto *h = new QHBoxLayout();
     auto *abortar = new QPushButton(u"Abortar"_s, body());
     abortar->setObjectName(Names::abort);
+    auto *rede = new QPushButton(u"Configurar Rede"_s, body());
+    rede->setObjectName(Names::configureNetwork);
     auto *conectar = new QPushButton(u"Conectar"_s, body());
     conectar->setObjectName(Names::connectLocal);
     h->addWidget(abortar);
     h->addStretch();
+    h->addWidget(rede);
     h->addWidget(conectar);
     v->addSpacing(10);
     v->addLayout(h);
     connect(abortar, &QPushButton::clicked, this, [this] {
         m_choice = Abortar;
         reject();
+    });
+    connect(rede, &QPushButton::clicked, this, [this] {
+        m_choice = ConfigurarRede;
+        accept();
     });
     connect(conectar, &QPushButton::clicked, this, [this] {
         m_choice = Conectar;

@@ -1,5 +1,6 @@
 // TFormErro: the server could not be reached at start-up. "Conectar" falls
-// back to the local database file, "Abortar" ends the program.
+// back to the local database file, "Configurar Rede" corrects the address
+// and tries again, "Abortar" ends the program.
 #pragma once
 
 #include "gui/app/titledwindow.h"
@@ -25,11 +26,12 @@ public:
         static constexpr QLatin1StringView engineDetail{"LabelDetalhe"};
         static constexpr QLatin1StringView abort{"Button1"};        // "Abortar"
         static constexpr QLatin1StringView connectLocal{"Button2"}; // "Conectar"
+        static constexpr QLatin1StringView configureNetwork{"Button3"}; // "Configurar Rede"
     };
 
-    enum Choice { Abortar = 0, Conectar = 1 };
-    explicit TFormErro(const QString &serverAddress, const QString &engineText = {},
-                       QWidget *parent = nullptr);
+    enum Choice { Abortar = 0, Conectar = 1, ConfigurarRede = 2 };
+    // reason: why the server could not be reached, in the operator's words.
+    explicit TFormErro(const QString &serverAddress, const QString &reason = {}, QWidget *parent = nullptr);
     Choice choice() const { return m_choice; }
 
 private:

@@ -7,7 +7,9 @@
 #include "core/app/schema.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
+#include "core/app/errorlog.h"
 #include "gui/app/formerro.h"
+#include "gui/app/formsetuprede.h"
 #include "gui/app/platform_signals.h"
 #include "gui/app/prompts.h"
 #include "gui/app/style.h"
@@ -60,54 +62,91 @@ ConnectOutcome openLocal(Database &db, const QString &localPath)
 ConnectOutcome openConnection(Database &db, const QString &home, int serverTimeoutMs)
 {
     Session &s = session();
-    s.serverAddress = readServerAddress(settingsFilePath(home));
+    s.localFallback = false;
     const QString localPath = localDatabasePath(home);
-    if (trimCtl(s.serverAddress).isEmpty())
-        return openLocal(db, localPath);
+    for (;;) {
+        s.serverAddress = readServerAddress(settingsFilePath(home));
+        if (trimCtl(s.serverAddress).isEmpty())
+            return openLocal(db, localPath);
 
-    const QString location = databaseLocation(s.serverAddress, localPath);
-    try {
-        useHomeServerLogin(home);
-    } catch (const Refusal &r) {
-        // A damaged credential file: say so, and try the default login.
-        setHouseDbLogin(std::nullopt);
-        informar(r.message());
-    }
-    // A server that accepts and never answers must not freeze the window:
-    // try it on a worker thread first, with a visible note.
-    QLabel note(u"Conectando ao servidor %1 ..."_s.arg(trimCtl(s.serverAddress)));
-    note.setObjectName(u"Conectando"_s);
-    note.setWindowTitle(u"Vellamar"_s);
-    note.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    note.setAlignment(Qt::AlignCenter);
-    note.setMargin(24);
-    note.setStyleSheet(u"background: #5d6d7e; color: white; font-size: 15px;"_s);
-    note.show();
-    QCoreApplication::processEvents();
-    const ProbeResult probe = probeDatabase(location, serverTimeoutMs, [] { QCoreApplication::processEvents(); });
-    note.hide();
-
-    QString engineText = probe.engineText;
-    if (probe.ok) {
+        const QString location = databaseLocation(s.serverAddress, localPath);
         try {
-            db.open(location);
-            return ConnectOutcome::Opened;
-        } catch (const DbError &e) {
-            engineText = e.engineText();
+            useHomeServerLogin(home);
+        } catch (const Refusal &r) {
+            // A damaged credential file: say so, and try the default login.
+            setHouseDbLogin(std::nullopt);
+            informar(r.message());
         }
-    } else if (probe.timedOut) {
-        engineText = u"O servidor não respondeu em %1 segundos."_s.arg(serverTimeoutMs / 1000);
-    }
-    if (isLoginRefusal(engineText))
-        engineText = u"O servidor recusou o acesso deste terminal. Se o servidor foi protegido, copie o arquivo "
-                     "%1 do servidor para %2, ou informe o código de acesso em \"Configura Rede\"."_s
-                         .arg(QFileInfo(serverLoginFilePath(home)).fileName(), QDir::toNativeSeparators(home));
+        // A server that accepts and never answers must not freeze the
+        // window: try it on a worker thread first, with a visible note.
+        QLabel note(u"Conectando ao servidor %1 ..."_s.arg(trimCtl(s.serverAddress)));
+        note.setObjectName(u"Conectando"_s);
+        note.setWindowTitle(u"Vellamar"_s);
+        note.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+        note.setAlignment(Qt::AlignCenter);
+        note.setMargin(24);
+        note.setStyleSheet(u"background: #5d6d7e; color: white; font-size: 15px;"_s);
+        note.show();
+        QCoreApplication::processEvents();
+        const ProbeResult probe =
+            probeDatabase(location, serverTimeoutMs, [] { QCoreApplication::processEvents(); });
+        note.hide();
 
-    TFormErro erro(s.serverAddress, engineText);
-    Prompts::execWindow(&erro);
-    if (erro.choice() != TFormErro::Conectar)
-        return ConnectOutcome::Aborted;
-    return openLocal(db, localPath);
+        QString engineText = probe.engineText;
+        if (probe.ok) {
+            try {
+                db.open(location);
+                return ConnectOutcome::Opened;
+            } catch (const DbError &e) {
+                engineText = e.engineText();
+            }
+        }
+        // The operator reads Portuguese; the engine's own words go to the
+        // error log.
+        QString reason;
+        if (probe.timedOut) {
+            reason = u"O servidor não respondeu em %1 segundos."_s.arg(serverTimeoutMs / 1000);
+        } else if (isLoginRefusal(engineText)) {
+            reason = u"O servidor recusou o acesso deste terminal. Se o servidor foi protegido, copie o arquivo "
+                     "%1 do servidor para %2, ou informe o código de acesso em \"Configurar Rede\"."_s
+                         .arg(QFileInfo(serverLoginFilePath(home)).fileName(), QDir::toNativeSeparators(home));
+        } else {
+            reason = connectionFailureText(engineText);
+        }
+        if (!engineText.isEmpty())
+            logDbError(home, u"Conexão com o servidor %1"_s.arg(trimCtl(s.serverAddress)),
+                       DbError(reason, engineText, QString()));
+
+        TFormErro erro(s.serverAddress, reason);
+        Prompts::execWindow(&erro);
+        switch (erro.choice()) {
+        case TFormErro::Abortar:
+            return ConnectOutcome::Aborted;
+        case TFormErro::ConfigurarRede: {
+            // The address corrected, the connection is tried again.
+            TFormSetupRede rede(settingsFilePath(home));
+            Prompts::execWindow(&rede);
+            continue;
+        }
+        case TFormErro::Conectar:
+            break;
+        }
+        // Working apart from the house is said plainly: a new, empty local
+        // database is made only when the operator says so ("Não" standing),
+        // and the main window shows it is not the server's.
+        if (!QFileInfo::exists(localPath)
+            && !perguntarAntesDeExcluir(localFallbackQuestion(), nullptr))
+            continue;
+        s.localFallback = true;
+        return openLocal(db, localPath);
+    }
+}
+
+QString localFallbackQuestion()
+{
+    return u"Este computador está configurado para usar o banco de dados do servidor, e não há banco local nele.\n"
+           "Criar aqui um banco NOVO e VAZIO? O que for lançado nele não aparece nos outros terminais nem no "
+           "servidor."_s;
 }
 
 void setUpPortuguese(QApplication &app)

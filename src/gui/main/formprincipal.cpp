@@ -128,6 +128,13 @@ void TFormPrincipal::buildStatusBand()
     m_logo->setObjectName(Names::logo);
     m_logo->setPixmap(logoPixmap(64));
     h->addWidget(m_logo);
+    // A workstation of the network working on its own file says so for as
+    // long as it does: what is typed here is not the house's.
+    m_localNote = new QLabel(u"BANCO LOCAL — não é o servidor"_s, m_status);
+    m_localNote->setObjectName(Names::localDatabase);
+    m_localNote->setStyleSheet(u"QLabel { background: rgb(255, 214, 0); color: black; padding: 6px; }"_s);
+    m_localNote->setVisible(session().localFallback);
+    h->addWidget(m_localNote);
     h->addStretch(1);
     m_bell = new QLabel(m_status);
     m_bell->setObjectName(Names::exitBell);
@@ -136,7 +143,7 @@ void TFormPrincipal::buildStatusBand()
     m_bell->setToolTip(u"Sair do Sistema"_s);
     m_bell->installEventFilter(this);
     h->addWidget(m_bell);
-    band->setEnds(m_logo, m_bell);
+    band->setEnds(session().localFallback ? m_localNote : m_logo, m_bell);
 }
 
 void TFormPrincipal::buildStatusBar()

@@ -43,6 +43,7 @@ public:
         static constexpr QLatin1StringView statusBand{"Status"};
         static constexpr QLatin1StringView logo{"Image1"};
         static constexpr QLatin1StringView exitBell{"Image3"};
+        static constexpr QLatin1StringView localDatabase{"BancoLocal"};
         static constexpr QLatin1StringView statusBar{"dxStatusBar1"};
         static constexpr QLatin1StringView keyboardState{"Teclado"};
         static constexpr QLatin1StringView operatorName{"Operador"};
@@ -189,6 +190,7 @@ private:
     QLabel *m_status = nullptr;
     QLabel *m_logo = nullptr;
     QLabel *m_bell = nullptr;
+    QLabel *m_localNote = nullptr; // "BANCO LOCAL — não é o servidor", shown while working apart
     RoomBoard *m_board = nullptr;
     GlanceStrip *m_glance = nullptr;
     QLabel *m_aguarde = nullptr;

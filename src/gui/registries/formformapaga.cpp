@@ -23,6 +23,14 @@ TFormFormaPaga::TFormFormaPaga(Database &db, QWidget *parent)
     bindEditor(
         u"DINHEIRO"_s, dinheiro, [dinheiro] { return QVariant(dinheiro->isChecked() ? 1 : 0); },
         [dinheiro](const QVariant &v) { dinheiro->setChecked(v.toInt() == 1); });
+    // Enter (as Tab) goes from the description to the tick box under it,
+    // then to "Confirmar e Salvar".
+    if (QWidget *nome = editor(u"NOME"_s)) {
+        QWidget *after = nome->nextInFocusChain();
+        setTabOrder(nome, dinheiro);
+        if (after && after != dinheiro)
+            setTabOrder(dinheiro, after);
+    }
     load();
 }
 

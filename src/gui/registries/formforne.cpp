@@ -29,10 +29,9 @@ TFormForne::TFormForne(Database &db, QWidget *parent)
     }
     connect(pesquisa, &QToolButton::clicked, this, &TFormForne::openSupplierLookUp);
 
-    // The suppliers are gone through with the navigator and the look-up:
-    // the window shows no list of its own.
-    grid()->hide();
-    resize(600, 500);
+    // The suppliers are listed as in every registry, beside the navigator
+    // and the look-up.
+    resize(640, 620);
     load();
 }
 

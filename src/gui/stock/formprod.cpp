@@ -216,11 +216,11 @@ void TFormProd::arrange()
     grid()->setItemDelegateForColumn(0, new CodeDelegate(grid()));
     grid()->setTabKeyNavigation(false); // Tab leaves the list for the group
 
-    // Name, unit, cost, price, the product list, group, supplier, barcode,
-    // "Confirmar e Salvar".
-    const QList<QWidget *> order{editor(u"NOME"_s), m_unidade,    editor(u"CUSTO"_s),       editor(u"VALOR"_s),
-                                 grid(),            m_grupo,      m_fornecedor,             editor(u"CODBARRA"_s),
-                                 salvar};
+    // As the fields stand on screen: name, group, unit, supplier, barcode,
+    // cost, price, "Confirmar e Salvar", then the product list.
+    const QList<QWidget *> order{editor(u"NOME"_s), m_grupo,           m_unidade,         m_fornecedor,
+                                 editor(u"CODBARRA"_s), editor(u"CUSTO"_s), editor(u"VALOR"_s), salvar,
+                                 grid()};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }
@@ -295,6 +295,12 @@ void TFormProd::newRecord(Record &values)
 
 void TFormProd::validate(Record &values, bool isNew)
 {
+    // A list field takes only its items.
+    if (const QString refused = stock::unitRefusal(m_unidade->currentText(), variantText(m_shownRow.value(u"UNIDADE"_s)));
+        !refused.isEmpty()) {
+        m_unidade->setFocus(Qt::OtherFocusReason);
+        throw Refusal(refused);
+    }
     if (const auto missing = stock::missingProductField(values, isNew)) {
         if (QWidget *entry = editor(*missing))
             entry->setFocus(Qt::OtherFocusReason);

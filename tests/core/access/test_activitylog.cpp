@@ -7,6 +7,12 @@
 #include "core/access/activitylog.h"
 #include "core/access/login.h"
 #include "core/app/database.h"
+#include "core/app/money.h"
+#include "core/app/text.h"
+#include "core/cash/cash.h"
+#include "core/stays/billingconfig.h"
+#include "core/stays/consumption.h"
+#include "core/stays/roomstate.h"
 #include "support/modedatabases.h"
 #include "support/testdb.h"
 
@@ -153,6 +159,55 @@ private slots:
         const QDateTime at = QDateTime::fromString(rs.text(0, u"HORA"_s), u"yyyy-MM-dd HH:mm:ss"_s);
         QVERIFY2(at.isValid(), qPrintable(rs.text(0, u"HORA"_s)));
         QVERIFY(qAbs(at.secsTo(QDateTime::currentDateTime())) < 120);
+    }
+
+    // What a manager asks first, written by the program in the work's own
+    // transaction: consumption lines charged and taken off, the cash's
+    // amounts at opening and closing (and the difference), settings
+    // changed. Each under the operator.
+    void programLinesTellWhatHappened_data() { ModeDatabases::addRows(); }
+    void programLinesTellWhatHappened()
+    {
+        VELLAMAR_FETCH_MODE();
+        Database &db = *m_dbs.get(server);
+        db.setOperator(u"ANA"_s);
+        db.exec(u"update EMPRESA set CAIXA = 0"_s);
+        db.exec(u"insert into CATEGORIA (ID, NOME, VALOR) values (620, 'LOG', 50)"_s);
+        db.exec(u"insert into QUARTOS (ID, CODIGO, NOME, CATEGORIA, BLOQUEADO) values (120, '0020', 'V', 620, 0)"_s);
+        db.exec(u"insert into PRODUTOS (ID, CODIGO, NOME, VALOR) values (520, 77, 'CERVEJA LATA', 6.5)"_s);
+        const int mark = lastEntry(db);
+
+        QCOMPARE(stays::checkIn(db, u"0020"_s, QDate::currentDate(), QTime(10, 0)).outcome,
+                 stays::CheckInResult::Done);
+        const stays::StayKey stay = *stays::currentStay(db, u"0020"_s);
+        stays::addConsumption(db, stay, u"CERVEJA LATA"_s, stays::ConsumptionEntry{77, 2, Money::fromCents(650)});
+        const int line = variantInt(db.scalar(u"select first 1 ID from CONSUMO where QUARTO = '0020'"_s));
+        QVERIFY(stays::deleteConsumptionLine(db, stay, line));
+        const int caixa = openCash(db, Money::fromCents(5000), u"ANA"_s);
+        closeCash(db, caixa, CashCount{Money::fromCents(4500), u"ANA"_s, std::nullopt});
+        BillingConfig config = loadBillingConfig(db);
+        config.tolerancia = (config.tolerancia + 1) % 3;
+        saveBillingConfig(db, config);
+
+        const ResultSet rs = entriesAfter(db, mark);
+        QStringList actions;
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            actions << rs.text(r, u"ACAO"_s);
+            QCOMPARE(rs.text(r, u"OPERADOR"_s), u"ANA"_s);
+        }
+        const QString c = fourDigits(caixa);
+        for (const QString &wanted :
+             {u"CONS 0020 +2 CERVEJA LATA"_s, u"CONS 0020 -2 CERVEJA LATA"_s, u"CAIXA %1 VALOR INICIAL 50,00"_s.arg(c),
+              u"CAIXA %1 ESPERADO 50,00"_s.arg(c), u"CAIXA %1 CONTADO 45,00 DIF -5,00"_s.arg(c)})
+            QVERIFY2(actions.contains(wanted), qPrintable(wanted + u" not in: "_s + actions.join(u" | "_s)));
+        QVERIFY2(!actions.filter(u"CONFIG TOLERANCIA"_s).isEmpty(), qPrintable(actions.join(u" | "_s)));
+        // Saving the same settings again logs nothing.
+        const int again = lastEntry(db);
+        saveBillingConfig(db, config);
+        QCOMPARE(entriesAfter(db, again).rowCount(), 0);
+        db.exec(u"delete from QUARTOS where ID = 120"_s);
+        db.exec(u"delete from CATEGORIA where ID = 620"_s);
+        db.exec(u"delete from PRODUTOS where ID = 520"_s);
     }
 
     void rolledBackActionLeavesNoEntry_data() { ModeDatabases::addRows(); }

@@ -120,6 +120,19 @@ private slots:
         d.click(TFormHistorico::Names::filter);
         QCOMPARE(column(grid, 3), QStringList{u"A2"_s});
 
+        // A date typed as digits, reached by Tab, takes the date typed.
+        auto *from = d.find<QDateEdit>(TFormHistorico::Names::dateFrom);
+        d.find<QCheckBox>(TFormHistorico::Names::periodFilter)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(from));
+        QTest::keyClicks(from, u"05122026"_s);
+        QCOMPARE(from->date(), QDate(2026, 12, 5));
+        // A reversed period finds nothing and says why.
+        d.click(TFormHistorico::Names::filter);
+        QCOMPARE(grid->rowCount(), 0);
+        QVERIFY2(d.label(TFormHistorico::Names::total).startsWith(u"0 registros — a data inicial é posterior"_s),
+                 qPrintable(d.label(TFormHistorico::Names::total)));
+
         d.click(TFormHistorico::Names::clearFilter);
         QCOMPARE(column(grid, 3), (QStringList{u"A2"_s, u"B1"_s, u"A1"_s}));
         QVERIFY(!d.find<QCheckBox>(TFormHistorico::Names::periodFilter)->isChecked());

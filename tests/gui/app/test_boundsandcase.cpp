@@ -285,7 +285,8 @@ private slots:
     }
 
     // "água" typed in the product look-up shows "ÁGUA" and lists the
-    // products stored so (and one an earlier version stored as "áGUA").
+    // products of that name with or without the accent (and one an earlier
+    // version stored as "áGUA").
     void lookUpFindsAccented_data() { stockQuantity_data(); }
     void lookUpFindsAccented()
     {
@@ -300,8 +301,9 @@ private slots:
         QStringList listed;
         for (int r = 0; r < grid->rowCount(); ++r)
             listed << grid->item(r, 1)->text();
-        QCOMPARE(listed, (QStringList{u"ÁGUA MINERAL"_s, u"áGUA TÔNICA"_s}));
+        QCOMPARE(listed, (QStringList{u"AGUA DE COCO"_s, u"ÁGUA MINERAL"_s, u"áGUA TÔNICA"_s}));
         QTest::keyClick(edit, Qt::Key_Return); // to the list
+        QTest::keyClick(grid, Qt::Key_Down);
         QTest::keyClick(grid, Qt::Key_Return); // chosen
         QCOMPARE(w->resultCode(), u"8"_s);
     }

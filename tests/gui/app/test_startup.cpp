@@ -4,7 +4,9 @@
 #include "core/app/home.h"
 #include "core/app/schema.h"
 #include "core/app/session.h"
+#include "core/app/errorlog.h"
 #include "gui/app/formerro.h"
+#include "gui/app/formsetuprede.h"
 #include "gui/app/prompts.h"
 #include "gui/app/startup.h"
 #include "support/testdb.h"
@@ -16,6 +18,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,34 +85,85 @@ private slots:
         QVERIFY(runUpgrade(db).definitions.isEmpty());
     }
 
+    // "Conectar" with no local file asks before making an empty one ("Não"
+    // standing: back to the error window); the session then says it works
+    // apart. The reason is told in Portuguese, the engine's words go to the
+    // error log.
     void unreachableServer_data()
     {
         QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("answer"); // to the question before a new local file; empty: not asked
         QTest::addColumn<int>("outcome");
-        QTest::newRow("Conectar falls back to the local file")
-            << QString(TFormErro::Names::connectLocal) << int(ConnectOutcome::Opened);
-        QTest::newRow("Abortar ends") << QString(TFormErro::Names::abort) << int(ConnectOutcome::Aborted);
+        QTest::newRow("Conectar, a new local file wanted")
+            << QString(TFormErro::Names::connectLocal) << u"S"_s << int(ConnectOutcome::Opened);
+        QTest::newRow("Conectar, no new local file: back, then Abortar")
+            << QString(TFormErro::Names::connectLocal) << u"N"_s << int(ConnectOutcome::Aborted);
+        QTest::newRow("Abortar ends") << QString(TFormErro::Names::abort) << QString() << int(ConnectOutcome::Aborted);
     }
     void unreachableServer()
     {
         QFETCH(QString, button);
+        QFETCH(QString, answer);
         QFETCH(int, outcome);
         test::TempHome home;
         // Nothing listens on this loopback port: refused at once.
         writeSettingsFile(home.settingsFile(), u"127.0.0.1/3059"_s);
         test::PromptAnswers prompts;
-        QString shown;
-        answerErro(prompts, button, &shown);
+        QString shown, reason;
+        prompts.window(TFormErro::Names::window, [&](test::WindowDriver &d) {
+            shown = d.label(TFormErro::Names::serverAddress);
+            reason = d.label(TFormErro::Names::engineDetail);
+            QVERIFY(d.find<QPushButton>(TFormErro::Names::configureNetwork)->isVisible());
+            d.click(button);
+        });
+        if (answer == u"N"_s)
+            answerErro(prompts, TFormErro::Names::abort, &shown);
+        if (!answer.isEmpty())
+            prompts.answer(answer);
         Database db;
         QCOMPARE(int(openConnection(db, home.path(), 5000)), outcome);
         QVERIFY(prompts.titles().contains(u"Banco de Dados"_s));
         QCOMPARE(shown, u"IP do servidor : 127.0.0.1/3059"_s);
+        QVERIFY2(!reason.isEmpty() && !reason.contains(u"refused"_s) && !reason.contains(u"network request"_s),
+                 qPrintable(reason));
+        QFile log(errorLogPath(home.path()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(u"Conexão com o servidor 127.0.0.1/3059"_s));
+        const bool asked = prompts.messages().contains(localFallbackQuestion());
+        QCOMPARE(asked, !answer.isEmpty());
+        if (asked)
+            QCOMPARE(prompts.asked().at(1).messageKind, u"2N"_s);
+        QCOMPARE(session().localFallback, outcome == int(ConnectOutcome::Opened));
         if (outcome == int(ConnectOutcome::Opened)) {
             QCOMPARE(db.location(), home.databaseFile());
             QVERIFY(QFile::exists(home.databaseFile()));
         } else {
             QVERIFY(!db.isOpen());
+            QVERIFY(!QFile::exists(home.databaseFile()));
         }
+    }
+
+    // "Configurar Rede" in the error window: the address corrected, the
+    // server is tried again and opened.
+    void addressCorrectedFromTheErrorWindow()
+    {
+        VELLAMAR_REQUIRE_SERVER();
+        test::TempHome home;
+        { auto made = test::freshDatabase(home, test::testServer()); }
+        writeSettingsFile(home.settingsFile(), u"127.0.0.1/3059"_s);
+        test::PromptAnswers prompts;
+        QString shown;
+        answerErro(prompts, TFormErro::Names::configureNetwork, &shown);
+        prompts.window(TFormSetupRede::Names::window, [](test::WindowDriver &d) {
+            d.find<QRadioButton>(TFormSetupRede::Names::terminal)->setChecked(true);
+            d.find<QLineEdit>(TFormSetupRede::Names::serverAddress)->setText(u"127.0.0.1"_s);
+            d.click(TFormSetupRede::Names::confirm);
+        });
+        Database db;
+        QCOMPARE(openConnection(db, home.path(), 5000), ConnectOutcome::Opened);
+        QCOMPARE(session().serverAddress, u"127.0.0.1"_s);
+        QCOMPARE(db.location(), u"127.0.0.1:"_s + home.databaseFile());
+        QVERIFY(!session().localFallback);
     }
 
     void terminationSignalEndsTheProgram()

@@ -8,6 +8,7 @@
 #include "gui/app/prompts.h"
 #include "gui/cash/formcaixa.h"
 #include "gui/main/formprincipal.h"
+#include "gui/main/statusband.h"
 #include "gui/main/ribbon.h"
 #include "gui/main/roomboard.h"
 #include "support/dbfixture.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -181,6 +183,7 @@ private slots:
         QCOMPARE(d.label(Names::operatorName), u"|   Operador: MARIA   | "_s);
         QLabel *status = d.find<QLabel>(Names::statusBand);
         QCOMPARE(status->height(), 83);
+        QVERIFY(!d.find<QLabel>(Names::localDatabase)->isVisible()); // on the house's database
         QCOMPARE(status->text(), u" CAIXA FECHADO         NUMERO: 0000     OPERADOR: "_s);
         QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::red));
         QVERIFY(openCash(*m_logon, 0_reais, session().operatorName) > 0);
@@ -200,6 +203,21 @@ private slots:
         // The bell ends the program.
         QTest::mouseClick(d.find<QLabel>(Names::exitBell), Qt::LeftButton);
         QVERIFY(!w->isVisible());
+    }
+
+    // A networked workstation working on its own file says so on the band.
+    void localFallbackIsShown()
+    {
+        session().localFallback = true;
+        const auto reset = qScopeGuard([] { session().localFallback = false; });
+        auto w = shownWindow();
+        const WindowDriver d(w.get());
+        auto *note = d.find<QLabel>(Names::localDatabase);
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), u"BANCO LOCAL — não é o servidor"_s);
+        // The cash line stays whole beside it.
+        auto *band = qobject_cast<StatusBand *>(d.find<QLabel>(Names::statusBand));
+        QVERIFY(band->textRect().left() > note->geometry().right());
     }
 
     void boardMatchesLayout()

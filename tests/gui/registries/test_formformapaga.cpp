@@ -186,10 +186,13 @@ private slots:
         QCOMPARE(codigo->text(), u"1"_s);
         QVERIFY(!w->isNew());
 
-        // Enter moves on like Tab, and Enter on "Confirmar e Salvar" saves.
+        // Enter moves on like Tab (through the tick box under the
+        // description), and Enter on "Confirmar e Salvar" saves.
         d.press(TFormFormaPaga::Names::newRecord);
         QTest::keyClicks(nome, u"cartao"_s);
         QTest::keyClick(nome, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.find<QWidget>(TFormFormaPaga::Names::cashDrawer));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), d.find<QPushButton>(TFormFormaPaga::Names::save));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(stored(), (QStringList{u"1 DINHEIRO"_s, u"2 CARTAO"_s}));
@@ -231,6 +234,13 @@ private slots:
             return out;
         };
         QVERIFY(!flag->isChecked()); // DINHEIRO, never marked
+        // Enter from the description reaches the tick box, then moves on.
+        auto *nome = d.find<QLineEdit>(TFormFormaPaga::Names::description);
+        nome->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(nome, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(flag));
+        QTest::keyClick(flag, Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != flag);
         d.press(TFormFormaPaga::Names::next);
         QVERIFY(flag->isChecked()); // PIX
         flag->click();
@@ -356,6 +366,7 @@ private slots:
             auto *nome = d.find<QLineEdit>(TFormFormaPaga::Names::description);
             QTRY_COMPARE(QApplication::focusWidget(), nome);
             QTest::keyClicks(QApplication::focusWidget(), u"dinheiro"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // to the tick box
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // to "Confirmar e Salvar"
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QTRY_COMPARE(variantInt(m_db->scalar(u"SELECT COUNT(*) FROM FORMAPAGA WHERE NOME = 'DINHEIRO'"_s)), 1);

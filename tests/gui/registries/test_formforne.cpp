@@ -123,6 +123,23 @@ private slots:
         QCOMPARE(answers.messages(), QStringList());
     }
 
+    // The window lists its suppliers, as every registry does.
+    void listsTheSuppliers()
+    {
+        insertSuppliers({"ZETA", "ALFA LTDA"});
+        TFormForne w(m_fx->logon);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const WindowDriver d(&w);
+        auto *grid = d.find<QTableView>(u"DBGrid1"_s);
+        QVERIFY(grid->isVisible());
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QStringList titles;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(titles.contains(u"Fornecedor"_s) && titles.contains(u"CNPJ/CPF"_s), qPrintable(titles.join(u", "_s)));
+    }
+
     void lookUpListsThirty()
     {
         for (int i = 0; i < 35; ++i)

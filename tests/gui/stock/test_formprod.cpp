@@ -128,14 +128,14 @@ private slots:
         QCOMPARE(unidades->itemText(0), u"UN-Unidade"_s);
         QCOMPARE(unidades->itemText(7), u"PA-Par"_s);
 
-        // Tab goes: name, unit, cost, price, the list, group, supplier,
-        // barcode, "Confirmar e Salvar".
+        // Enter (as Tab) goes as the fields stand on screen: name, group,
+        // unit, supplier, barcode, cost, price, "Confirmar e Salvar".
         QTRY_COMPARE(QApplication::focusWidget(), d.find<QWidget>(TFormProd::Names::name));
         using Names = TFormProd::Names;
-        const QStringList order{Names::unit,  Names::cost,     Names::price,   Names::recordGrid,
-                                Names::group, Names::supplier, Names::barcode, Names::save};
+        const QStringList order{Names::group, Names::unit,  Names::supplier, Names::barcode,
+                                Names::cost,  Names::price, Names::save};
         for (const QString &next : order) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QWidget *at = QApplication::focusWidget();
             if (auto *combo = qobject_cast<QComboBox *>(at->parentWidget()))
                 at = combo;
@@ -391,7 +391,8 @@ private slots:
         QTest::newRow("chosen") << QString() << u"KG"_s << QString();
         QTest::newRow("code typed") << u"cx"_s << u"CX"_s << QString();
         QTest::newRow("entry typed") << u"pa-par"_s << u"PA"_s << QString();
-        QTest::newRow("too long") << u"garrafa"_s << u"UN"_s << u"\"Unidade (*)\" aceita no máximo 2"_s;
+        QTest::newRow("not in the list") << u"be"_s << u"UN"_s << u"\"BE\" não é uma unidade da lista"_s;
+        QTest::newRow("too long") << u"garrafa"_s << u"UN"_s << u"\"GARRAFA\" não é uma unidade da lista"_s;
     }
     void unitStored()
     {
