@@ -17,6 +17,7 @@
 #include <QPrinterInfo>
 #include <QScrollArea>
 #include <QScreen>
+#include <QTimer>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QToolBar>
@@ -103,12 +104,7 @@ PreviewWindow::PreviewWindow(const Document &doc, QWidget *parent)
     m_zoomLabel->setAlignment(Qt::AlignCenter);
     bar->addWidget(m_zoomLabel);
     add(Names::zoomIn, u"+"_s, u"Aumentar"_s, [this] { setZoom(m_zoom * 1.25); });
-    add(Names::fitWidth, u"Largura"_s, u"Largura da página"_s, [this] {
-        if (m_page < m_doc.pages.size()) {
-            const double avail = m_scroll->viewport()->width() - 40;
-            setZoom(avail / (m_doc.pages.at(m_page).size.width() * 96 / 25.4));
-        }
-    });
+    add(Names::fitWidth, u"Largura"_s, u"Largura da página"_s, [this] { fitToWidth(); });
     add(Names::fitPage, u"Página inteira"_s, u"Página inteira"_s, [this] {
         if (m_page < m_doc.pages.size()) {
             const QSizeF mm = m_doc.pages.at(m_page).size;
@@ -183,6 +179,23 @@ void PreviewWindow::showEvent(QShowEvent *event)
         return;
     m_placed = true;
     placeOverOwner();
+    // A front-desk screen of 1024 x 768 cannot hold the window whole: there
+    // it fills the screen. Either way a wide page opens fitted to the width.
+    const QScreen *screen = this->screen();
+    if (screen && (screen->availableGeometry().width() < 1200 || screen->availableGeometry().height() < 800))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    QTimer::singleShot(0, this, [this] {
+        if (m_page < m_doc.pages.size() && m_doc.pages.at(m_page).size.width() >= 150) // not a roll
+            fitToWidth();
+    });
+}
+
+void PreviewWindow::fitToWidth()
+{
+    if (m_page < m_doc.pages.size()) {
+        const double avail = m_scroll->viewport()->width() - 40;
+        setZoom(avail / (m_doc.pages.at(m_page).size.width() * 96 / 25.4));
+    }
 }
 
 void PreviewWindow::placeOverOwner()

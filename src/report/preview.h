@@ -69,6 +69,8 @@ public:
 
     void setPage(int page);
     void setZoom(double zoom);
+    // The page shown as wide as the view (the "Largura" button).
+    void fitToWidth();
     // Looks for the text from the page after the current one, wrapping
     // round; false (and a status note) when nothing holds it.
     bool findNext(const QString &text);

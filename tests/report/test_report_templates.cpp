@@ -335,7 +335,7 @@ private slots:
         QCOMPARE(doc.pages.first().size, QSizeF(210, 297));
         const QStringList header = textsOf(doc, u"pageHeader"_s);
         for (const QString &t : {u"Posição atual do Estoque"_s, u"POUSADA MAR AZUL"_s, u"UBATUBA - SP"_s,
-                                 u"1 of 1"_s, u"10/03/26"_s})
+                                 u"1 de 1"_s, u"10/03/26"_s})
             QVERIFY2(header.contains(t), qPrintable(t));
         // A new group at every change of the group name, titles repeated;
         // products without a group come first under an empty name.
@@ -369,7 +369,7 @@ private slots:
         const Document doc = render(u"BalancoEstoque.fr3"_s, {prod, empresa()});
         QVERIFY(doc.pages.size() >= 2);
         const QString count = QString::number(doc.pages.size());
-        QCOMPARE(textsOf(doc, u"pageHeader"_s).count(u"2 of "_s + count), 1);
+        QCOMPARE(textsOf(doc, u"pageHeader"_s).count(u"2 de "_s + count), 1);
         QCOMPARE(textsOf(doc, u"summary"_s).last(), u"120,00"_s);
         for (const Page &p : doc.pages) {
             for (const PageItem &it : p.items)
@@ -387,7 +387,7 @@ private slots:
         const Document doc = render(u"FichaEstoque.fr3"_s, {prod, ficha, empresa()});
         const QStringList header = textsOf(doc, u"pageHeader"_s);
         for (const QString &t : {u"Ficha de Produto"_s, u"12"_s, u"CERVEJA LONG NECK"_s, u"UN"_s, u"DATA"_s,
-                                 u"HISTORICO"_s, u"ENTRADAS"_s, u"SAIDAS"_s, u"1 of 1"_s})
+                                 u"HISTORICO"_s, u"ENTRADAS"_s, u"SAIDAS"_s, u"1 de 1"_s})
             QVERIFY2(header.contains(t), qPrintable(t));
         QCOMPARE(textsOf(doc, u"masterData"_s),
                  QStringList({u"01/03/2026"_s, u"COMPRA NF 10"_s, u"48"_s, u"0"_s, u"10/03/2026"_s,
@@ -418,7 +418,7 @@ private slots:
         const DataTable title = table(u"CheckIn"_s, {u"NOMERELATORIO"_s}, {{u"RELATÁRIO POR : UNIMED"_s}});
         const Document doc = render(u"RelatorioConvenio.fr3"_s, {rel, title, empresa()});
         const QStringList header = textsOf(doc, u"pageHeader"_s);
-        for (const QString &t : {u"RELATÁRIO POR : UNIMED"_s, u"POUSADA MAR AZUL"_s, u"1 of 1"_s, u"10/03/26"_s})
+        for (const QString &t : {u"RELATÁRIO POR : UNIMED"_s, u"POUSADA MAR AZUL"_s, u"1 de 1"_s, u"10/03/26"_s})
             QVERIFY2(header.contains(t), qPrintable(t));
         QCOMPARE(textsOf(doc, u"header"_s),
                  QStringList({u"RESERVA"_s, u"APTO"_s, u"CLIENTES"_s, u"CHECK-IN"_s, u"CHECK-OUT"_s, u"DIARIAS"_s,

@@ -26,7 +26,10 @@ PriceCaptions priceCaptions(int tipoTaxa)
 {
     if (tipoTaxa == kDailyTipoTaxa)
         return {u"Valor 1 diaria"_s, u"Demais diarias"_s};
-    return {u"Valor 1 Hora"_s, u"Demais horas"_s};
+    // The minimum period as the house bills it: "Valor período mínimo (02h)".
+    static const int hours[] = {1, 2, 3, 4, 6};
+    const int h = tipoTaxa >= 0 && tipoTaxa < 5 ? hours[tipoTaxa] : 1;
+    return {u"Valor período mínimo (%1h)"_s.arg(h, 2, 10, QLatin1Char('0')), u"Demais horas"_s};
 }
 
 PriceCaptions priceCaptions(Database &db)

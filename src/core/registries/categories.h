@@ -23,7 +23,7 @@ const TableSpec &categoriesTable();
 // per day when TIPOTAXA is 5, per hour otherwise.
 struct PriceCaptions
 {
-    QString base;  // "Valor 1 diaria" / "Valor 1 Hora"
+    QString base;  // "Valor 1 diaria" / "Valor período mínimo (02h)"
     QString extra; // "Demais diarias" / "Demais horas"
 };
 // TIPOTAXA's value for billing by the day ("Diaria (24h)").

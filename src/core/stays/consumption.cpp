@@ -152,6 +152,23 @@ void addConsumption(Database &db, const StayKey &stay, const QString &nome, cons
     });
 }
 
+QString lowStockNotice(Database &db, int codigo)
+{
+    const ResultSet rs = db.select(
+        u"select p.NOME, p.ESTGERAL, "
+        "(select sum(c.QUANT) from CONSUMO c where c.CODIGO = :texto) as VENDIDO, "
+        "(select count(*) from ESTFIC e where e.CODIGO = :texto) as FICHA "
+        "from PRODUTOS p where p.CODIGO = :codigo"_s,
+        {{"codigo", codigo}, {"texto", QString::number(codigo)}});
+    if (rs.isEmpty() || rs.integer(0, u"FICHA"_s) == 0)
+        return {}; // a service, or a product whose stock is not kept
+    const double left = rs.number(0, u"ESTGERAL"_s) - rs.number(0, u"VENDIDO"_s);
+    if (left >= -1e-9)
+        return {};
+    return u"Atenção: o estoque de %1 fica em %2 com esta venda (a venda foi lançada). Confira o estoque ou "
+           "lance a entrada."_s.arg(trimCtl(rs.text(0, u"NOME"_s)), quantityText(left));
+}
+
 QString consumptionLogLine(const QString &room, double quant, const QString &nome, bool removed)
 {
     return u"CONS %1 %2%3 %4"_s.arg(room, removed ? u"-"_s : u"+"_s, quantityText(quant), nome).left(40);

@@ -137,6 +137,11 @@ QString leftoverQuestion(const QString &room, const ConsumptionList &leftover);
 // The activity log's line for leftover lines removed from a room.
 QString leftoverLogLine(const QString &room, Money total);
 
+// After a sale: when the product keeps stock (it has stock-card lines) and
+// its general stock less what open stays have charged is below zero, the
+// operator's warning (the sale stands); empty otherwise. Throws DbError.
+QString lowStockNotice(Database &db, int codigo);
+
 // The activity log's line of a consumption line charged or taken off, in
 // the same transaction: "CONS 0005 +2 CERVEJA LATA", "CONS 0005 -2 CERVEJA
 // LATA" (40 characters at most; the operator is the log's own column).

@@ -202,8 +202,8 @@ StayCharge computeStayCharge(const StayChargeInput &in)
         c.minimumText = u"1"_s;
         c.stayLine = line(u"Estadia mínima (1 diária)"_s, c.estadiaValor);
         if (c.excedenteValor > Money())
-            c.excessLine = line(u"Excedente ("_s + c.additionalText + u" diária(s) adicionais)"_s,
-                                c.excedenteValor);
+            // Short enough for the line's 29 characters.
+            c.excessLine = line(u"Excedente ("_s + c.additionalText + u" diária(s))"_s, c.excedenteValor);
         else
             c.excessLine = line(u"Excedente (0 diária adicional)"_s, Money());
         c.estadia = upperWhole(AlinhaEsquerda(u"Estadia mínima 1 DiÁria"_s, 25));

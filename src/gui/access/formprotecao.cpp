@@ -134,11 +134,15 @@ void TFormProtecao::logIn()
     }
     // While a user waits the password is not even checked: the message says
     // only that.
-    if (m_gate.waitSeconds() > 0)
+    if (m_gate.waitSeconds() > 0) {
         informar(m_gate.waitText(), this);
-    else
+    } else {
         informar(u"Usuário ou Senha -> Está Incorreta"_s, this);
-    m_edit2->setFocus();
+        // The wrong password does not stay on screen; the operator types
+        // it again where it goes (the name stays, to correct when wrong).
+        m_edit1->clear();
+    }
+    m_edit1->setFocus();
     if (outcome == LoginGate::Exhausted) {
         QApplication::beep();
         informar(u"Número de tentativas esgotadas."_s, this);

@@ -2,6 +2,8 @@
 // backup made after the first login.
 #include "gui/main/formprincipal.h"
 
+#include "core/app/clock.h"
+
 #include "core/access/accesslevel.h"
 #include "core/backup/backup.h"
 #include "core/app/database.h"
@@ -46,7 +48,11 @@ void TFormPrincipal::startAutomaticBackup()
             m_backupNote->setObjectName(Names::backupNote);
             statusBar()->addPermanentWidget(m_backupNote);
         }
-        m_backupNote->setText(text);
+        // Short enough to stand whole at the bar's right end; the full
+        // text (file and size, or the reason) in its tip.
+        m_backupNote->setText(ok ? u"Backup automático feito às %1"_s.arg(clock::now().toString(u"HH:mm"_s))
+                                 : u"Backup automático NÃO feito (veja o motivo no Backup)"_s);
+        m_backupNote->setMinimumWidth(m_backupNote->sizeHint().width());
         m_backupNote->setToolTip(text);
         m_backupNote->setStyleSheet(ok ? QString() : u"color: #ffb0b0;"_s);
     });

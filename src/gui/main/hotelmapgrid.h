@@ -19,7 +19,7 @@ class HotelMapGrid : public QAbstractScrollArea
 public:
     static constexpr int ColWidth = 50;
     static constexpr int RowHeight = 24;
-    static constexpr int HeaderWidth = 70;
+    static constexpr int HeaderWidth = 96; // "Quarto\\Data" whole in the corner
 
     explicit HotelMapGrid(QWidget *parent = nullptr);
 

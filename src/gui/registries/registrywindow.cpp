@@ -7,11 +7,13 @@
 #include "gui/registries/registrywidgets.h"
 #include "gui/registries/searchpanel.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
@@ -355,7 +357,12 @@ bool RegistryWindow::saveRecord()
         validate(values, m_new);
         key = writeRecord(values, m_new);
     } catch (const Refusal &r) {
+        // The field the refusal put the focus on keeps it once the message
+        // is closed: the operator corrects it there.
+        QPointer<QWidget> back = QApplication::focusWidget();
         informar(r.message(), this);
+        if (back && back->window() == window())
+            back->setFocus(Qt::OtherFocusReason);
         return false;
     } catch (const DbError &e) {
         informarFalha(failureText(Failure::Save), e, this);

@@ -1,8 +1,10 @@
 #include "gui/stays/forminsitens2.h"
 
 #include "core/app/database.h"
+#include "core/app/errorlog.h"
 #include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
+#include "core/app/session.h"
 #include "core/app/text.h"
 #include "gui/app/enterastab.h"
 #include "gui/app/entrykeys.h"
@@ -173,6 +175,13 @@ void TFormInsItens2::chargeProduct()
     }
     try {
         stays::addConsumption(m_db, m_stay, m_nome->text(), *entry);
+        // Below zero is told, never blocked: the sale is already made.
+        try {
+            if (const QString notice = stays::lowStockNotice(m_db, entry->codigo); !notice.isEmpty())
+                informar(notice, this);
+        } catch (const DbError &e) {
+            logDbError(session().home, u"Conferência do estoque após a venda"_s, e);
+        }
         accept();
     } catch (const stays::StayGone &r) {
         // Nothing can be charged to this stay here any more; the check-out

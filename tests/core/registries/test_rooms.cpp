@@ -365,8 +365,10 @@ private slots:
         QTest::addColumn<int>("tipoTaxa");
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("extra");
+        const int hours[] = {1, 2, 3, 4, 6};
         for (int t = 0; t <= 4; ++t)
-            QTest::addRow("TIPOTAXA %d", t) << t << u"Valor 1 Hora"_s << u"Demais horas"_s;
+            QTest::addRow("TIPOTAXA %d", t)
+                << t << u"Valor período mínimo (%1h)"_s.arg(hours[t], 2, 10, QLatin1Char('0')) << u"Demais horas"_s;
         QTest::newRow("daily") << kDailyTipoTaxa << u"Valor 1 diaria"_s << u"Demais diarias"_s;
     }
     void priceCaptionsFollowTheMode()

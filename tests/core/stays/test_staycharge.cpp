@@ -96,7 +96,7 @@ private slots:
             << 0.0 << 50.0;
         QTest::newRow("daily 14:00 to two days later 11:00") << u"24"_s << 0 << at(10, 14, 0) << at(12, 11, 0)
             << QString() << u"02"_s << u"1"_s << u"01"_s << stayD
-            << line(u"Excedente (01 diária(s) adicionais)"_s, u"12,50"_s) << recD
+            << line(u"Excedente (01 diária(s))"_s, u"12,50"_s) << recD
             << u"EXCEDENTE (01 DIÁRIA(S) )"_s << 12.5 << 62.5;
         QTest::newRow("daily same date is one day") << u"24"_s << 0 << at(10, 8, 0) << at(10, 23, 59)
             << QString() << u"01"_s << u"1"_s << u"00"_s << stayD

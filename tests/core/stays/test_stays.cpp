@@ -304,6 +304,17 @@ private slots:
         QCOMPARE(searchProducts(*m_db, u"cerv"_s).rowCount(), 1);
         QCOMPARE(searchProducts(*m_db, QString()).rowCount(), 2);
         QCOMPARE(searchProducts(*m_db, u"zz"_s).rowCount(), 0);
+
+        // Below zero is told after the sale for a product whose stock is
+        // kept (it has stock-card lines), never for a service.
+        QCOMPARE(lowStockNotice(*m_db, 7), QString()); // no stock card: a service
+        m_db->exec(u"insert into ESTFIC (ID, CODIGO, DATA, HISTORICO, ENTRADA) values (1, '7', current_date, 'X', 1)"_s);
+        m_db->exec(u"update PRODUTOS set ESTGERAL = 1 where CODIGO = 7"_s);
+        QCOMPARE(lowStockNotice(*m_db, 7),
+                 u"Atenção: o estoque de CERVEJA LATA fica em -0,5 com esta venda (a venda foi lançada). Confira o "
+                 "estoque ou lance a entrada."_s);
+        m_db->exec(u"update PRODUTOS set ESTGERAL = 2 where CODIGO = 7"_s);
+        QCOMPARE(lowStockNotice(*m_db, 7), QString()); // 2 - 1,5 stays above zero
     }
 
     void checkOutPricesTheStay()

@@ -91,16 +91,19 @@ private slots:
         QCOMPARE(confirm->text(), u"Confirmar"_s);
         QCOMPARE(d.find<QPushButton>(TFormProtecao::Names::cancel)->text(), u"Sair"_s);
         name->setText(u"MARIA"_s);
-        pass->setText(u"ERRADA"_s);
         for (int i = 1; i <= 3; ++i) {
+            pass->setText(u"ERRADA"_s);
             QTest::mouseClick(confirm, Qt::LeftButton);
             QCOMPARE(m_prompts->messages().size(), i);
             QCOMPARE(m_prompts->messages().last(), u"Usuário ou Senha -> Está Incorreta"_s);
             QVERIFY(w.isVisible());
-            QCOMPARE(QApplication::focusWidget(), name);
-            QCOMPARE(name->text(), u"MARIA"_s); // fields keep their text
+            // The wrong password is cleared, and typed again where it goes.
+            QCOMPARE(QApplication::focusWidget(), pass);
+            QCOMPARE(pass->text(), QString());
+            QCOMPARE(name->text(), u"MARIA"_s); // the name stays
         }
         // The fourth failure in a row: this user now waits, and this run ends.
+        pass->setText(u"ERRADA"_s);
         QTest::mouseClick(confirm, Qt::LeftButton);
         const QString waitFive =
             u"Muitas tentativas sem sucesso para este usuário. Tente de novo daqui a 5 segundos."_s;

@@ -310,8 +310,11 @@ private slots:
             QLabel *note = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((note = w.findChild<QLabel *>(TFormPrincipal::Names::backupNote)) != nullptr, 30000);
             const QString prefix = u"vellamar-auto-"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-            QVERIFY2(note->text().startsWith(u"Backup automático: "_s + prefix), qPrintable(note->text()));
-            QVERIFY(note->text().contains(u" bytes ("_s));
+            // Short on the bar, whole (file and size) in its tip.
+            QVERIFY2(note->text().startsWith(u"Backup automático feito às "_s), qPrintable(note->text()));
+            QVERIFY(note->minimumWidth() >= note->sizeHint().width());
+            QVERIFY2(note->toolTip().startsWith(u"Backup automático: "_s + prefix), qPrintable(note->toolTip()));
+            QVERIFY(note->toolTip().contains(u" bytes ("_s));
         }
         QCOMPARE(listBackups(home).size(), 1);
         QVERIFY(listBackups(home).first().automatic);

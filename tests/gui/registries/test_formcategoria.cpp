@@ -148,8 +148,8 @@ private slots:
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("extra");
         QTest::newRow("daily (5)") << 5 << u"Valor 1 diaria"_s << u"Demais diarias"_s;
-        QTest::newRow("one hour (0)") << 0 << u"Valor 1 Hora"_s << u"Demais horas"_s;
-        QTest::newRow("three hours (3)") << 3 << u"Valor 1 Hora"_s << u"Demais horas"_s;
+        QTest::newRow("one hour (0)") << 0 << u"Valor período mínimo (01h)"_s << u"Demais horas"_s;
+        QTest::newRow("four hours (3)") << 3 << u"Valor período mínimo (04h)"_s << u"Demais horas"_s;
     }
     void priceCaptionsFollowTheMode()
     {
@@ -167,7 +167,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QCOMPARE(d.label(TFormCategoria::Names::basePriceCaption),
-                 tipoTaxa == 5 ? u"Valor 1 Hora"_s : u"Valor 1 diaria"_s);
+                 tipoTaxa == 5 ? u"Valor período mínimo (02h)"_s : u"Valor 1 diaria"_s);
         QCOMPARE(d.label(TFormCategoria::Names::extraPriceCaption),
                  tipoTaxa == 5 ? u"Demais horas"_s : u"Demais diarias"_s);
     }

@@ -10,6 +10,7 @@
 #include "gui/main/formprincipal.h"
 #include "gui/registries/searchpanel.h"
 #include "gui/stock/formestini.h"
+#include "core/app/numberbounds.h"
 #include "gui/stock/formprod.h"
 #include "support/dbfixture.h"
 #include "support/modedatabases.h"
@@ -158,6 +159,11 @@ private slots:
                                 << QString(TFormProd::Names::name);
         QTest::newRow("no price") << u"agua"_s << QString() << u"Obrigatório informar o Valor do produto"_s
                                   << QString(TFormProd::Names::price);
+        // A refused price keeps the focus once the message is closed.
+        QTest::newRow("price over the bound")
+            << u"agua"_s << u"99999999"_s
+            << u"\"Vlr Avista (*)\" aceita no máximo %1. Nada foi gravado."_s.arg(maxAmountText())
+            << QString(TFormProd::Names::price);
     }
     void requiredFields()
     {
