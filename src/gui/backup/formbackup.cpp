@@ -155,6 +155,11 @@ TFormRestaurar::TFormRestaurar(fbservice::Target target, QString home, std::func
     m_grid->setTabKeyNavigation(false); // Tab leaves the list
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The date and the size on one line each, whole: their columns take
+    // their contents' width, the file name the rest.
+    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    m_grid->setWordWrap(false);
     m_grid->setMinimumSize(620, 260);
     v->addWidget(m_grid);
     m_progresso = progressBar(body(), Names::progress);
