@@ -221,8 +221,10 @@ TransferPreview previewTransfer(Database &db, const QString &from, const QString
     const QDateTime exit(now.date(), wholeSeconds(now.time()), Qt::UTC);
     v.chargeHere = priceStay(db, empresa, from, entry, exit);
     v.chargeThere = priceStay(db, empresa, to, entry, exit);
-    v.totalHere = grandTotal(v.chargeHere.stayTotal, v.consumptionTotal);
-    v.totalThere = grandTotal(v.chargeThere.stayTotal, v.consumptionTotal);
+    // An agreement's fee goes with the stay, whichever room it ends in.
+    const Money fee = agreements::agreementFee(db, v.nota, from);
+    v.totalHere = grandTotal(v.chargeHere.stayTotal, v.consumptionTotal, fee);
+    v.totalThere = grandTotal(v.chargeThere.stayTotal, v.consumptionTotal, fee);
     return v;
 }
 

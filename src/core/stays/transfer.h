@@ -47,7 +47,7 @@ struct TransferPreview
     Money consumptionTotal;
     StayCharge chargeHere;  // with the rates of the room the stay is in
     StayCharge chargeThere; // with the rates of the room it would go to, from the same entry
-    Money totalHere;         // stay and consumption
+    Money totalHere;         // stay, consumption and the agreement's fee (if any)
     Money totalThere;
 };
 

@@ -58,12 +58,17 @@ TFormPrimeiroUso::TFormPrimeiroUso(Database &db, QWidget *parent)
     }
     v->addLayout(form);
 
-    m_demo = new QCheckBox(u"Carregar dados de demonstração (categorias, 12 quartos, formas de pagamento, "
-                           "produtos com estoque)"_s,
-                           body());
+    // The box's caption short enough to stand whole at 1024 pixels; what
+    // it loads on the line under it.
+    m_demo = new QCheckBox(u"Carregar dados de demonstração"_s, body());
     m_demo->setObjectName(Names::demoData);
     m_demo->setChecked(false);
     v->addWidget(m_demo);
+    auto *demoNote = new QLabel(u"(categorias, 12 quartos, formas de pagamento, produtos com estoque)"_s, body());
+    demoNote->setObjectName(u"LabelDemonstracao"_s);
+    demoNote->setWordWrap(true);
+    demoNote->setContentsMargins(22, 0, 0, 0);
+    v->addWidget(demoNote);
 
     auto *buttons = new QHBoxLayout;
     auto *sair = new QPushButton(u"Sair"_s, body());

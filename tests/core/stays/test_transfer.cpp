@@ -180,6 +180,10 @@ private slots:
         m_db->exec(u"insert into reserva (id, quarto, entrada, checkin, diaria, taxas) "
                    "values (20, '0003', :d, 2, 40, 5)"_s,
                    {{"d", kEntryDate.addDays(-3)}});
+        // The comparison counts the agreement's fee on both sides.
+        const TransferPreview p = previewTransfer(*m_logon, u"0003"_s, u"0007"_s, QDateTime::currentDateTime());
+        QCOMPARE(p.totalHere, p.chargeHere.stayTotal + p.consumptionTotal + 5_reais);
+        QCOMPARE(p.totalThere, p.chargeThere.stayTotal + p.consumptionTotal + 5_reais);
         QCOMPARE(transferStay(*m_logon, u"0003"_s, u"0007"_s).outcome, TransferResult::Done);
         const ResultSet open = m_db->select(u"select quarto, diaria from reserva where id = 31"_s);
         QCOMPARE(open.text(0, u"QUARTO"_s), u"0007"_s);
