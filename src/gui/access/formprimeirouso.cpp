@@ -67,6 +67,8 @@ TFormPrimeiroUso::TFormPrimeiroUso(Database &db, QWidget *parent)
     auto *demoNote = new QLabel(u"(categorias, 12 quartos, formas de pagamento, produtos com estoque)"_s, body());
     demoNote->setObjectName(u"LabelDemonstracao"_s);
     demoNote->setWordWrap(true);
+    demoNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    demoNote->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     demoNote->setContentsMargins(22, 0, 0, 0);
     v->addWidget(demoNote);
 
