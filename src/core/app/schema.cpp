@@ -208,6 +208,12 @@ const char *const columnSteps[][2] = {
     {"RESERVA", "ESTADIA"},
 };
 
+// Triggers the script changed after databases had them, and a text only
+// the new body holds.
+const char *const triggerRevisions[][2] = {
+    {"AIUD_RESERVATION_LOG", "'USED'"},
+};
+
 QString engineOrUser(const DbError &e)
 {
     return e.engineText().isEmpty() ? e.userMessage() : e.engineText();
@@ -321,6 +327,26 @@ UpgradeReport runUpgrade(Database &db)
             } catch (const DbError &e) {
                 report.problems << u"%1: %2"_s.arg(name, engineOrUser(e));
             }
+        }
+    }
+
+    // 4. Triggers whose body the script has changed since older databases
+    // got them, each told by a mark its new body holds: the older body is
+    // replaced once (the reservation log tells a check-in from a
+    // cancellation).
+    for (const auto &[name, mark] : triggerRevisions) {
+        try {
+            const ResultSet rs = db.select(u"select RDB$TRIGGER_SOURCE from RDB$TRIGGERS where RDB$TRIGGER_NAME = :n"_s,
+                                           {{"n", QString::fromLatin1(name)}});
+            if (rs.isEmpty() || variantText(rs.value(0, 0)).contains(QString::fromLatin1(mark)))
+                continue;
+            QString statement = definitionOf(triggerKind, QString::fromLatin1(name));
+            statement.replace(QRegularExpression(u"^CREATE\\s+TRIGGER"_s, QRegularExpression::CaseInsensitiveOption),
+                              u"CREATE OR ALTER TRIGGER"_s);
+            db.exec(statement);
+            report.definitions << statement;
+        } catch (const DbError &e) {
+            report.problems << u"%1: %2"_s.arg(QString::fromLatin1(name), engineOrUser(e));
         }
     }
     return report;

@@ -30,7 +30,7 @@ QVector<RoomInfo> loadRooms(Database &db)
 QVector<ResSpan> loadSpans(Database &db, const QDate &first, const QDate &last)
 {
     const ResultSet rs = db.select(u"select RES_ID, ROOM_ID, DATE_FROM, DATE_TO, STATUS, GUEST_NAME from RESERVATION "
-                                   "where STATUS in ('ACTIVE', 'USED') and DATE_TO >= :dStart and DATE_FROM <= :dEnd"_s,
+                                   "where STATUS = 'ACTIVE' and DATE_TO >= :dStart and DATE_FROM <= :dEnd"_s,
                                    {{"dStart", first}, {"dEnd", last}});
     QVector<ResSpan> out;
     out.reserve(rs.rowCount());
@@ -50,7 +50,7 @@ QVector<ResSpan> loadSpans(Database &db, const QDate &first, const QDate &last)
 const ResSpan *findSpan(const QVector<ResSpan> &spans, int roomId, const QDate &day)
 {
     for (const ResSpan &s : spans) {
-        if (s.roomId == roomId && s.covers(day) && (s.status == QLatin1String(Active) || s.status == QLatin1String(Used)))
+        if (s.roomId == roomId && s.covers(day) && s.status == QLatin1String(Active))
             return &s;
     }
     return nullptr;
@@ -67,7 +67,7 @@ int reserveOnce(Database &db, int roomId, const QString &guest, const QDate &fro
     if (room.isEmpty())
         throw Refusal(u"Este quarto não existe mais. Pressione \"Atualizar\"."_s);
     const QVariant taken = db.scalar(u"select first 1 RES_ID from RESERVATION where ROOM_ID = :room "
-                                     "and STATUS in ('ACTIVE', 'USED') and DATE_FROM <= :dTo and DATE_TO >= :dFrom"_s,
+                                     "and STATUS = 'ACTIVE' and DATE_FROM <= :dTo and DATE_TO >= :dFrom"_s,
                                      {{"room", roomId}, {"dTo", to}, {"dFrom", from}});
     if (taken.isValid() && !taken.isNull())
         throw Refusal(dayTakenText());
@@ -92,7 +92,7 @@ int reserve(Database &db, int roomId, const QString &guest, const QDate &from, c
 
 bool cancel(Database &db, int resId)
 {
-    return db.exec(u"update RESERVATION set STATUS = 'CANCELED' where RES_ID = :id and STATUS in ('ACTIVE', 'USED')"_s,
+    return db.exec(u"update RESERVATION set STATUS = 'CANCELED' where RES_ID = :id and STATUS = 'ACTIVE'"_s,
                    {{"id", resId}}) > 0;
 }
 

@@ -39,8 +39,9 @@ namespace reservations {
 constexpr int Days = 15;
 extern const char *const Active;   // "ACTIVE"
 extern const char *const Canceled; // "CANCELED"
-// "USED": its guest was checked in from it. It still holds its days on the
-// map (the guest is staying), but no longer marks the room as awaited.
+// "USED": its guest was checked in from it. Like a cancelled one it leaves
+// the map (the board shows the room occupied; a stay that ends early frees
+// its days) and no longer marks the room as awaited.
 extern const char *const Used;
 
 // "Este dia já está reservado para este quarto."
@@ -62,9 +63,8 @@ const ResSpan *findSpan(const QVector<ResSpan> &spans, int roomId, const QDate &
 // failure. Returns the new reservation's number.
 int reserve(Database &db, int roomId, const QString &guest, const QDate &from, const QDate &to);
 
-// Cancels the whole reservation (the row stays, as CANCELED), also one
-// already checked in, which then frees its days. Returns false when it was
-// cancelled already or is gone.
+// Cancels the whole reservation (the row stays, as CANCELED). Returns false
+// when it was no longer active.
 bool cancel(Database &db, int resId);
 
 // The active reservation (not yet checked in) of the room with that code

@@ -120,8 +120,6 @@ void TFrmHotelMap::onCellClicked(int room, int column)
     QString text = u"Hóspede: %1\r\nPeríodo: %2 a %3"_s.arg(
         s->guestName.isEmpty() ? u"(sem nome informado)"_s : s->guestName, reservations::dayMonth(s->dateFrom),
         reservations::dayMonth(s->dateTo));
-    if (s->status == QLatin1String(reservations::Used))
-        text += u"\r\nCheck-in já feito."_s;
     informar(text, this);
 }
 

@@ -219,6 +219,10 @@ void TFormCheckIn::checkIn()
         accept();
     } catch (const Refusal &e) {
         informar(e.message(), this);
+        // A reservation used or cancelled elsewhere: the window closes, and
+        // the room is opened again as it now stands.
+        if (m_reservation > 0)
+            reject();
     } catch (const DbError &e) {
         if (!e.isOutcomeUnknown()) {
             informarFalha(u"O check-in não foi gravado."_s, e, this);

@@ -219,6 +219,26 @@ private slots:
         QVERIFY(runUpgrade(*db).definitions.isEmpty());
     }
 
+    // A trigger the script changed since a database got it (the
+    // reservation log, now telling a check-in from a cancellation) is
+    // replaced once by the script's body; the next start leaves it.
+    void changedTriggerIsReplacedOnce()
+    {
+        TempHome home;
+        auto db = freshDatabase(home);
+        db->exec(u"CREATE OR ALTER TRIGGER AIUD_RESERVATION_LOG FOR RESERVATION ACTIVE AFTER INSERT OR UPDATE OR "
+                 "DELETE POSITION 30 AS BEGIN END"_s);
+        const UpgradeReport r = runUpgrade(*db);
+        QCOMPARE(r.definitions.size(), 1);
+        QVERIFY(r.definitions.at(0).startsWith(u"CREATE OR ALTER TRIGGER AIUD_RESERVATION_LOG"_s));
+        QVERIFY(r.problems.isEmpty());
+        QVERIFY(db->scalar(u"select RDB$TRIGGER_SOURCE from RDB$TRIGGERS where RDB$TRIGGER_NAME = "
+                           "'AIUD_RESERVATION_LOG'"_s)
+                    .toString()
+                    .contains(u"'USED'"_s));
+        QVERIFY(runUpgrade(*db).definitions.isEmpty());
+    }
+
     void failedReservationStepIsReported()
     {
         // The generator is left behind without its table: CREATE GENERATOR

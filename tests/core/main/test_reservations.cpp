@@ -166,9 +166,11 @@ private slots:
     }
 
     // A reservation checked in: found as awaited while active, marked used
-    // by the check-in's own transaction, then no longer awaited but still
-    // holding its days on the map; cancelling it frees them. A reservation
-    // cancelled elsewhere before the check-in commits stops the check-in.
+    // by the check-in's own transaction (and logged as a check-in, not a
+    // cancellation), then no longer awaited nor on the map: the board shows
+    // the room occupied, and a stay that ends early frees its days.
+    // A reservation cancelled elsewhere before the check-in commits stops
+    // the check-in.
     void checkedInFromAReservation_data() { ModeDatabases::addRows(); }
     void checkedInFromAReservation()
     {
@@ -187,22 +189,22 @@ private slots:
                  u"O apartamento 0001 está reservado para hoje.\nHóspede: Ana Lima\nPeríodo: 01/03 a 03/03\n\n"
                  "Fazer o check-in desta reserva?"_s);
 
+        const int mark = variantInt(db.scalar(u"select coalesce(max(ID), 0) from HISTORICO"_s));
         QCOMPARE(stays::checkIn(db, u"0001"_s, D0.addDays(1), QTime(14, 0), std::nullopt, u"ana lima"_s, res).outcome,
                  stays::CheckInResult::Done);
         QCOMPARE(db.scalar(u"select STATUS from RESERVATION where RES_ID = :id"_s, {{"id", res}}).toString(),
                  u"USED"_s);
+        QCOMPARE(db.scalar(u"select count(*) from HISTORICO where ID > :m and ACAO = 'RESERVA APTO 0001 01/03 CHECK-IN'"_s,
+                           {{"m", mark}})
+                     .toInt(),
+                 1);
+        QCOMPARE(db.scalar(u"select count(*) from HISTORICO where ID > :m and ACAO like '%CANCELADA'"_s, {{"m", mark}})
+                     .toInt(),
+                 0);
         QVERIFY(!reservations::awaitedOn(db, u"0001"_s, D0.addDays(1)));
-        // The guest stays: the map still shows the days taken.
         const QVector<ResSpan> spans = reservations::loadSpans(db, D0, D0.addDays(5));
-        QVERIFY(reservations::findSpan(spans, room, D0.addDays(2)));
-        QVERIFY(!reservations::findSpan(spans, room, D0.addDays(3)));
-        try {
-            reservations::reserve(db, room, u"Bia"_s, D0.addDays(2), D0.addDays(4));
-            QFAIL("a day of a checked-in reservation was reserved again");
-        } catch (const Refusal &r) {
-            QCOMPARE(r.message(), reservations::dayTakenText());
-        }
-        QVERIFY(reservations::cancel(db, res));
+        QVERIFY(!reservations::findSpan(spans, room, D0.addDays(2)));
+        QVERIFY(!reservations::cancel(db, res)); // no longer active
         QVERIFY(reservations::reserve(db, room, u"Bia"_s, D0.addDays(2), D0.addDays(4)) > 0);
 
         // Cancelled meanwhile: the check-in is refused and nothing written.
