@@ -94,6 +94,21 @@ bool brokenBackupText(const QString &engine)
 
 const QString kUntouched = u"O banco de dados atual não foi alterado."_s;
 
+bool newestFirst(const BackupFile &a, const BackupFile &b)
+{
+    if (a.modified != b.modified)
+        return a.modified > b.modified;
+    return a.fileName > b.fileName;
+}
+
+// One spelling for one file or folder, however it was reached.
+QString sameFileKey(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+}
+
 } // namespace
 
 fbservice::Target targetForHome(const QString &home)
@@ -135,18 +150,40 @@ QString unusedPath(const QString &folder, const QString &base, const QString &ex
     return candidate;
 }
 
-QList<BackupFile> listBackups(const QString &home)
+QList<BackupFile> listBackupsIn(const QString &folder)
 {
     QList<BackupFile> out;
-    const QFileInfoList files = QDir(backupsFolder(home)).entryInfoList({u"*.fbk"_s}, QDir::Files);
+    if (folder.isEmpty())
+        return out;
+    const QFileInfoList files = QDir(folder).entryInfoList({u"*.fbk"_s}, QDir::Files);
     for (const QFileInfo &fi : files)
         out.append({fi.absoluteFilePath(), fi.fileName(), fi.size(), fi.lastModified(),
                     fi.fileName().startsWith(kAutoPrefix, Qt::CaseInsensitive)});
-    std::sort(out.begin(), out.end(), [](const BackupFile &a, const BackupFile &b) {
-        if (a.modified != b.modified)
-            return a.modified > b.modified;
-        return a.fileName > b.fileName;
-    });
+    std::sort(out.begin(), out.end(), newestFirst);
+    return out;
+}
+
+QList<BackupFile> listBackups(const QString &home, const QString &extraFolder)
+{
+    QList<BackupFile> out;
+    QStringList seenFolders;
+    QStringList seenFiles;
+    for (const QString &folder : {backupTargetFolder(home), backupsFolder(home), extraFolder}) {
+        if (folder.isEmpty())
+            continue;
+        const QString key = sameFileKey(folder);
+        if (seenFolders.contains(key))
+            continue;
+        seenFolders << key;
+        for (const BackupFile &f : listBackupsIn(folder)) {
+            const QString fileKey = sameFileKey(f.path);
+            if (!seenFiles.contains(fileKey)) {
+                seenFiles << fileKey;
+                out << f;
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), newestFirst);
     return out;
 }
 
@@ -218,9 +255,13 @@ BackupResult makeBackup(const fbservice::Target &target, const QString &home, co
 {
     QString dest;
     if (file.isEmpty()) {
-        const QString folder = backupsFolder(home);
-        if (!makePrivateFolder(folder))
-            throw Refusal(u"Não foi possível criar a pasta de backups %1."_s.arg(native(folder)));
+        const QString folder = automatic ? backupsFolder(home) : backupTargetFolder(home);
+        if (chosenBackupFolder(home).isEmpty() || automatic) {
+            if (!makePrivateFolder(folder))
+                throw Refusal(u"Não foi possível criar a pasta de backups %1."_s.arg(native(folder)));
+        } else {
+            requireWritableFolder(folder);
+        }
         QString name = backupFileName(when, automatic);
         name.chop(4);
         dest = unusedPath(folder, name, u".fbk"_s);

@@ -50,8 +50,34 @@ struct BackupFile
     bool automatic = false;
 };
 
-// The backups in backups/ of home (*.fbk), newest first.
-QList<BackupFile> listBackups(const QString &home);
+// The backups (*.fbk) in folder, newest first.
+QList<BackupFile> listBackupsIn(const QString &folder);
+// The backups a restore offers: those of the folder "Backup" writes to
+// (backupTargetFolder), those of backups/ of home (the automatic ones are
+// always there) and those of extraFolder when given, each once, newest
+// first.
+QList<BackupFile> listBackups(const QString &home, const QString &extraFolder = {});
+
+// --- the folder "Backup" writes to -----------------------------------------
+//
+// The owner may send this workstation's backups elsewhere (a USB stick, a
+// second disk): the choice is kept in PastaBackup.Ini of home, one line. A
+// backup streams through the engine to this workstation, so the folder is
+// always one of this computer's, whether the database is local or on a
+// server. The day's automatic backup stays in backups/ of home: a stick
+// taken away must not stop it.
+
+QString backupFolderSettingPath(const QString &home); // home/PastaBackup.Ini
+// The folder chosen (absolute, clean), or empty when none was.
+QString chosenBackupFolder(const QString &home);
+// Where "Backup" writes: the chosen folder, or backups/ of home.
+QString backupTargetFolder(const QString &home);
+// Refusal, saying why, unless folder exists and a file can be written in it.
+void requireWritableFolder(const QString &folder);
+// Keeps folder as the one "Backup" writes to (checked first: Refusal, and
+// nothing kept, when it is missing or read-only). An empty folder, or
+// backups/ of home, goes back to the default. Gives the folder now in use.
+QString chooseBackupFolder(const QString &home, const QString &folder);
 
 // A size for the operator, pt_BR: "1.234.567 bytes (1,2 MB)".
 QString sizeText(qint64 bytes);
@@ -76,8 +102,9 @@ struct BackupResult
 };
 
 // Makes a backup of target's database into file; an empty file means a new
-// file in backups/ of home named by the moment (automatic: the automatic
-// name). The file is written under a temporary name and takes its name
+// file named by the moment in backupTargetFolder(home) (automatic: the
+// automatic name, in backups/ of home). A chosen folder that is gone (the
+// stick not plugged in) is refused, never made anew. The file is written under a temporary name and takes its name
 // only once complete: a failure or a cancel leaves nothing behind. Throws
 // DbError (the engine), Refusal (the file cannot be written) or
 // Cancelled.

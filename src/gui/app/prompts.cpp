@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QPointer>
 
@@ -128,6 +129,30 @@ QString Prompts::input(const QString &title, const QString &label, const QString
     if (ok)
         *ok = accepted;
     return accepted ? dialog.textValue() : QString();
+}
+
+QString Prompts::folder(const QString &title, const QString &start, QWidget *parent)
+{
+    if (handler()) {
+        PromptRequest r;
+        r.kind = PromptRequest::Folder;
+        r.title = title;
+        r.text = start;
+        if (auto answer = handler()(r))
+            return *answer;
+    }
+    QFileDialog dialog(parent ? parent : QApplication::activeWindow(), title, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Escolher"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Procurar em:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Pasta:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    centreOnOwner(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString Mensagem(const QString &titulo, const QString &texto, const QString &tipo, QWidget *parent)

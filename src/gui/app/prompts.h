@@ -18,10 +18,10 @@ namespace vellamar::gui {
 
 struct PromptRequest
 {
-    enum Kind { Message, Window, Input };
+    enum Kind { Message, Window, Input, Folder };
     Kind kind = Message;
     QString title;        // message title, window title, input title
-    QString text;         // message text or input label
+    QString text;         // message text, input label, or the folder a folder choice starts at
     QString messageKind;  // "1" information, anything else a question
     QDialog *window = nullptr; // the window about to be shown (Kind::Window)
 };
@@ -48,6 +48,9 @@ public:
     // A one-line text question; ok is false when cancelled.
     static QString input(const QString &title, const QString &label, const QString &initial, bool *ok,
                          QWidget *parent = nullptr);
+    // Chooses a folder, starting at start; empty when cancelled. A handler
+    // answers with the folder's path (empty: cancelled).
+    static QString folder(const QString &title, const QString &start, QWidget *parent = nullptr);
 
 private:
     static Handler &handler();

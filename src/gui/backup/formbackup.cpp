@@ -44,7 +44,7 @@ TFormBackup::TFormBackup(fbservice::Target target, QString home, QWidget *parent
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(16, 12, 16, 12);
     m_mensagem = new QLabel(u"Fazendo o backup do banco de dados em\n%1"_s.arg(
-                                QDir::toNativeSeparators(backupsFolder(m_home))),
+                                QDir::toNativeSeparators(backupTargetFolder(m_home))),
                             body());
     m_mensagem->setObjectName(Names::message);
     v->addWidget(m_mensagem);
@@ -172,10 +172,15 @@ TFormRestaurar::TFormRestaurar(fbservice::Target target, QString home, std::func
     m_retornar->setObjectName(Names::back);
     m_restaurar = new QPushButton(u"R&estaurar"_s, body());
     m_restaurar->setObjectName(Names::restore);
+    m_outraPasta = new QPushButton(u"&Outra pasta..."_s, body());
+    m_outraPasta->setObjectName(Names::otherFolder);
+    m_outraPasta->setToolTip(u"Lista também os backups de outra pasta (um pendrive, por exemplo)"_s);
     h->addWidget(m_retornar);
     h->addStretch(1);
+    h->addWidget(m_outraPasta);
     h->addWidget(m_restaurar);
     v->addLayout(h);
+    connect(m_outraPasta, &QPushButton::clicked, this, &TFormRestaurar::listAnotherFolder);
     connect(m_retornar, &QPushButton::clicked, this, &TFormRestaurar::reject);
     connect(m_restaurar, &QPushButton::clicked, this, &TFormRestaurar::restoreChosenBackup);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &TFormRestaurar::restoreChosenBackup);
@@ -194,13 +199,14 @@ bool TFormRestaurar::running() const
 
 void TFormRestaurar::fillList()
 {
-    const QList<BackupFile> files = listBackups(m_home);
+    const QList<BackupFile> files = listBackups(m_home, m_extraFolder);
     m_grid->setRowCount(int(files.size()));
     const QLocale &l = ptBR();
     for (int r = 0; r < files.size(); ++r) {
         const BackupFile &f = files.at(r);
         auto *name = new QTableWidgetItem(f.fileName);
         name->setData(Qt::UserRole, f.path);
+        name->setToolTip(QDir::toNativeSeparators(f.path));
         m_grid->setItem(r, 0, name);
         m_grid->setItem(r, 1, new QTableWidgetItem(l.toString(f.modified, u"dd/MM/yyyy HH:mm"_s)));
         auto *size = new QTableWidgetItem(l.toString(double(f.size) / (1024.0 * 1024.0), 'f', 1) + u" MB"_s);
@@ -209,17 +215,46 @@ void TFormRestaurar::fillList()
     }
     if (!files.isEmpty())
         m_grid->selectRow(0);
-    m_detalhe->setText(files.isEmpty()
-                           ? u"Nenhum backup em %1."_s.arg(QDir::toNativeSeparators(backupsFolder(m_home)))
-                           : u"%1 backup(s) em %2."_s.arg(files.size()).arg(
-                                 QDir::toNativeSeparators(backupsFolder(m_home))));
+    // Which folders were looked in, each once; a chosen folder that is gone
+    // (the stick not plugged in) is said.
+    QStringList folders;
+    QString missing;
+    for (const QString &folder : {backupTargetFolder(m_home), backupsFolder(m_home), m_extraFolder}) {
+        if (folder.isEmpty())
+            continue;
+        const QString shown = QDir::toNativeSeparators(folder);
+        if (!QFileInfo(folder).isDir() && folder != backupsFolder(m_home)) {
+            missing = u"\nA pasta %1 não foi encontrada (o pendrive está conectado?)."_s.arg(shown);
+            continue;
+        }
+        if (!folders.contains(shown))
+            folders << shown;
+    }
+    const QString where = folders.join(u" e "_s);
+    m_detalhe->setText((files.isEmpty() ? u"Nenhum backup em %1."_s.arg(where)
+                                        : u"%1 backup(s) em %2."_s.arg(files.size()).arg(where))
+                       + missing);
     m_restaurar->setEnabled(!files.isEmpty());
+}
+
+// "Outra pasta...": a folder whose backups are listed too (a stick brought
+// from elsewhere); the folder "Backup" writes to stays as it was.
+void TFormRestaurar::listAnotherFolder()
+{
+    const QString start = m_extraFolder.isEmpty() ? backupTargetFolder(m_home) : m_extraFolder;
+    const QString picked = Prompts::folder(u"Backups de outra pasta"_s, start, this);
+    if (picked.isEmpty())
+        return;
+    m_extraFolder = QDir::cleanPath(QFileInfo(picked).absoluteFilePath());
+    fillList();
+    m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormRestaurar::setBusy(bool busy)
 {
     m_restaurar->setEnabled(!busy);
     m_retornar->setEnabled(!busy);
+    m_outraPasta->setEnabled(!busy);
     m_grid->setEnabled(!busy);
 }
 

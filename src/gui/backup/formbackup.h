@@ -1,5 +1,5 @@
 // The backup window (a progress bar while the engine streams the backup
-// into backups/, then where it went and how big it is), the restore window
+// into the backup folder, then where it went and how big it is), the restore window
 // (which backup, the warning, progress, the swap), and the day's automatic
 // backup. The work runs on a BackgroundTask: the board keeps painting and
 // following the other workstations meanwhile.
@@ -68,7 +68,8 @@ private:
     BackupResult m_result;
 };
 
-// "Restaurar": the backups of backups/, newest first; the chosen one is
+// "Restaurar": the backups of the folder "Backup" writes to, of backups/
+// and of another folder the operator points at, newest first; the chosen one is
 // restored into a new file, checked and swapped in. The caller lets go of
 // its own connection for the swap (release) and takes it again when the
 // swap did not happen (retake). After a swap the program must end.
@@ -87,6 +88,7 @@ public:
         static constexpr QLatin1StringView detail{"Detalhe"};
         static constexpr QLatin1StringView back{"BitBtn2"};
         static constexpr QLatin1StringView restore{"BitBtn1"};
+        static constexpr QLatin1StringView otherFolder{"BtnOutraPasta"};
     };
 
     // currentHouse: whose house the database in use is (read through the
@@ -104,6 +106,7 @@ public slots:
 private:
     void restoreChosenBackup(); // "Restaurar"
     void fillList();
+    void listAnotherFolder(); // "Outra pasta..."
     void runStep(std::function<void()> work, std::function<void()> then);
     void showProgress(const BackupProgress &p);
     void fail(const QString &why, bool retake);
@@ -119,6 +122,8 @@ private:
     QLabel *m_detalhe = nullptr;
     QPushButton *m_restaurar = nullptr;
     QPushButton *m_retornar = nullptr;
+    QPushButton *m_outraPasta = nullptr;
+    QString m_extraFolder;
     BackgroundTask *m_task;
     std::unique_ptr<RestoreJob> m_job;
     QString m_error;

@@ -76,6 +76,7 @@ public:
         static constexpr QLatin1StringView logCommand{"dxBarLargeButton33"};
         static constexpr QLatin1StringView backupCommand{"dxBarLargeButton40"};
         static constexpr QLatin1StringView restoreCommand{"dxBarLargeButton41"};
+        static constexpr QLatin1StringView backupFolderCommand{"BtnPastaBackup"};
         static constexpr QLatin1StringView protectServerCommand{"BtnProtegerServidor"};
         static constexpr QLatin1StringView closeDefaultPasswordCommand{"BtnEncerrarSenhaPadrao"};
         static constexpr QLatin1StringView settingsExitCommand{"dxBarLargeButton17"};
@@ -173,6 +174,7 @@ private:
     void openLogWindow();               // "Logs do Sistema"
     void openBackupWindow();            // "Backup"
     void openRestoreWindow();           // "Restaurar"
+    void chooseBackupFolder();          // "Pasta do Backup"
     void openProtectServerWindow();     // "Proteger servidor"
     void openCloseDefaultPasswordWindow(); // "Encerrar senha padrão"
     // Tells the operator and gives true when the user logged in has the

@@ -12,6 +12,7 @@
 #include "gui/backup/formbackup.h"
 #include "gui/app/prompts.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -75,6 +76,31 @@ void TFormPrincipal::openBackupWindow()
         Prompts::execWindow(&window);
     }
     catchUpWithRooms();
+}
+
+// "Pasta do Backup": where this workstation's "Backup" writes (a USB
+// stick, say); "Restaurar" lists it too.
+void TFormPrincipal::chooseBackupFolder()
+{
+    if (refusedWithoutFullAccess(u"escolher a pasta do backup"_s))
+        return;
+    const QString home = session().home;
+    const QString picked = Prompts::folder(u"Pasta do Backup"_s, backupTargetFolder(home), this);
+    if (picked.isEmpty())
+        return;
+    try {
+        const QString now = vellamar::chooseBackupFolder(home, picked);
+        const QString shown = QDir::toNativeSeparators(now);
+        if (chosenBackupFolder(home).isEmpty())
+            informar(u"Os backups deste computador voltam a ser gravados na pasta padrão %1."_s.arg(shown), this);
+        else
+            informar(u"Os backups feitos em \"Backup\" neste computador serão gravados em %1, e \"Restaurar\" "
+                     "lista os backups dessa pasta.\nO backup automático do dia continua em %2."_s.arg(
+                         shown, QDir::toNativeSeparators(backupsFolder(home))),
+                     this);
+    } catch (const Refusal &r) {
+        informar(r.message(), this);
+    }
 }
 
 // "Restaurar".

@@ -106,6 +106,7 @@ void TFormPrincipal::buildRibbon()
             {Names::logCommand, "Logs do Sistema", "relatorio", &TFormPrincipal::openLogWindow},
             {Names::backupCommand, "Backup", "config", &TFormPrincipal::openBackupWindow},
             {Names::restoreCommand, "Restaurar", "config", &TFormPrincipal::openRestoreWindow},
+            {Names::backupFolderCommand, "Pasta do Backup", "config", &TFormPrincipal::chooseBackupFolder},
             {Names::protectServerCommand, "Proteger servidor", "rede", &TFormPrincipal::openProtectServerWindow},
             {Names::closeDefaultPasswordCommand, "Encerrar senha padrão", "rede",
              &TFormPrincipal::openCloseDefaultPasswordWindow},

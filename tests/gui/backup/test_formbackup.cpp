@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -280,6 +281,107 @@ private slots:
         QCOMPARE(QDir(home).entryList({u"*.novo-*"_s, u"*.antes-*"_s}, QDir::Files), QStringList());
     }
 
+    // "Pasta do Backup" sends "Backup" to a folder of the owner's choice (a
+    // stick), remembered on this workstation; "Restaurar" lists it beside
+    // backups/ and any other folder pointed at; a stick taken away is said,
+    // never made anew; the home's own folder is the way back.
+    void chosenFolderTakesTheBackupsAndRestoreListsThem_data() { modes_data(); }
+    void chosenFolderTakesTheBackupsAndRestoreListsThem()
+    {
+        QFETCH(bool, server);
+        if (server)
+            VELLAMAR_REQUIRE_SERVER();
+        const QString home = startHouse(server);
+        auto stick = std::make_unique<QTemporaryDir>();
+        QVERIFY(stick->isValid());
+        const QString stickPath = QDir::cleanPath(stick->path());
+        TFormPrincipal w(m_fx->logon);
+
+        // A folder that is not there is refused and nothing is kept.
+        m_prompts->answer(stickPath + u"/nao-existe"_s);
+        w.command(TFormPrincipal::Names::backupFolderCommand)->click();
+        QVERIFY2(m_prompts->messages().value(0).contains(u"não foi encontrada"_s), qPrintable(m_prompts->messages().value(0)));
+        QCOMPARE(chosenBackupFolder(home), QString());
+        // Cancelling the choice changes nothing and says nothing.
+        m_prompts->clearMessages();
+        m_prompts->answer(QString());
+        w.command(TFormPrincipal::Names::backupFolderCommand)->click();
+        QCOMPARE(m_prompts->messages(), QStringList());
+
+        m_prompts->answer(stickPath);
+        w.command(TFormPrincipal::Names::backupFolderCommand)->click();
+        QCOMPARE(chosenBackupFolder(home), stickPath);
+        const QString told = m_prompts->messages().value(0);
+        QVERIFY2(told.contains(QDir::toNativeSeparators(stickPath)) && told.contains(u"backup automático"_s),
+                 qPrintable(told));
+        QCOMPARE(QFile(backupFolderSettingPath(home)).permissions() & 0x0077, QFileDevice::Permissions());
+
+        QString mensagem;
+        m_prompts->clearMessages();
+        m_prompts->window(TFormBackup::Names::window, [&](WindowDriver &d) {
+            mensagem = d.label(TFormBackup::Names::message);
+            QTRY_VERIFY_WITH_TIMEOUT(!d.window()->isVisible(), 60000);
+        });
+        w.command(TFormPrincipal::Names::backupCommand)->click();
+        QVERIFY2(mensagem.contains(QDir::toNativeSeparators(stickPath)), qPrintable(mensagem));
+        const QList<BackupFile> onStick = listBackupsIn(stickPath);
+        QCOMPARE(onStick.size(), 1);
+        QVERIFY(listBackupsIn(backupsFolder(home)).isEmpty());
+        QVERIFY2(m_prompts->messages().value(0).contains(QDir::toNativeSeparators(onStick.first().path)),
+                 qPrintable(m_prompts->messages().value(0)));
+
+        // Another folder (a backup brought from elsewhere) is listed too.
+        QTemporaryDir brought;
+        QVERIFY(QFile::copy(onStick.first().path, brought.filePath(u"trazido.fbk"_s)));
+        QStringList before, after;
+        QString detail;
+        m_prompts->answer(brought.path());
+        m_prompts->window(TFormRestaurar::Names::window, [&](WindowDriver &d) {
+            auto *grid = d.find<QTableWidget>(TFormRestaurar::Names::backups);
+            for (int r = 0; r < grid->rowCount(); ++r)
+                before << grid->item(r, 0)->text();
+            d.click(TFormRestaurar::Names::otherFolder);
+            for (int r = 0; r < grid->rowCount(); ++r)
+                after << grid->item(r, 0)->text();
+            detail = d.label(TFormRestaurar::Names::detail);
+            d.click(TFormRestaurar::Names::back);
+        });
+        w.command(TFormPrincipal::Names::restoreCommand)->click();
+        QCOMPARE(before, QStringList{onStick.first().fileName});
+        QCOMPARE(after.size(), 2);
+        QVERIFY(after.contains(u"trazido.fbk"_s));
+        QVERIFY2(detail.contains(QDir::toNativeSeparators(stickPath)) && detail.contains(QDir::toNativeSeparators(brought.path())),
+                 qPrintable(detail));
+        QCOMPARE(chosenBackupFolder(home), stickPath); // listing elsewhere did not move the backups
+
+        // The stick taken away: the backup is refused, the folder is not
+        // made anew where the stick was, and the restore says so.
+        stick.reset();
+        QVERIFY(!QFileInfo::exists(stickPath));
+        m_prompts->clearMessages();
+        m_prompts->window(TFormBackup::Names::window, [&](WindowDriver &d) {
+            QTRY_VERIFY_WITH_TIMEOUT(!d.window()->isVisible(), 60000);
+        });
+        w.command(TFormPrincipal::Names::backupCommand)->click();
+        const QString refused = m_prompts->messages().value(0);
+        QVERIFY2(refused.startsWith(u"O backup não foi feito."_s) && refused.contains(u"pendrive"_s), qPrintable(refused));
+        QVERIFY(!QFileInfo::exists(stickPath));
+        m_prompts->window(TFormRestaurar::Names::window, [&](WindowDriver &d) {
+            detail = d.label(TFormRestaurar::Names::detail);
+            d.click(TFormRestaurar::Names::back);
+        });
+        w.command(TFormPrincipal::Names::restoreCommand)->click();
+        QVERIFY2(detail.contains(u"não foi encontrada"_s), qPrintable(detail));
+
+        // The home's own folder is the way back to the default.
+        m_prompts->clearMessages();
+        m_prompts->answer(backupsFolder(home));
+        w.command(TFormPrincipal::Names::backupFolderCommand)->click();
+        QCOMPARE(chosenBackupFolder(home), QString());
+        QVERIFY(!QFile::exists(backupFolderSettingPath(home)));
+        QVERIFY2(m_prompts->messages().value(0).contains(u"pasta padrão"_s), qPrintable(m_prompts->messages().value(0)));
+    }
+
     void onlyFullAccessKeepsBackups()
     {
         m_fx = std::make_unique<LogonFixture>();
@@ -289,10 +391,12 @@ private slots:
         session().operatorLevel = 1;
         m_fx->logon.setOperatorLevel(1);
         TFormPrincipal w(m_fx->logon);
-        for (const QLatin1StringView name : {TFormPrincipal::Names::backupCommand, TFormPrincipal::Names::restoreCommand})
+        for (const QLatin1StringView name : {TFormPrincipal::Names::backupCommand, TFormPrincipal::Names::restoreCommand,
+                                             TFormPrincipal::Names::backupFolderCommand})
             w.command(name)->click();
         QCOMPARE(m_prompts->windows(), QStringList());
-        QCOMPARE(m_prompts->messages().size(), 2);
+        QCOMPARE(m_prompts->messages().size(), 3);
+        QVERIFY(!m_prompts->titles().contains(u"Pasta do Backup"_s)); // no folder was asked for
         QVERIFY(m_prompts->messages().value(0).contains(u"Somente um usuário com acesso total"_s));
         QVERIFY(listBackups(m_fx->home.path()).isEmpty());
     }
