@@ -1,12 +1,24 @@
 #include "core/access/activitylog.h"
 
 #include "core/app/database.h"
+#include "core/app/widths.h"
 
 #include <QDateTime>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace vellamar {
+
+void ActivityLog::write(Database &db, const QString &action)
+{
+    db.exec(u"insert into HISTORICO (ACAO) values (:ACAO)"_s, {{"ACAO", action.left(widths::Acao)}});
+}
+
+void ActivityLog::write(Database &db, const QString &action, const QString &operatorName)
+{
+    db.exec(u"insert into HISTORICO (OPERADOR, ACAO) values (:OPERADOR, :ACAO)"_s,
+            {{"OPERADOR", operatorName.left(widths::Operador)}, {"ACAO", action.left(widths::Acao)}});
+}
 
 ResultSet ActivityLog::latest(Database &db, const ActivityFilter &filter, int limit)
 {

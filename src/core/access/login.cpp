@@ -1,5 +1,6 @@
 #include "core/access/login.h"
 
+#include "core/access/activitylog.h"
 #include "core/access/passwordhash.h"
 #include "core/access/passwords.h"
 #include "core/app/clock.h"
@@ -46,8 +47,7 @@ constexpr int kLongestWait = 300;
 
 void writeLog(Database &db, const QString &typedName, const QString &action)
 {
-    db.exec(u"insert into HISTORICO (OPERADOR, ACAO) values (:OPERADOR, :ACAO)"_s,
-            {{"OPERADOR", loginKey(typedName).left(15)}, {"ACAO", action}});
+    ActivityLog::write(db, action, loginKey(typedName));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/access/serverlogin.h"
 
+#include "core/access/activitylog.h"
 #include "core/access/servercode.h"
 #include "core/app/database.h"
 #include "core/app/home.h"
@@ -53,8 +54,7 @@ bool connectsWithRole(const QString &location, const DbLogin &login)
 
 void logAction(Database &db, const QString &operatorName, const QString &action)
 {
-    db.exec(u"insert into HISTORICO (OPERADOR, ACAO) values (:OPERADOR, :ACAO)"_s,
-            {{"OPERADOR", operatorName}, {"ACAO", action}});
+    ActivityLog::write(db, action, operatorName);
 }
 
 } // namespace

@@ -18,7 +18,8 @@ ResultSet guestsMatching(Database &db, const QString &typed, int limit)
     while (forms.size() < 3)
         forms << forms.value(0);
     // The first digits of a CPF (three at least, dots and dash or not)
-    // find the guests whose CPF starts with them.
+    // find the guests whose CPF starts with them, kept as digits or, as
+    // older workstations kept it, with dots and dash.
     const QString digits = registries::cpfAsTyped(text);
     const bool prefix = digits.size() >= 3 && digits.size() < 11
         && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c.isDigit(); });
@@ -26,8 +27,10 @@ ResultSet guestsMatching(Database &db, const QString &typed, int limit)
     // then the names, by name.
     const QString sql =
         u"select first %1 ID, NOME, CNPJ from CLIENTES "
-        "where CNPJ in (:cpf1, :cpf2, :cpf3) or CNPJ starting with :inicio or %2 like :padrao escape '\\' "
-        "order by case when CNPJ in (:cpf1, :cpf2, :cpf3) then 0 when CNPJ starting with :inicio then 1 else 2 end, "
+        "where CNPJ in (:cpf1, :cpf2, :cpf3) or CNPJ starting with :inicio or CNPJ starting with :pontuado "
+        "or %2 like :padrao escape '\\' "
+        "order by case when CNPJ in (:cpf1, :cpf2, :cpf3) then 0 "
+        "when CNPJ starting with :inicio or CNPJ starting with :pontuado then 1 else 2 end, "
         "NOME, ID"_s.arg(qMax(limit, 1)).arg(searchColumn(u"NOME"_s));
     // Nothing typed: no CPF to look for (a guest without one is no match).
     const QVariant none(QMetaType(QMetaType::QString));
@@ -35,6 +38,7 @@ ResultSet guestsMatching(Database &db, const QString &typed, int limit)
                            {"cpf2", text.isEmpty() ? none : QVariant(forms.at(1))},
                            {"cpf3", text.isEmpty() ? none : QVariant(forms.at(2))},
                            {"inicio", prefix ? QVariant(digits) : none},
+                           {"pontuado", prefix ? QVariant(registries::cpfDottedPrefix(digits)) : none},
                            {"padrao", likeContaining(text)}});
 }
 

@@ -11,5 +11,6 @@ constexpr int HistoricoFinanceiro = 39; // FINANCEIRO.HISTORICO as a closing wri
 constexpr int HistoricoEstoque = 50;    // ESTFIC.HISTORICO
 constexpr int NomeConsumo = 35;         // CONSUMO.NOME
 constexpr int Hospede = 40;             // QUARTOS.HOSPEDE
+constexpr int Acao = 40;                // HISTORICO.ACAO
 
 } // namespace vellamar::widths

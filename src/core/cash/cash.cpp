@@ -1,5 +1,6 @@
 #include "core/cash/cash.h"
 
+#include "core/access/activitylog.h"
 #include "core/app/clock.h"
 #include "core/app/companyrow.h"
 #include "core/app/widths.h"
@@ -105,7 +106,7 @@ int openCash(Database &db, Money amount, const QString &operador)
                     throw Refusal(u"o caixa foi aberto por outro terminal ao mesmo tempo."_s);
                 db.exec(u"INSERT INTO CAIXA (ID, DATA, ATEND, VALOR) VALUES (:ID, :DATA, :ATEND, :VALOR)"_s,
                         {{"ID", numero}, {"DATA", now}, {"ATEND", operador.left(widths::Operador)}, {"VALOR", amount.toVariant()}});
-                db.exec(u"INSERT INTO HISTORICO (ACAO) VALUES (:acao)"_s, {{"acao", cashOpenLogLine(numero, amount)}});
+                ActivityLog::write(db, cashOpenLogLine(numero, amount));
                 tx.commit();
                 return numero;
             },
@@ -177,7 +178,7 @@ void closeCash(Database &db, int shownNumber, const CashCount &count)
                  {"contado", count.contado ? count.contado->toVariant() : QVariant(QMetaType::fromType<double>())},
                  {"id", shownNumber}});
             for (const QString &line : cashCloseLogLines(shownNumber, f.esperado, count.contado))
-                db.exec(u"INSERT INTO HISTORICO (ACAO) VALUES (:acao)"_s, {{"acao", line}});
+                ActivityLog::write(db, line);
             tx.commit();
         },
         u"O caixa foi alterado por outro terminal ao mesmo tempo. Nada foi alterado; tente novamente."_s);

@@ -130,8 +130,9 @@ BoardLayout layoutBoard(const QVector<BoardRoom> &rooms, int clientWidth, int he
 namespace {
 
 // One statement for the whole board: the rooms, their category's name and
-// rates, what the live tiles tell, the consumption charged to each room, and the house's billing settings (the
-// company row joined once to every room).
+// rates, what the live tiles tell, the consumption charged to each room,
+// the fee of a stay under an agreement, and the house's billing settings
+// (the company row joined once to every room).
 QVector<BoardRoom> readRooms(Database &db, const QString &orderBy, stays::BillingRules *billing)
 {
     const ResultSet rs = db.select(
@@ -140,6 +141,8 @@ QVector<BoardRoom> readRooms(Database &db, const QString &orderBy, stays::Billin
         "e.Pernoite, e.PernoiteInicio, e.PernoiteFim"
         ", (SELECT COUNT(*) FROM Reservation r WHERE r.Room_ID = qt.ID AND r.Status = 'ACTIVE' AND r.Date_From <= CURRENT_DATE AND r.Date_To >= CURRENT_DATE) AS Reservado "
         ", (SELECT SUM(c.Quant * c.Valor) FROM Consumo c WHERE c.Quarto = qt.Codigo) AS Consumido "
+        ", (SELECT r.Taxas FROM Reserva r WHERE qt.Nota > 0 AND r.ID = qt.Nota AND r.Quarto = qt.Codigo "
+        "AND r.Checkin = 1) AS TaxaConvenio "
         "FROM Quartos qt LEFT JOIN Categoria cat ON qt.Categoria = cat.ID "
         "LEFT JOIN (SELECT FIRST 1 TipoTaxa, Toleranca, Pernoite, PernoiteInicio, PernoiteFim FROM Empresa) e ON 1 = 1 "_s
             + orderBy);
@@ -147,7 +150,8 @@ QVector<BoardRoom> readRooms(Database &db, const QString &orderBy, stays::Billin
               cData = rs.column(u"INICIADATA"_s), cHora = rs.column(u"INICIAHORA"_s), cNota = rs.column(u"NOTA"_s),
               cHosp = rs.column(u"HOSPEDE"_s), cLimp = rs.column(u"LIMPEZADESDE"_s), cValor = rs.column(u"VALOR"_s),
               cAdic = rs.column(u"ADCIONAL"_s), cNoite = rs.column(u"PRECOPERNOITE"_s),
-              cRes = rs.column(u"RESERVADO"_s), cCons = rs.column(u"CONSUMIDO"_s);
+              cRes = rs.column(u"RESERVADO"_s), cCons = rs.column(u"CONSUMIDO"_s),
+              cTaxa = rs.column(u"TAXACONVENIO"_s);
     QVector<BoardRoom> rooms;
     rooms.reserve(rs.rowCount());
     for (int r = 0; r < rs.rowCount(); ++r) {
@@ -169,6 +173,7 @@ QVector<BoardRoom> readRooms(Database &db, const QString &orderBy, stays::Billin
         b.adicional = Money::fromVariant(rs.value(r, cAdic));
         b.pernoite = Money::fromVariant(rs.value(r, cNoite));
         b.consumed = Money::fromVariant(rs.value(r, cCons));
+        b.agreementFee = Money::fromVariant(rs.value(r, cTaxa));
         rooms.append(std::move(b));
     }
     if (billing)

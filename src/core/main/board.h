@@ -72,6 +72,7 @@ struct BoardRoom
     Money adicional{};      // the category's ADCIONAL
     Money pernoite{};       // the category's night price (PERNOITE; 0 when none)
     Money consumed{};       // the room's consumption lines, quantity times price, summed and rounded once
+    Money agreementFee{};   // the fee of the open stay's agreement (0 when none)
 };
 
 struct TilePlacement

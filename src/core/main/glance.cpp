@@ -14,10 +14,11 @@ void HouseGlance::add(const BoardRoom &room, const TileTexts &texts)
     switch (statePicture(room.bloqueado)) {
     case PicOcupado:
         ++occupied;
-        // What the stay owes so far and what it consumed.
+        // What the stay owes so far, what it consumed and its agreement's
+        // fee: what its check-out would charge now.
         if (texts.charged)
             balance += texts.amountDue;
-        balance += room.consumed;
+        balance += room.consumed + room.agreementFee;
         break;
     case PicLimpeza: ++cleaning; break;
     case PicManutencao: ++maintenance; break;

@@ -21,7 +21,7 @@ struct HouseGlance
     int maintenance = 0;
     int reservedToday = 0;     // rooms with an active reservation covering today
     int occupancyPercent = 0;  // occupied over the rooms that can be let (not in maintenance), rounded
-    Money balance;             // "saldo na casa": what the occupied rooms owe now (stays so far and consumption)
+    Money balance;             // "saldo na casa": what the occupied rooms owe now (stays so far, consumption, agreement fees)
 
     // Counts one room whose tile texts were computed for the moment shown.
     void add(const BoardRoom &room, const TileTexts &texts);

@@ -117,6 +117,11 @@ TileTexts tileTexts(const BoardRoom &room, const stays::BillingRules &billing, c
                                        + u" hora(s))"_s);
             facts += u"; há "_s + out.time + u"; entrada "_s + moment + u"; valor até agora "_s + amount;
         }
+        if (!room.agreementFee.isZero()) {
+            const QString fee = u"R$ "_s + room.agreementFee.text();
+            tip += u"\nTaxa do convênio: "_s + fee;
+            facts += u"; taxa do convênio "_s + fee;
+        }
         if (room.nota != 0) {
             const QString nota = fourDigits(room.nota);
             tip += u"\nNota: "_s + nota;

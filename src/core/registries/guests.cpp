@@ -89,6 +89,19 @@ QStringList cpfStoredForms(const QString &cpf)
     return forms;
 }
 
+QString cpfDottedPrefix(const QString &digits)
+{
+    QString out;
+    for (int i = 0; i < digits.size(); ++i) {
+        if (i == 3 || i == 6)
+            out += u'.';
+        else if (i == 9)
+            out += u'-';
+        out += digits.at(i);
+    }
+    return out;
+}
+
 QVariant guestWithCpf(Database &db, const QString &cpf)
 {
     const QStringList forms = cpfStoredForms(cpf);

@@ -35,6 +35,10 @@ QString cpfLettersRefusal();
 // number without them (as guests were once stored: 1234567890), and for
 // 11 digits the form with dots and dash that older workstations kept.
 QStringList cpfStoredForms(const QString &cpf);
+// The first digits of a CPF as older workstations stored them, with dots
+// and dash where they fall: "1234" -> "123.4", "1234567890" ->
+// "123.456.789-0".
+QString cpfDottedPrefix(const QString &digits);
 
 // The first guest (by code) whose CPF is one of the stored forms of cpf,
 // the CPF as typed first; an invalid QVariant when none is.

@@ -1,5 +1,6 @@
 #include "core/stays/billingconfig.h"
 
+#include "core/access/activitylog.h"
 #include "core/access/accesslevel.h"
 #include "core/app/companyrow.h"
 #include "core/app/database.h"
@@ -73,7 +74,7 @@ void saveBillingConfig(Database &db, const BillingConfig &c)
     after.pernoiteInicio = inicio;
     after.pernoiteFim = fim;
     for (const QString &line : configLogLines(before, after))
-        db.exec(u"insert into HISTORICO (ACAO) values (:acao)"_s, {{"acao", line}});
+        ActivityLog::write(db, line);
     t.commit();
 }
 

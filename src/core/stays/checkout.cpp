@@ -1,6 +1,5 @@
 #include "core/stays/checkout.h"
 
-#include "core/agreements/agreementstays.h"
 #include "core/app/companyrow.h"
 #include "core/app/database.h"
 #include "core/app/text.h"
@@ -33,7 +32,12 @@ CheckOutView loadCheckOut(Database &db, const QString &code, const QString &nome
     v.nome = nome;
 
     const ResultSet empresa = companyRow(db);
-    const ResultSet room = db.select(u"select * from quartos where Codigo = :codigo"_s, {{"codigo", code}});
+    // The room and, for a stay under an agreement, the agreement's fee, in
+    // one statement.
+    const ResultSet room = db.select(u"select q.*, r.TAXAS as TAXACONVENIO from QUARTOS q "
+                                     "left join RESERVA r on q.NOTA > 0 and r.ID = q.NOTA and r.QUARTO = q.CODIGO "
+                                     "and r.CHECKIN = 1 where q.CODIGO = :codigo"_s,
+                                     {{"codigo", code}});
     if (room.isEmpty())
         throw Refusal(u"Apartamento %1 não encontrado no cadastro de quartos."_s.arg(code));
 
@@ -72,7 +76,7 @@ CheckOutView loadCheckOut(Database &db, const QString &code, const QString &nome
     r.hospede = v.hospede;
     // A stay under an agreement with a fee: the fee is charged as a line of
     // its own, so the guest's bill and the agreement's report agree.
-    v.taxaConvenio = agreements::agreementFee(db, v.nota, code);
+    v.taxaConvenio = Money::fromVariant(room.value(0, u"TAXACONVENIO"_s));
     if (!v.taxaConvenio.isZero())
         r.taxaConvenio = v.taxaConvenio;
     return v;

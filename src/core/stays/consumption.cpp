@@ -1,5 +1,6 @@
 #include "core/stays/consumption.h"
 
+#include "core/access/activitylog.h"
 #include "core/app/database.h"
 #include "core/app/numberbounds.h"
 #include "core/app/refusal.h"
@@ -146,8 +147,7 @@ void addConsumption(Database &db, const StayKey &stay, const QString &nome, cons
                  {"quant", entry.quant},
                  {"valor", entry.valor.toVariant()},
                  {"nome", nome.left(widths::NomeConsumo)}});
-        db.exec(u"insert into HISTORICO (ACAO) values (:acao)"_s,
-                {{"acao", consumptionLogLine(stay.room, entry.quant, nome, false)}});
+        ActivityLog::write(db, consumptionLogLine(stay.room, entry.quant, nome, false));
         tx.commit();
     });
 }
@@ -215,9 +215,7 @@ bool deleteConsumptionLine(Database &db, const StayKey &stay, int id)
         const int n = db.exec(u"delete from CONSUMO where ID = :id and QUARTO = :quarto"_s,
                               {{"id", id}, {"quarto", stay.room}});
         if (n > 0 && !line.isEmpty())
-            db.exec(u"insert into HISTORICO (ACAO) values (:acao)"_s,
-                    {{"acao", consumptionLogLine(stay.room, line.number(0, u"QUANT"_s), line.text(0, u"NOME"_s),
-                                                 true)}});
+            ActivityLog::write(db, consumptionLogLine(stay.room, line.number(0, u"QUANT"_s), line.text(0, u"NOME"_s), true));
         tx.commit();
         return n > 0;
     });
@@ -269,8 +267,7 @@ int removeLeftoverConsumption(Database &db, const QString &room, const QList<int
             throw Refusal(u"O consumo deixado no apartamento %1 foi alterado em outro terminal. "
                           "Confira de novo; nada foi excluído."_s.arg(room));
         const int n = db.exec(u"delete from CONSUMO where QUARTO = :quarto"_s, {{"quarto", room}});
-        db.exec(u"insert into HISTORICO (ACAO) values (:acao)"_s,
-                {{"acao", leftoverLogLine(room, now.total)}});
+        ActivityLog::write(db, leftoverLogLine(room, now.total));
         tx.commit();
         return n;
     });

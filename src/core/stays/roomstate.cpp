@@ -127,11 +127,16 @@ bool roomWithoutCategory(Database &db, const QString &code)
         .isEmpty();
 }
 
+QString noCategoryText(const QString &code)
+{
+    return u"O apartamento %1 não tem categoria, e sem ela a estadia não teria preço. Escolha a categoria "
+           "em \"Cadastro Quarto\"; o check-in não foi feito."_s.arg(code);
+}
+
 QString checkInRefusal(const CheckInResult &result, const QString &code)
 {
     if (result.outcome == CheckInResult::NoCategory)
-        return u"O apartamento %1 não tem categoria, e sem ela a estadia não teria preço. Escolha a categoria "
-               "em \"Cadastro Quarto\"; o check-in não foi feito."_s.arg(code);
+        return noCategoryText(code);
     if (result.outcome == CheckInResult::NotFound)
         return u"Apartamento %1 não encontrado no cadastro de quartos. Nada foi gravado."_s.arg(code);
     if (result.outcome == CheckInResult::Leftover)

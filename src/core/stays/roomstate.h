@@ -70,6 +70,9 @@ QString stateWords(RoomState state);
 // told before the check-in window opens.
 bool roomWithoutCategory(Database &db, const QString &code);
 
+// Why a room without a category takes no guest, and what to do.
+QString noCategoryText(const QString &code);
+
 // The operator's text for a check-in that did not happen.
 QString checkInRefusal(const CheckInResult &result, const QString &code);
 

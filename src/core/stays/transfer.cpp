@@ -1,5 +1,6 @@
 #include "core/stays/transfer.h"
 
+#include "core/access/activitylog.h"
 #include "core/app/companyrow.h"
 #include "core/agreements/agreementstays.h"
 #include "core/app/clock.h"
@@ -146,7 +147,7 @@ TransferResult transferOnce(Database &db, const QString &from, const QString &to
 
     agreements::moveAgreementStay(db, nota, from, to);
 
-    db.exec(u"insert into HISTORICO (ACAO) values (:acao)"_s, {{"acao", transferLogLine(from, to)}});
+    ActivityLog::write(db, transferLogLine(from, to));
     tx.commit();
     result.outcome = TransferResult::Done;
     result.nota = nota;

@@ -44,8 +44,8 @@ GlanceStrip::GlanceStrip(QWidget *parent) : QFrame(parent)
             u"Ocupados sobre os apartamentos disponíveis (fora os em manutenção)"_s);
     h->addStretch(1);
     addItem(Names::houseBalance, u"Saldo na casa"_s, u"Saldo"_s,
-            u"Soma das estadias dos apartamentos ocupados até agora, pelas regras de cobrança "
-            "(sem o consumo)"_s);
+            u"O que os apartamentos ocupados devem agora: as estadias até agora, pelas regras de cobrança, "
+            "o consumo e as taxas de convênio"_s);
     setGlance(HouseGlance{});
 }
 

@@ -20,9 +20,7 @@ void openCheckIn(Database &db, const QString &code, const QString &nome, QWidget
         // A room without a category has no price: told before anything is
         // typed (the check-in itself refuses it too).
         if (stays::roomWithoutCategory(db, code)) {
-            stays::CheckInResult refused;
-            refused.outcome = stays::CheckInResult::NoCategory;
-            informar(stays::checkInRefusal(refused, code), parent);
+            informar(stays::noCategoryText(code), parent);
             return;
         }
         awaited = reservations::awaitedOn(db, code, clock::now().date());

@@ -272,7 +272,9 @@ private slots:
         QTest::newRow("first digits with a dot") << u"987.65"_s << QList<int>{2};
         QTest::newRow("first digits, leading zero") << u"0123"_s << QList<int>{3};
         QTest::newRow("part of a name, by name") << u"silva"_s << QList<int>{2, 1};
-        QTest::newRow("nothing typed: everyone") << QString() << QList<int>{2, 3, 1};
+        QTest::newRow("first digits of a CPF kept with dots") << u"55566"_s << QList<int>{4};
+        QTest::newRow("first nine digits of a CPF kept with dots") << u"5556667778"_s << QList<int>{4};
+        QTest::newRow("nothing typed: everyone") << QString() << QList<int>{2, 3, 1, 4};
         QTest::newRow("no one") << u"ZZZ"_s << QList<int>{};
         QTest::newRow("percent is a character") << u"%"_s << QList<int>{};
     }
@@ -280,6 +282,8 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QList<int>, ids);
+        // As older workstations kept a CPF: with its dots and dash.
+        m_db->exec(u"insert into CLIENTES (ID, NOME, CNPJ) values (4, 'ZULEICA', '555.666.777-88')"_s);
         const ResultSet rs = guestsMatching(*m_db, typed, 78);
         QList<int> got;
         for (int r = 0; r < rs.rowCount(); ++r)

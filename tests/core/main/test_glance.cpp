@@ -98,6 +98,13 @@ private slots:
         line(u"0001"_s, u"1"_s, u"9"_s);
         line(u"0003"_s, u"2"_s, u"5"_s);
         line(u"0004"_s, u"1"_s, u"50"_s);
+        // 0002 is a stay under an agreement with a fee of 15,00, owed at its
+        // check-out; an earlier, closed stay of 0001 with its fee is not.
+        db.exec(u"update quartos set nota = 77 where id = 2"_s);
+        db.exec(u"update quartos set nota = 78 where id = 1"_s);
+        db.exec(u"insert into reserva (id, quarto, checkin, taxas) values (77, '0002', 1, 15)"_s);
+        db.exec(u"insert into reserva (id, quarto, checkin, taxas) values (78, '0001', 2, 99)"_s);
+        db.exec(u"insert into reserva (id, quarto, checkin, taxas) values (76, '0001', 1, 99)"_s);
 
         const qint64 before = db.statementCount();
         stays::BillingRules billing;
@@ -113,22 +120,32 @@ private slots:
         QCOMPARE(g.maintenance, 1);
         QCOMPARE(g.reservedToday, 1);
         QCOMPARE(g.occupancyPercent, 43); // 3 of the 7 not in maintenance
-        // The stays as the tiles show them (50 + 60) and the consumption of
-        // the occupied rooms (21 + 10).
-        QCOMPARE(g.balance, 141_reais);
+        // The stays as the tiles show them (50 + 60), the consumption of
+        // the occupied rooms (21 + 10) and the open agreement's fee (15).
+        QCOMPARE(g.balance, 156_reais);
         Money tiles;
         for (const BoardRoom &r : rooms)
             tiles += tileTexts(r, billing, now).amountDue;
         QCOMPARE(tiles, 110_reais);
         QCOMPARE(glanceSummary(g), u"Livres 3, ocupados 3, limpeza 1, manutenção 1, reservas hoje 1, ocupação 43%, "
-                                   "saldo na casa R$ 141,00"_s);
+                                   "saldo na casa R$ 156,00"_s);
 
         // An hour on, the stays owe more and nothing is read: 3h16 -> 4 hours
         // (40 + 2 x 10), 2h16 -> 3 hours (60 + 1 x 20).
         const qint64 again = db.statementCount();
         const HouseGlance later = houseGlance(rooms, billing, now.addSecs(60 * 60));
         QCOMPARE(db.statementCount(), again);
-        QCOMPARE(later.balance, 60_reais + 80_reais + 31_reais);
+        QCOMPARE(later.balance, 60_reais + 80_reais + 31_reais + 15_reais);
+        // The tile of the stay under the agreement tells its fee.
+        const auto tipOf = [&](const QString &codigo) {
+            for (const BoardRoom &r : rooms) {
+                if (r.codigo == codigo)
+                    return tileTexts(r, billing, now).toolTip;
+            }
+            return QString();
+        };
+        QVERIFY(tipOf(u"0002"_s).contains(u"Taxa do convênio: R$ 15,00"_s));
+        QVERIFY(!tipOf(u"0001"_s).contains(u"convênio"_s));
     }
 };
 
