@@ -1,6 +1,7 @@
 #include "gui/access/formprimeirouso.h"
 
 #include "core/access/firstrun.h"
+#include "core/access/users.h"
 #include "core/app/database.h"
 #include "gui/access/formprotecao.h"
 #include "gui/app/enterastab.h"
@@ -43,8 +44,8 @@ TFormPrimeiroUso::TFormPrimeiroUso(Database &db, QWidget *parent)
         {"city", Names::city, "Cidade", 20, false},
         {"state", Names::state, "Estado (UF)", 2, false},
         {"user", Names::user, "Usuário", 15, false},
-        {"password", Names::password, "Senha", 10, true},
-        {"password2", Names::passwordAgain, "Repita a Senha", 10, true},
+        {"password", Names::password, "Senha", UserAccounts::PasswordLength, true},
+        {"password2", Names::passwordAgain, "Repita a Senha", UserAccounts::PasswordLength, true},
     };
     for (const F &f : fields) {
         auto *edit = new QLineEdit(body());

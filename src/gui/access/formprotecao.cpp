@@ -1,5 +1,6 @@
 #include "gui/access/formprotecao.h"
 
+#include "core/access/users.h"
 #include "core/app/database.h"
 #include "core/app/session.h"
 #include "gui/app/prompts.h"
@@ -64,6 +65,9 @@ TFormProtecao::TFormProtecao(Database &db, QWidget *parent)
     m_edit1 = new QLineEdit(body());
     m_edit1->setObjectName(Names::password);
     m_edit1->setEchoMode(QLineEdit::Password);
+    // A password is kept at most this long, as its set-up field takes it:
+    // typing stops here too, rather than a longer text never matching.
+    m_edit1->setMaxLength(UserAccounts::PasswordLength);
     upperCaseAsTyped(m_edit2);
     upperCaseAsTyped(m_edit1);
     grid->addWidget(lUser, 0, 0);

@@ -79,6 +79,25 @@ private slots:
         QVERIFY(m_prompts->messages().isEmpty());
     }
 
+    // A password longer than a password is kept is cut as it was cut when
+    // it was set up: typing the same twelve keys opens.
+    void aPasswordTypedLongerOpensAsItWasSetUp()
+    {
+        m_db->exec(u"update quillon set senha = 'SEGREDO#20' where id = 1"_s);
+        TFormProtecao w(*m_logon);
+        showAndFocus(w);
+        const WindowDriver d(&w);
+        auto *name = d.find<QLineEdit>(TFormProtecao::Names::user);
+        auto *pass = d.find<QLineEdit>(TFormProtecao::Names::password);
+        QTest::keyClicks(name, u"maria"_s);
+        QTest::keyClick(name, Qt::Key_Return);
+        QTest::keyClicks(pass, u"Segredo#2026"_s);
+        QCOMPARE(pass->text(), u"SEGREDO#20"_s);
+        QTest::keyClick(pass, Qt::Key_Return);
+        QVERIFY(w.succeeded());
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
     void fourthFailureEnds()
     {
         clock::ScopedClock clock(QDateTime(QDate(2026, 7, 1), QTime(3, 0)));
