@@ -206,6 +206,7 @@ const char *const columnSteps[][2] = {
     {"QUILLON", "FALHAS"},
     {"QUILLON", "ULTIMAFALHA"},
     {"RESERVA", "ESTADIA"},
+    {"EMPRESA", "CONTAGEMCEGA"},
 };
 
 // Triggers the script changed after databases had them, and a text only

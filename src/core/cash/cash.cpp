@@ -137,8 +137,9 @@ void closeCash(Database &db, int shownNumber)
     closeCash(db, shownNumber, CashCount{std::nullopt, session().operatorName, std::nullopt});
 }
 
-void closeCash(Database &db, int shownNumber, const CashCount &count)
+Money closeCash(Database &db, int shownNumber, const CashCount &count)
 {
+    Money written;
     if (count.contado)
         checkAmount(count.contado->reais(), countedCaption());
     // A payment or another workstation holding the company row makes ours
@@ -180,8 +181,20 @@ void closeCash(Database &db, int shownNumber, const CashCount &count)
             for (const QString &line : cashCloseLogLines(shownNumber, f.esperado, count.contado))
                 ActivityLog::write(db, line);
             tx.commit();
+            written = f.esperado;
         },
         u"O caixa foi alterado por outro terminal ao mesmo tempo. Nada foi alterado; tente novamente."_s);
+    return written;
+}
+
+QString blindCountOutcomeText(int numero, Money contado, Money esperado)
+{
+    const Money diferenca = contado - esperado;
+    const QString how = diferenca.isZero() ? u"o caixa confere"_s
+        : diferenca < Money() ? u"falta no caixa"_s
+                              : u"sobra no caixa"_s;
+    return u"Caixa número %1 fechado.\n\nContado no caixa: R$ %2\nEsperado em dinheiro: R$ %3\n"
+           "Diferença: R$ %4 (%5)"_s.arg(fourDigits(numero), contado.text(), esperado.text(), diferenca.text(), how);
 }
 
 InDoubtWrite cashInDoubt(Database &db, bool opening, int shownNumber)

@@ -74,8 +74,12 @@ struct CashCount
 // MaxAmount (numberbounds.h), the movement was already closed (or closed
 // and another one opened) on another workstation, or the expected cash
 // changed since it was shown: nothing is written then. DbError when the database
-// fails.
-void closeCash(Database &db, int shownNumber, const CashCount &count);
+// fails. Gives the cash expected in the drawer as written.
+Money closeCash(Database &db, int shownNumber, const CashCount &count);
+
+// What a blind count is told once the cash is closed: the amount counted,
+// the cash expected and the difference, short or over.
+QString blindCountOutcomeText(int numero, Money contado, Money esperado);
 // The same without a count, in the session operator's name.
 void closeCash(Database &db, int shownNumber);
 

@@ -40,6 +40,7 @@ BillingConfig loadBillingConfig(Database &db)
     c.pernoite = rule.on;
     c.pernoiteInicio = rule.start;
     c.pernoiteFim = rule.end;
+    c.contagemCega = e.isEmpty() || e.isNull(0, u"CONTAGEMCEGA"_s) || e.integer(0, u"CONTAGEMCEGA"_s) != 0;
     return c;
 }
 
@@ -65,7 +66,8 @@ void saveBillingConfig(Database &db, const BillingConfig &c)
                       "Nada foi gravado."_s.arg(inicio.toString(u"HH:mm"_s)));
     Transaction t(db);
     const BillingConfig before = loadBillingConfig(db);
-    db.exec(u"update empresa set TIPOTAXA = :tipotaxa"_s, {{"tipotaxa", c.periodoMinimo}});
+    db.exec(u"update empresa set TIPOTAXA = :tipotaxa, CONTAGEMCEGA = :cega"_s,
+            {{"tipotaxa", c.periodoMinimo}, {"cega", c.contagemCega ? 1 : 0}});
     db.exec(u"update empresa set OPCAO = :opcao, TIPO = :tipo, TOLERANCA = :toleranca, IMPRESSORA = :impressora"_s,
             {{"opcao", c.opcao}, {"tipo", c.tipo}, {"toleranca", c.tolerancia}, {"impressora", c.impressora}});
     db.exec(u"update empresa set PERNOITE = :pernoite, PERNOITEINICIO = :inicio, PERNOITEFIM = :fim"_s,
@@ -97,7 +99,14 @@ QStringList configLogLines(const BillingConfig &before, const BillingConfig &aft
     if (before.impressora != after.impressora || before.opcao != after.opcao || before.tipo != after.tipo)
         lines << u"CONFIG IMPRESSAO %1 %2"_s.arg(after.tipo == 1 ? u"80MM"_s : u"58MM"_s, after.impressora)
                      .left(40);
+    if (before.contagemCega != after.contagemCega)
+        lines << (after.contagemCega ? u"CONFIG CONTAGEM CEGA SIM"_s : u"CONFIG CONTAGEM CEGA NAO"_s);
     return lines;
+}
+
+bool blindCashCount(Database &db, int operatorLevel)
+{
+    return operatorLevel != 0 && loadBillingConfig(db).contagemCega;
 }
 
 } // namespace vellamar

@@ -1,7 +1,7 @@
 // The house's billing and printing settings (EMPRESA's TIPOTAXA,
-// TOLERANCA, OPCAO, TIPO and IMPRESSORA, and the overnight rate's PERNOITE,
-// PERNOITEINICIO and PERNOITEFIM) as the configuration window shows and
-// saves them.
+// TOLERANCA, OPCAO, TIPO and IMPRESSORA, the overnight rate's PERNOITE,
+// PERNOITEINICIO and PERNOITEFIM, and the blind cash count's
+// CONTAGEMCEGA) as the configuration window shows and saves them.
 #pragma once
 
 #include <QString>
@@ -25,6 +25,9 @@ struct BillingConfig
     bool pernoite = false;
     QTime pernoiteInicio{20, 0};
     QTime pernoiteFim{12, 0};
+    // A cash-only operator closing the cash types the count before seeing
+    // what was expected (CONTAGEMCEGA: null or 1 on, 0 off).
+    bool contagemCega = true;
 };
 
 inline constexpr int PrinterNameMax = 50; // EMPRESA.IMPRESSORA
@@ -48,8 +51,14 @@ void saveBillingConfig(Database &db, const BillingConfig &config);
 
 // The activity log's lines for what changed between two settings:
 // "CONFIG PERIODO MINIMO 1H -> 2H", "CONFIG TOLERANCIA 0 MIN -> 15 MIN",
-// "CONFIG PERNOITE SIM 20:00 A 12:00", "CONFIG IMPRESSAO 80MM <printer>";
+// "CONFIG PERNOITE SIM 20:00 A 12:00", "CONFIG IMPRESSAO 80MM <printer>",
+// "CONFIG CONTAGEM CEGA NAO";
 // none when nothing changed.
 QStringList configLogLines(const BillingConfig &before, const BillingConfig &after);
+
+// Whether a cash close by an operator of that level is counted blind: the
+// amounts expected and the difference shown only once the count is saved.
+// Full-access users (level 0) always see them. Throws DbError.
+bool blindCashCount(Database &db, int operatorLevel);
 
 } // namespace vellamar

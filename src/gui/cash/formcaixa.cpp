@@ -7,6 +7,7 @@
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/cash/cash.h"
+#include "core/stays/billingconfig.h"
 #include "gui/app/indoubtnotice.h"
 #include "gui/app/prompts.h"
 
@@ -81,8 +82,9 @@ TFormCaixa::TFormCaixa(Database &db, QWidget *parent)
         l->setObjectName(name);
         grid->addWidget(l, row, 0, Qt::AlignTop);
         m_closingOnly << l;
+        return l;
     };
-    closingCaption(Names::receiptsCaption, u"Recebido por Forma de Pagamento"_s, 4);
+    QLabel *receiptsCaption = closingCaption(Names::receiptsCaption, u"Recebido por Forma de Pagamento"_s, 4);
     m_formas = new QTableWidget(0, 2, body());
     m_formas->setObjectName(Names::receiptsGrid);
     m_formas->setHorizontalHeaderLabels({u"FORMA"_s, u"VALOR"_s});
@@ -93,7 +95,7 @@ TFormCaixa::TFormCaixa(Database &db, QWidget *parent)
     m_formas->setSelectionMode(QAbstractItemView::NoSelection);
     m_formas->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(m_formas, 4, 1);
-    closingCaption(Names::expectedCaption, u"Esperado em Dinheiro R$ "_s, 5);
+    QLabel *expectedCaption = closingCaption(Names::expectedCaption, u"Esperado em Dinheiro R$ "_s, 5);
     m_esperado = new QLabel(body());
     m_esperado->setObjectName(Names::expectedCash);
     grid->addWidget(m_esperado, 5, 1);
@@ -104,13 +106,15 @@ TFormCaixa::TFormCaixa(Database &db, QWidget *parent)
     m_contado->setValidator(new QRegularExpressionValidator(QRegularExpression(AmountShape), m_contado));
     m_contado->installEventFilter(this);
     grid->addWidget(m_contado, 6, 1);
-    closingCaption(Names::differenceCaption, u"Diferença R$ "_s, 7);
+    QLabel *differenceCaption = closingCaption(Names::differenceCaption, u"Diferença R$ "_s, 7);
     m_diferenca = new QLabel(body());
     m_diferenca->setObjectName(Names::difference);
     grid->addWidget(m_diferenca, 7, 1);
     for (QLabel *l : {m_esperado, m_diferenca})
         l->setFont(bold);
     m_closingOnly << m_formas << m_esperado << m_contado << m_diferenca;
+    // What a blind count does not show before the count is saved.
+    m_shownAfterCount = {receiptsCaption, m_formas, expectedCaption, m_esperado, differenceCaption, m_diferenca};
     for (QWidget *w : std::as_const(m_closingOnly))
         w->hide();
     connect(m_contado, &QLineEdit::textChanged, this, &TFormCaixa::updateDifference);
@@ -159,6 +163,15 @@ void TFormCaixa::FormShow()
     }
     m_numero = s.numero;
     m_closing = s.isOpen();
+    m_blind = false;
+    if (m_closing) {
+        try {
+            m_blind = blindCashCount(m_db, session().operatorLevel);
+        } catch (const DbError &) {
+            // Unread: counted blind, the safer way for the house.
+            m_blind = session().operatorLevel != 0;
+        }
+    }
     m_numeroLabel->setText(QString::number(s.numero));
     // The program-wide short date: dd/mm/yy.
     m_data->setText(s.data.isValid() ? s.data.toString(u"dd/MM/yy"_s) : QString());
@@ -201,7 +214,7 @@ void TFormCaixa::showClosingFigures()
     m_contado->clear();
     updateDifference();
     for (QWidget *w : std::as_const(m_closingOnly))
-        w->show();
+        w->setVisible(!m_blind || !m_shownAfterCount.contains(w));
     // The window grows to hold what closing mode shows.
     if (layout())
         layout()->activate();
@@ -276,10 +289,18 @@ void TFormCaixa::openOrCloseCash()
     // Within the bounds, the amount typed becomes whole cents.
     const Money typed = Money::fromReais(parseAmount(amount->text()));
     try {
-        if (m_closing)
-            closeCash(m_db, m_numero, CashCount{typed, session().operatorName, m_figures.esperado});
-        else
+        if (m_closing) {
+            // A blind count is not held to an expected amount it never
+            // showed: the closing keeps what is expected when it is saved,
+            // and tells it then.
+            const Money esperado = closeCash(m_db, m_numero,
+                                             CashCount{typed, session().operatorName,
+                                                       m_blind ? std::nullopt : std::optional(m_figures.esperado)});
+            if (m_blind)
+                informar(u"Caixa fechado"_s, blindCountOutcomeText(m_numero, typed, esperado), this);
+        } else {
             openCash(m_db, typed, session().operatorName);
+        }
     } catch (const Refusal &r) {
         informar(r.message(), this);
         if (m_closing && stillOpenAsShown()) {

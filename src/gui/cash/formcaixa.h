@@ -69,6 +69,7 @@ private:
     Database &m_db;
     bool m_shown = false;
     bool m_closing = false;
+    bool m_blind = false; // closing counted blind (blindCashCount)
     int m_numero = 0;
     QLabel *m_estado = nullptr;
     QLabel *m_numeroLabel = nullptr;
@@ -79,6 +80,7 @@ private:
     // Closing mode only.
     CashFigures m_figures;
     QList<QWidget *> m_closingOnly;
+    QList<QWidget *> m_shownAfterCount;
     QTableWidget *m_formas = nullptr;
     QLabel *m_esperado = nullptr;
     QLineEdit *m_contado = nullptr;

@@ -122,6 +122,12 @@ TFormConfig::TFormConfig(Database &db, QWidget *parent)
     row->addLayout(right, 1);
     v->addLayout(row);
 
+    m_contagemCega = new QCheckBox(u"Caixa às cegas: o operador conta antes de ver o esperado"_s, body());
+    m_contagemCega->setObjectName(Names::blindCount);
+    m_contagemCega->setToolTip(u"Vale para os usuários só de caixa; quem tem acesso total vê sempre o valor "
+                               "esperado."_s);
+    v->addWidget(m_contagemCega);
+
     auto *buttons = new QHBoxLayout;
     m_retornar = new QPushButton(u"Retornar"_s, body());
     m_retornar->setObjectName(Names::close);
@@ -162,6 +168,7 @@ void TFormConfig::FormCreate()
     m_pernoite->setChecked(c.pernoite);
     m_pernoiteInicio->setTime(c.pernoiteInicio);
     m_pernoiteFim->setTime(c.pernoiteFim);
+    m_contagemCega->setChecked(c.contagemCega);
 }
 
 void TFormConfig::saveSettings()
@@ -175,6 +182,7 @@ void TFormConfig::saveSettings()
     c.pernoite = pernoite();
     c.pernoiteInicio = pernoiteInicio();
     c.pernoiteFim = pernoiteFim();
+    c.contagemCega = contagemCega();
     try {
         saveBillingConfig(m_db, c);
     } catch (const Refusal &e) {
@@ -195,6 +203,7 @@ QString TFormConfig::impressora() const { return m_impressora->currentText(); }
 bool TFormConfig::pernoite() const { return m_pernoite->isChecked(); }
 QTime TFormConfig::pernoiteInicio() const { return m_pernoiteInicio->time(); }
 QTime TFormConfig::pernoiteFim() const { return m_pernoiteFim->time(); }
+bool TFormConfig::contagemCega() const { return m_contagemCega->isChecked(); }
 
 void openFormConfig(Database &db, QWidget *parent)
 {

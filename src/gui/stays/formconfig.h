@@ -54,6 +54,7 @@ public:
         static constexpr QLatin1StringView toleranceFifteenMinutes{"RadioGroup2Item1"};
         static constexpr QLatin1StringView reportToPrinter{"RadioGroup3Item1"};
         static constexpr QLatin1StringView coupon80mm{"RadioGroup4Item1"};
+        static constexpr QLatin1StringView blindCount{"chkContagemCega"};
     };
 
     explicit TFormConfig(Database &db, QWidget *parent = nullptr);
@@ -67,6 +68,7 @@ public:
     bool pernoite() const;
     QTime pernoiteInicio() const;
     QTime pernoiteFim() const;
+    bool contagemCega() const;
 
 private:
     void FormCreate();
@@ -78,6 +80,7 @@ private:
     QButtonGroup *m_opcao = nullptr;
     QButtonGroup *m_tipo = nullptr;
     QComboBox *m_impressora = nullptr;
+    QCheckBox *m_contagemCega = nullptr;
     QCheckBox *m_pernoite = nullptr;
     QTimeEdit *m_pernoiteInicio = nullptr;
     QTimeEdit *m_pernoiteFim = nullptr;

@@ -187,7 +187,11 @@ private slots:
         closeCash(db, caixa, CashCount{Money::fromCents(4500), u"ANA"_s, std::nullopt});
         BillingConfig config = loadBillingConfig(db);
         config.tolerancia = (config.tolerancia + 1) % 3;
+        QVERIFY(config.contagemCega); // on until the owner turns it off
+        config.contagemCega = false;
         saveBillingConfig(db, config);
+        QVERIFY(!loadBillingConfig(db).contagemCega);
+        QVERIFY(!blindCashCount(db, 1));
 
         const ResultSet rs = entriesAfter(db, mark);
         QStringList actions;
@@ -201,6 +205,7 @@ private slots:
               u"CAIXA %1 ESPERADO 50,00"_s.arg(c), u"CAIXA %1 CONTADO 45,00 DIF -5,00"_s.arg(c)})
             QVERIFY2(actions.contains(wanted), qPrintable(wanted + u" not in: "_s + actions.join(u" | "_s)));
         QVERIFY2(!actions.filter(u"CONFIG TOLERANCIA"_s).isEmpty(), qPrintable(actions.join(u" | "_s)));
+        QVERIFY2(actions.contains(u"CONFIG CONTAGEM CEGA NAO"_s), qPrintable(actions.join(u" | "_s)));
         // Saving the same settings again logs nothing.
         const int again = lastEntry(db);
         saveBillingConfig(db, config);

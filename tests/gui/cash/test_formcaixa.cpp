@@ -13,6 +13,7 @@
 #include "support/windowdriver.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -289,6 +290,78 @@ private slots:
         d.click(TFormCaixa::Names::confirm);
         QVERIFY(!w.isVisible());
         QVERIFY(!readCashState(*m_logon).isOpen());
+    }
+
+    // A cash-only operator closing the cash counts blind (unless the owner
+    // turned it off): the receipts, the expected cash and the difference
+    // are hidden until the count is saved, then told; a receipt landing
+    // meanwhile is simply part of what was expected. A full-access user
+    // always sees them.
+    void blindCountShowsTheFiguresOnlyOnceSaved_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QVariant>("setting"); // EMPRESA.CONTAGEMCEGA
+        QTest::addColumn<bool>("blind");
+        for (const bool server : {false, true}) {
+            const char *mode = server ? "server" : "embedded";
+            QTest::addRow("cash operator, setting never saved/%s", mode) << server << 1 << QVariant() << true;
+            QTest::addRow("cash operator, turned off/%s", mode) << server << 1 << QVariant(0) << false;
+            QTest::addRow("full access/%s", mode) << server << 0 << QVariant(1) << false;
+        }
+    }
+    void blindCountShowsTheFiguresOnlyOnceSaved()
+    {
+        QFETCH(bool, server);
+        QFETCH(int, level);
+        QFETCH(QVariant, setting);
+        QFETCH(bool, blind);
+        std::unique_ptr<LogonFixture> fx;
+        if (server) {
+            VELLAMAR_REQUIRE_SERVER();
+            fx = std::make_unique<LogonFixture>(testServer());
+        }
+        Database &db = fx ? fx->logon : *m_logon;
+        session().operatorLevel = level;
+        const auto levelBack = qScopeGuard([] { session().operatorLevel = 0; });
+        db.exec(u"update EMPRESA set CONTAGEMCEGA = :c"_s,
+                {{"c", setting.isValid() ? setting : QVariant(QMetaType::fromType<int>())}});
+        db.exec(u"insert into FORMAPAGA (ID, NOME) values (1, 'DINHEIRO')"_s);
+        const int n = openCash(db, 50_reais, u"MARIA"_s);
+        writeFinancial(db, {u"N:0010 APTO:0001 01 DINHEIRO"_s, 10, u"MARIA"_s, QString(), 100_reais, n});
+
+        TFormCaixa w(db);
+        WindowDriver d(&w);
+        w.show();
+        QVERIFY(w.closingMode());
+        for (const QLatin1StringView name : {TFormCaixa::Names::receiptsGrid, TFormCaixa::Names::expectedCash,
+                                             TFormCaixa::Names::expectedCaption, TFormCaixa::Names::difference,
+                                             TFormCaixa::Names::differenceCaption})
+            QVERIFY2(d.find<QWidget>(name)->isVisible() == !blind, name.data());
+        auto *contado = d.find<QLineEdit>(TFormCaixa::Names::countedAmount);
+        QVERIFY(contado->isVisible());
+        QCOMPARE(w.focusWidget(), contado);
+        QTest::keyClicks(contado, u"150"_s);
+        if (blind) {
+            // A payment lands on another workstation before the count is saved.
+            auto other = secondConnection(db);
+            writeFinancial(*other, {u"N:0011 APTO:0002 01 DINHEIRO"_s, 11, u"ANA"_s, QString(), 10_reais, n});
+        }
+        d.click(TFormCaixa::Names::confirm);
+        QVERIFY(!w.isVisible());
+        QVERIFY(!readCashState(db).isOpen());
+        const ResultSet c = db.select(u"select ESPERADO, CONTADO from CAIXA where ID = :id"_s, {{"id", n}});
+        QCOMPARE(money(c.number(0, u"CONTADO"_s)), money(150));
+        if (blind) {
+            QCOMPARE(m_prompts->messages().size(), 1);
+            const QString told = m_prompts->messages().first();
+            QCOMPARE(told, u"Caixa número %1 fechado.\n\nContado no caixa: R$ 150,00\nEsperado em dinheiro: R$ 160,00\n"
+                           "Diferença: R$ -10,00 (falta no caixa)"_s.arg(fourDigits(n)));
+            QCOMPARE(c.number(0, u"ESPERADO"_s), 160.0);
+        } else {
+            QVERIFY(m_prompts->messages().isEmpty());
+            QCOMPARE(c.number(0, u"ESPERADO"_s), 150.0);
+        }
     }
 
     void retornarChangesNothing()
