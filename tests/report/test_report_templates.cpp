@@ -69,9 +69,11 @@ DataTable conta(const QString &entrada, const QString &saida)
 // The account record as the check-out and the payment fill it: with the
 // guest or plate, the cash received and the change (null when not given).
 DataTable contaCompleta(const QString &entrada, const QString &saida, const QVariant &hospede,
-                        const QVariant &recebido, const QVariant &troco, const QVariant &taxa)
+                        const QVariant &recebido, const QVariant &troco, const QVariant &taxa,
+                        const QVariant &pagamento = QVariant())
 {
     DataTable t = conta(entrada, saida);
+    t.rows[0][9] = pagamento;
     t.fields << u"Hospede"_s << u"Recebido"_s << u"Troco"_s << u"TaxaConvenio"_s;
     t.rows[0] << hospede << recebido << troco << taxa;
     return t;
@@ -154,8 +156,9 @@ private slots:
         QTest::addColumn<double>("guestBand");   // height of the guest's line
         QTest::addColumn<double>("feeBand");     // height of the agreement's fee
         QTest::addColumn<double>("cashBand");    // height of RECEBIDO/TROCO
-        QTest::newRow("80 mm") << u"CheckOutCupom_receipt_80mm.fr3"_s << 8.5 << 4.5 << 10.0;
-        QTest::newRow("58 mm") << u"CheckOutCupom_receipt_58mm.fr3"_s << 7.5 << 4.0 << 9.0;
+        QTest::addColumn<double>("formBand");    // height of the payment form's line
+        QTest::newRow("80 mm") << u"CheckOutCupom_receipt_80mm.fr3"_s << 8.5 << 4.5 << 10.0 << 5.5;
+        QTest::newRow("58 mm") << u"CheckOutCupom_receipt_58mm.fr3"_s << 7.5 << 4.0 << 9.0 << 5.0;
     }
     void couponGuestAndCash()
     {
@@ -163,10 +166,11 @@ private slots:
         QFETCH(double, guestBand);
         QFETCH(double, feeBand);
         QFETCH(double, cashBand);
+        QFETCH(double, formBand);
         const QVariant none(QMetaType::fromType<QString>());
         const QVariant noAmount(QMetaType::fromType<double>());
         const Document given = render(file, {contaCompleta(u"10/12/2026 14:05"_s, u"12/12/2026 11:30"_s,
-                                                           u"ABC1D23"_s, 100.0, 35.5, 15.0),
+                                                           u"ABC1D23"_s, 100.0, 35.5, 15.0, u"01 DINHEIRO"_s),
                                              consumo(), empresa()});
         const Document bare = render(file, {contaCompleta(u"10/12/2026 14:05"_s, u"12/12/2026 11:30"_s, none,
                                                           noAmount, noAmount, noAmount),
@@ -181,7 +185,9 @@ private slots:
         // The fee on its own line, below the stay's lines, its amount beside it.
         QCOMPARE(itemWith(given, u"15,00"_s).rect.top(), itemWith(given, u"TAXA DO CONVÊNIO"_s).rect.top());
         QVERIFY(itemWith(given, u"TAXA DO CONVÊNIO"_s).rect.top() >= itemWith(given, u"25,50"_s).rect.bottom());
-        QCOMPARE(textsOf(given, u"summary"_s), QStringList({u"RECEBIDO"_s, u"100,00"_s, u"TROCO"_s, u"35,50"_s}));
+        QCOMPARE(textsOf(given, u"summary"_s), QStringList({u"PAGAMENTO: 01 DINHEIRO"_s, u"RECEBIDO"_s, u"100,00"_s,
+                                                            u"TROCO"_s, u"35,50"_s}));
+        QVERIFY(itemWith(given, u"PAGAMENTO: 01 DINHEIRO"_s).rect.top() >= itemWith(given, u"TOTAL GERAL"_s).rect.bottom());
         // RECEBIDO and its amount on one line, TROCO under it, amounts right-aligned.
         QCOMPARE(itemWith(given, u"100,00"_s).rect.top(), itemWith(given, u"RECEBIDO"_s).rect.top());
         QVERIFY(itemWith(given, u"35,50"_s).align & Qt::AlignRight);
@@ -189,7 +195,7 @@ private slots:
         QVERIFY(itemWith(given, u"RECEBIDO"_s).rect.top() >= itemWith(given, u"TOTAL GERAL"_s).rect.bottom());
 
         for (const QString &t : bare.texts()) {
-            QVERIFY2(!t.contains(u"HÓSPEDE"_s) && t != u"RECEBIDO"_s && t != u"TROCO"_s && !t.startsWith(u"TAXA"_s),
+            QVERIFY2(!t.contains(u"HÓSPEDE"_s) && !t.startsWith(u"PAGAMENTO"_s) && t != u"RECEBIDO"_s && t != u"TROCO"_s && !t.startsWith(u"TAXA"_s),
                      qPrintable(t));
         }
         QCOMPARE(bare.bandCount(u"summary"_s), 0);
@@ -199,7 +205,7 @@ private slots:
         QCOMPARE(itemWith(given, u"CONTROLE: 1234"_s).rect.top() - itemWith(bare, u"CONTROLE: 1234"_s).rect.top(),
                  guestBand);
         QVERIFY(qAbs(given.pages.first().size.height() - bare.pages.first().size.height() - guestBand - feeBand
-                     - cashBand)
+                     - cashBand - formBand)
                 < 1e-6);
     }
 
