@@ -329,13 +329,13 @@ private slots:
     void stockBalance()
     {
         const QStringList fields{u"TOTAL"_s, u"ID"_s, u"CODIGO"_s, u"NOME"_s, u"CLASSE"_s, u"VALOR"_s,
-                                 u"UNIDADE"_s, u"ESTGERAL"_s, u"NOMECLASSE"_s};
+                                 u"UNIDADE"_s, u"ESTGERAL"_s, u"NOMECLASSE"_s, u"MINIMO"_s};
         const DataTable prod = table(u"QProd"_s, fields,
-                                     {{36.0, 15, 15, u"TOALHA EXTRA"_s, QVariant(), 12.0, u"UN"_s, 3.0, QVariant()},
-                                      {216.0, 1, 1, u"AGUA"_s, 1, 4.5, u"UN"_s, 48.0, u"BEBIDAS"_s},
-                                      {15.82, 2, 2, u"REFRIGERANTE"_s, 1, 7.0, u"UN"_s, 2.26, u"BEBIDAS"_s},
-                                      {2376.0, 3, 3, u"CERVEJA"_s, 1, 9.9, u"UN"_s, 240.0, u"BEBIDAS"_s},
-                                      {-20.0, 11, 11, u"FRITAS"_s, 2, 20.0, u"PC"_s, -1.0, u"COZINHA"_s}});
+                                     {{36.0, 15, 15, u"TOALHA EXTRA"_s, QVariant(), 12.0, u"UN"_s, 3.0, QVariant(), 0.0},
+                                      {216.0, 1, 1, u"AGUA"_s, 1, 4.5, u"UN"_s, 48.0, u"BEBIDAS"_s, 24.0},
+                                      {15.82, 2, 2, u"REFRIGERANTE"_s, 1, 7.0, u"UN"_s, 2.26, u"BEBIDAS"_s, 6.0},
+                                      {2376.0, 3, 3, u"CERVEJA"_s, 1, 9.9, u"UN"_s, 240.0, u"BEBIDAS"_s, 0.0},
+                                      {-20.0, 11, 11, u"FRITAS"_s, 2, 20.0, u"PC"_s, -1.0, u"COZINHA"_s, 0.0}});
         const Document doc = render(u"BalancoEstoque.fr3"_s, {prod, empresa()});
         QCOMPARE(doc.pages.size(), 1);
         QCOMPARE(doc.pages.first().size, QSizeF(210, 297));
@@ -348,17 +348,19 @@ private slots:
         QCOMPARE(doc.bandCount(u"groupHeader"_s), 3);
         const QStringList gh = textsOf(doc, u"groupHeader"_s);
         QCOMPARE(gh.at(0), QString());
-        QCOMPARE(gh.mid(1, 6), QStringList({u"CODIGO"_s, u"PRODUTOS"_s, u"UNID"_s, u"ESTOQUE"_s, u"VALOR"_s, u"TOTAL"_s}));
-        QCOMPARE(gh.at(7), u"BEBIDAS"_s);
-        QCOMPARE(gh.at(14), u"COZINHA"_s);
+        QCOMPARE(gh.mid(1, 7), QStringList({u"CODIGO"_s, u"PRODUTOS"_s, u"UNID"_s, u"MÍNIMO"_s, u"ESTOQUE"_s,
+                                            u"VALOR"_s, u"TOTAL"_s}));
+        QCOMPARE(gh.at(8), u"BEBIDAS"_s);
+        QCOMPARE(gh.at(16), u"COZINHA"_s);
         // One decimal for the stock; "%2.2n" for price and value.
         const QStringList master = textsOf(doc, u"masterData"_s);
-        QCOMPARE(master.mid(12, 6), QStringList({u"2"_s, u"REFRIGERANTE"_s, u"UN"_s, u"2,3"_s, u"7,00"_s, u"15,82"_s}));
+        QCOMPARE(master.mid(14, 7),
+                 QStringList({u"2"_s, u"REFRIGERANTE"_s, u"UN"_s, u"6,0"_s, u"2,3"_s, u"7,00"_s, u"15,82"_s}));
         QVERIFY(master.contains(u"2.376,00"_s));
         // Columns where the layout puts them (page margin 10 mm).
-        const QList<PageItem> row = doc.itemsOfBand(u"masterData"_s).mid(0, 6);
-        const QList<QPair<double, double>> cols{{2, 11}, {15, 85}, {104, 9}, {118, 18}, {141, 21}, {165, 21}};
-        for (int i = 0; i < 6; ++i) {
+        const QList<PageItem> row = doc.itemsOfBand(u"masterData"_s).mid(0, 7);
+        const QList<QPair<double, double>> cols{{2, 11}, {15, 68}, {85, 9}, {96, 18}, {118, 18}, {141, 21}, {165, 21}};
+        for (int i = 0; i < 7; ++i) {
             QCOMPARE(row.at(i).rect.left(), 10 + cols.at(i).first);
             QCOMPARE(row.at(i).rect.width(), cols.at(i).second);
         }

@@ -207,6 +207,7 @@ const char *const columnSteps[][2] = {
     {"QUILLON", "ULTIMAFALHA"},
     {"RESERVA", "ESTADIA"},
     {"EMPRESA", "CONTAGEMCEGA"},
+    {"PRODUTOS", "MINIMO"},
 };
 
 // Triggers the script changed after databases had them, and a text only

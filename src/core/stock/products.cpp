@@ -38,7 +38,9 @@ const registries::TableSpec &productsTable()
         Field estgeral = makeField(u"ESTGERAL"_s, u"Estoque Atual"_s, FieldKind::Real);
         estgeral.readOnly = true;
         Field codbarra = textField(u"CODBARRA"_s, u"Cód. Barras"_s, 16, u"DBEdit7"_s);
-        t.fields = {codigo, nome, classe, unidade, fornecedor, custo, valor, medio, estgeral, codbarra};
+        // Below this the product is told short of stock (empty or 0: never).
+        Field minimo = makeField(u"MINIMO"_s, u"Estoque Mínimo"_s, FieldKind::Real, u"EditMinimo"_s);
+        t.fields = {codigo, nome, classe, unidade, fornecedor, custo, valor, medio, estgeral, codbarra, minimo};
         t.refersTo = {{u"CLASSE"_s, u"TIPOS"_s, u"ID"_s, u"O grupo escolhido"_s},
                       {u"FORNECEDOR"_s, u"FORNECEDOR"_s, u"CODIGO"_s, u"O fornecedor escolhido"_s}};
         return t;
@@ -149,6 +151,8 @@ void keepProductRules(registries::RecordStore &store)
     store.setBeforeWrite([](Database &, Record &values, const QVariant &key, bool isNew) {
         if (const auto missing = missingProductField(values, isNew))
             throw Refusal(missingProductMessage(*missing));
+        if (const QVariant minimo = values.value(u"MINIMO"_s); !minimo.isNull() && minimo.toDouble() < 0)
+            throw Refusal(u"O estoque mínimo não pode ser negativo. Deixe em branco ou 0 para não avisar."_s);
         if (isNew) {
             values.insert(u"CODIGO"_s, key);
             // A new product's average cost starts at its purchase cost.

@@ -31,7 +31,8 @@ inline constexpr const char16_t *kInitialCountHistory = u"Estoque Inicial";
 // PRODUTOS keyed by ID (given by the caller, see drawProductCode), listed
 // by code: CODIGO (shown, never typed), NOME (upper case, 40), CLASSE,
 // UNIDADE (2), FORNECEDOR, CUSTO and VALOR (money), MEDIO and ESTGERAL
-// (shown only, changed by the stock postings), CODBARRA (16). The grid
+// (shown only, changed by the stock postings), CODBARRA (16), MINIMO (the
+// stock below which the product is told short; never negative). The grid
 // lists CODIGO, NOME, UND, CUSTO, VALOR.
 const registries::TableSpec &productsTable();
 

@@ -25,13 +25,21 @@ ResultSet stockBalance(Database &db, BalanceFilter filter)
     // The group's own ID orders the groups: a product whose CLASSE is empty
     // or names a group that no longer exists has none and sorts first, all
     // of them under the one empty group name.
-    const QString where = filter == BalanceFilter::WithStock ? u"where p.ESTGERAL > 0 "_s : QString();
+    const QString where = filter == BalanceFilter::WithStock ? u"where p.ESTGERAL > 0 "_s
+        : filter == BalanceFilter::BelowMinimum ? u"where p.MINIMO > 0 and coalesce(p.ESTGERAL, 0) < p.MINIMO "_s
+                                                : QString();
     return db.select(u"select p.ID, p.CODIGO, p.NOME, p.CLASSE, p.UNIDADE, "
                      "coalesce(p.VALOR, 0) as VALOR, coalesce(p.ESTGERAL, 0) as ESTGERAL, "
                      "coalesce(t.NOME, '') as NOMECLASSE, "
-                     "coalesce(p.VALOR, 0) * coalesce(p.ESTGERAL, 0) as TOTAL "
+                     "coalesce(p.VALOR, 0) * coalesce(p.ESTGERAL, 0) as TOTAL, coalesce(p.MINIMO, 0) as MINIMO "
                      "from PRODUTOS p left join TIPOS t on t.ID = p.CLASSE "_s
                      + where + u"order by t.ID nulls first, p.ID"_s);
+}
+
+int productsBelowMinimum(Database &db)
+{
+    return variantInt(db.scalar(
+        u"select count(*) from PRODUTOS where MINIMO > 0 and coalesce(ESTGERAL, 0) < MINIMO"_s));
 }
 
 ResultSet cardProduct(Database &db, int codigo)

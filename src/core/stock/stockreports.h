@@ -25,6 +25,7 @@ inline const QString CompanySource = QStringLiteral("frxDBEmpresa");
 enum class BalanceFilter {
     WithStock,   // "Somente com Estoque": ESTGERAL > 0
     AllProducts, // "Todos os Produtos"
+    BelowMinimum, // "Abaixo do Mínimo": a minimum set (MINIMO > 0) and ESTGERAL under it
 };
 
 // The balance rows: ID, CODIGO, NOME, CLASSE, UNIDADE, VALOR, ESTGERAL,
@@ -34,6 +35,10 @@ enum class BalanceFilter {
 // without a (still existing) group come first, then group after group by
 // the group's ID; within a group by product ID.
 ResultSet stockBalance(Database &db, BalanceFilter filter);
+
+// How many products are below their minimum (as BalanceFilter::BelowMinimum
+// lists them), for the main window's strip.
+int productsBelowMinimum(Database &db);
 
 struct StockCard
 {

@@ -7,6 +7,7 @@
 #include "core/app/session.h"
 #include "core/app/text.h"
 #include "core/main/liveboard.h"
+#include "core/stock/stockreports.h"
 #include "gui/access/formprimeirouso.h"
 #include "gui/access/formprotecao.h"
 #include "gui/app/prompts.h"
@@ -57,7 +58,10 @@ TFormPrincipal::TFormPrincipal(Database &db, QWidget *parent) : QMainWindow(pare
     m_board = new RoomBoard(central);
     v->addWidget(m_board, 1);
     // The strip follows every new reading of the board and its minute.
-    connect(m_board, &RoomBoard::glanceChanged, this, [this] { m_glance->setGlance(m_board->glance()); });
+    connect(m_board, &RoomBoard::glanceChanged, this, [this] {
+        m_glance->setGlance(m_board->glance());
+        refreshStockWarning(false);
+    });
     setCentralWidget(central);
 
     m_aguarde = new QLabel(u"AGUARDE...  Processando Arquivo!"_s, central);
@@ -312,6 +316,20 @@ void TFormPrincipal::LimpaQuartos()
 {
     m_board->clear();
     m_built.clear();
+}
+
+void TFormPrincipal::refreshStockWarning(bool force)
+{
+    if (!force && m_stockReadAt.isValid() && m_stockReadAt.elapsed() < 30000)
+        return;
+    m_stockReadAt.start();
+    try {
+        m_glance->setBelowMinimum(stock::productsBelowMinimum(m_db));
+    } catch (const DbError &) {
+        // The strip only informs: unread, it says nothing until the next
+        // reading (the board tells the connection's trouble).
+        m_glance->setBelowMinimum(-1);
+    }
 }
 
 void TFormPrincipal::MontaQuartos()

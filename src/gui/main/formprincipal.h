@@ -5,6 +5,7 @@
 
 #include "core/main/board.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLatin1StringView>
 #include <QMainWindow>
@@ -105,6 +106,10 @@ public:
     Ribbon *ribbon() const { return m_ribbon; }
     RoomBoard *board() const { return m_board; }
     GlanceStrip *glanceStrip() const { return m_glance; }
+    // Counts the products below their minimum for the strip: at once when
+    // forced (a command's window closed), otherwise at most twice a minute
+    // as the board is read again.
+    void refreshStockWarning(bool force);
     LiveBoard *liveBoard() const { return m_live; }
     // A ribbon command (shown or not) by its name (Names::cashCommand, ...),
     // whatever its letter case.
@@ -186,6 +191,7 @@ private:
     bool m_shown = false;
     int m_busy = 0;              // a modal window of ours is open
     bool m_pendingRooms = false; // a change arrived meanwhile
+    QElapsedTimer m_stockReadAt;  // when the products short of stock were last counted
     bool m_insert = true;
 
     Ribbon *m_ribbon = nullptr;

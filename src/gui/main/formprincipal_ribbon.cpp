@@ -131,6 +131,9 @@ void TFormPrincipal::buildRibbon()
                     connect(b, &QToolButton::clicked, this, [this, h] {
                         const QPointer<TFormPrincipal> self(this);
                         (this->*h)();
+                        // Stock may have moved (a product, an entry, a sale).
+                        if (self && m_db.isOpen())
+                            refreshStockWarning(true);
                         // Once the command's window is gone the board takes the
                         // keyboard back, so a room code can be typed at once.
                         // Not when another window of the program is up.

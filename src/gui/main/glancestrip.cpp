@@ -42,11 +42,14 @@ GlanceStrip::GlanceStrip(QWidget *parent) : QFrame(parent)
             u"Apartamentos com reserva ativa para hoje"_s);
     addItem(Names::occupancy, u"Ocupação"_s, u"Ocup. %"_s,
             u"Ocupados sobre os apartamentos disponíveis (fora os em manutenção)"_s);
+    addItem(Names::lowStock, u"Estoque baixo"_s, u"Est. baixo"_s,
+            u"Produtos abaixo do estoque mínimo: veja \"Relatório Estoque Atual\", \"Abaixo do Mínimo\""_s);
     h->addStretch(1);
     addItem(Names::houseBalance, u"Saldo na casa"_s, u"Saldo"_s,
             u"O que os apartamentos ocupados devem agora: as estadias até agora, pelas regras de cobrança, "
             "o consumo e as taxas de convênio"_s);
     setGlance(HouseGlance{});
+    setBelowMinimum(-1);
 }
 
 void GlanceStrip::addItem(const QString &name, const QString &caption, const QString &shortCaption,
@@ -74,10 +77,24 @@ void GlanceStrip::setGlance(const HouseGlance &g)
     const QStringList values = {QString::number(g.free),          QString::number(g.occupied),
                                 QString::number(g.cleaning),      QString::number(g.maintenance),
                                 QString::number(g.reservedToday), occupancyText(g.occupancyPercent),
-                                u"R$ "_s + g.balance.text()};
+                                QString::number(m_belowMinimum), u"R$ "_s + g.balance.text()};
     for (int i = 0; i < m_items.size(); ++i)
         m_items[i].value = values.value(i);
     setAccessibleDescription(glanceSummary(g));
+    m_compact = widthNeeded(false) > width();
+    showTexts();
+}
+
+void GlanceStrip::setBelowMinimum(int count)
+{
+    m_belowMinimum = count;
+    for (Item &i : m_items) {
+        if (i.label->objectName() == Names::lowStock) {
+            i.value = QString::number(count);
+            i.label->setVisible(count > 0);
+            i.label->setStyleSheet(u"color: #ffb0b0;"_s);
+        }
+    }
     m_compact = widthNeeded(false) > width();
     showTexts();
 }
@@ -87,7 +104,8 @@ int GlanceStrip::widthNeeded(bool compact) const
     const QFontMetrics fm(font());
     int w = 2 * Margin;
     for (const Item &i : m_items)
-        w += fm.horizontalAdvance((compact ? i.shortCaption : i.caption) + u": "_s + i.value) + Spacing;
+        if (!i.label->isHidden())
+            w += fm.horizontalAdvance((compact ? i.shortCaption : i.caption) + u": "_s + i.value) + Spacing;
     return w;
 }
 

@@ -1,7 +1,8 @@
 // The strip under the status band: the house at a glance (rooms free,
 // occupied, in cleaning, in maintenance, reserved for today, the occupancy
-// and the stays' balance so far). It shows what the board worked out for
-// its tiles; it reads nothing. On a narrow window the captions shorten so
+// and the stays' balance so far; the products short of stock when some
+// are). It shows what the board worked out for its tiles and the count it
+// is given; it reads nothing. On a narrow window the captions shorten so
 // every figure stays in sight.
 #pragma once
 
@@ -30,11 +31,16 @@ public:
         static constexpr QLatin1StringView reservedToday{"lblReservasHoje"};
         static constexpr QLatin1StringView occupancy{"lblOcupacao"};
         static constexpr QLatin1StringView houseBalance{"lblSaldoCasa"};
+        static constexpr QLatin1StringView lowStock{"lblEstoqueBaixo"};
     };
 
     explicit GlanceStrip(QWidget *parent = nullptr);
 
     void setGlance(const HouseGlance &glance);
+    // How many products are below their minimum stock; shown only when
+    // some are (negative: unknown, not shown).
+    void setBelowMinimum(int count);
+    int belowMinimum() const { return m_belowMinimum; }
     const HouseGlance &glance() const { return m_glance; }
 
     // The figure shown by one item, by its name (Names::freeRooms, ...).
@@ -62,6 +68,7 @@ private:
 
     QVector<Item> m_items;
     HouseGlance m_glance;
+    int m_belowMinimum = -1;
     bool m_compact = false;
 };
 

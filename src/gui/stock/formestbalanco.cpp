@@ -25,13 +25,13 @@ TformEstBalanco::TformEstBalanco(Database &db, QWidget *parent)
     v->setContentsMargins(14, 10, 14, 12);
     v->setSpacing(12);
 
-    // "Filtro do Estoque": two options side by side, numbered from 0.
+    // "Filtro do Estoque": the options side by side, numbered from 0.
     auto *box = new QGroupBox(u"Filtro do Estoque"_s, body());
     box->setObjectName(Names::filter);
     auto *row = new QHBoxLayout(box);
     m_filtro = new QButtonGroup(box);
     m_filtro->setObjectName(Names::filterButtons);
-    const QStringList items{u"Somente com Estoque"_s, u"Todos os Produtos"_s};
+    const QStringList items{u"Somente com Estoque"_s, u"Todos os Produtos"_s, u"Abaixo do Mínimo"_s};
     for (int i = 0; i < items.size(); ++i) {
         auto *rb = new QRadioButton(items.at(i), box);
         rb->setObjectName(QString(Names::filter) + u"Item"_s + QString::number(i));
@@ -48,18 +48,23 @@ TformEstBalanco::TformEstBalanco(Database &db, QWidget *parent)
     // The choice first (arrows move between its options), then the print,
     // then the way out. Enter on the choice prints.
     setTabOrder(m_filtro->button(0), m_filtro->button(1));
-    setTabOrder(m_filtro->button(1), imprimir);
+    setTabOrder(m_filtro->button(1), m_filtro->button(2));
+    setTabOrder(m_filtro->button(2), imprimir);
     setTabOrder(imprimir, retornar);
     imprimir->setDefault(true);
 
     connect(imprimir, &QPushButton::clicked, this, &TformEstBalanco::printReport);
     m_filtro->button(0)->setFocus();
-    resize(460, 200);
+    resize(520, 200);
 }
 
 stock::BalanceFilter TformEstBalanco::filter() const
 {
-    return m_filtro->checkedId() == 1 ? stock::BalanceFilter::AllProducts : stock::BalanceFilter::WithStock;
+    switch (m_filtro->checkedId()) {
+    case 1: return stock::BalanceFilter::AllProducts;
+    case 2: return stock::BalanceFilter::BelowMinimum;
+    default: return stock::BalanceFilter::WithStock;
+    }
 }
 
 void TformEstBalanco::printReport()

@@ -30,6 +30,7 @@ public:
         static constexpr QLatin1StringView filterButtons{"RadioGroup1Botoes"};
         static constexpr QLatin1StringView withStock{"RadioGroup1Item0"};
         static constexpr QLatin1StringView allProducts{"RadioGroup1Item1"};
+        static constexpr QLatin1StringView belowMinimum{"RadioGroup1Item2"};
         static constexpr QLatin1StringView print{"BitBtn1"};
         static constexpr QLatin1StringView close{"BitBtn2"};
     };

@@ -189,7 +189,7 @@ void TFormProd::arrange()
 
     QGridLayout *form = formLayout();
     for (const QString &column : {u"NOME"_s, u"CLASSE"_s, u"UNIDADE"_s, u"FORNECEDOR"_s, u"CUSTO"_s,
-                                  u"VALOR"_s, u"CODBARRA"_s}) {
+                                  u"VALOR"_s, u"CODBARRA"_s, u"MINIMO"_s}) {
         form->removeWidget(caption(column));
         form->removeWidget(editor(column));
     }
@@ -207,8 +207,9 @@ void TFormProd::arrange()
     put(4, 2, caption(u"CODBARRA"_s), editor(u"CODBARRA"_s));
     put(5, 0, caption(u"CUSTO"_s), editor(u"CUSTO"_s));
     put(5, 2, caption(u"VALOR"_s), editor(u"VALOR"_s));
-    form->addWidget(m_total, 6, 0, 1, 2);
-    form->addWidget(captionLabel(Names::requiredNote, u"(*) campos obrigatórios"_s, body()), 6, 2, 1, 2,
+    put(6, 0, caption(u"MINIMO"_s), editor(u"MINIMO"_s));
+    form->addWidget(m_total, 7, 0, 1, 2);
+    form->addWidget(captionLabel(Names::requiredNote, u"(*) campos obrigatórios"_s, body()), 7, 2, 1, 2,
                     Qt::AlignRight);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
@@ -217,9 +218,12 @@ void TFormProd::arrange()
     grid()->setTabKeyNavigation(false); // Tab leaves the list for the group
 
     // As the fields stand on screen: name, group, unit, supplier, barcode,
-    // cost, price, "Confirmar e Salvar", then the product list.
-    const QList<QWidget *> order{editor(u"NOME"_s), m_grupo,           m_unidade,         m_fornecedor,
-                                 editor(u"CODBARRA"_s), editor(u"CUSTO"_s), editor(u"VALOR"_s), salvar,
+    // cost, price, minimum, "Confirmar e Salvar", then the product list.
+    editor(u"MINIMO"_s)->setToolTip(u"Abaixo desta quantidade o produto aparece como estoque baixo "
+                                    "(em branco ou 0: não avisa)"_s);
+    const QList<QWidget *> order{editor(u"NOME"_s),     m_grupo,           m_unidade,
+                                 m_fornecedor,          editor(u"CODBARRA"_s), editor(u"CUSTO"_s),
+                                 editor(u"VALOR"_s),    editor(u"MINIMO"_s),  salvar,
                                  grid()};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));

@@ -53,6 +53,7 @@ public:
         static constexpr QLatin1StringView name{"DBEdit2"};
         static constexpr QLatin1StringView cost{"DBEdit3"};
         static constexpr QLatin1StringView price{"DBEdit4"};
+        static constexpr QLatin1StringView minimum{"EditMinimo"};
         static constexpr QLatin1StringView barcode{"DBEdit7"};
     };
 

@@ -102,7 +102,7 @@ std::unique_ptr<Database> oldDatabase(const TempHome &home, const QString &serve
           u"ALTER TABLE CATEGORIA DROP PERNOITE"_s, u"ALTER TABLE EMPRESA DROP SENHACOMPAT"_s,
           u"ALTER TABLE QUILLON DROP SENHAHASH"_s, u"ALTER TABLE QUILLON DROP FALHAS"_s,
           u"ALTER TABLE QUILLON DROP ULTIMAFALHA"_s, u"ALTER TABLE RESERVA DROP ESTADIA"_s,
-          u"ALTER TABLE EMPRESA DROP CONTAGEMCEGA"_s})
+          u"ALTER TABLE EMPRESA DROP CONTAGEMCEGA"_s, u"ALTER TABLE PRODUTOS DROP MINIMO"_s})
         db->exec(sql);
     db->exec(u"insert into QUARTOS (ID, CODIGO, NOME, BLOQUEADO) values (7, '0001', 'UM', 0)"_s);
     db->exec(u"insert into QUARTOS (ID, CODIGO, NOME, BLOQUEADO) values (12, '0002', 'DOIS', 0)"_s);

@@ -126,6 +126,15 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Refusal, store.update(other, rec({{"NOME", nome}, {"VALOR", valor}})));
         QCOMPARE(store.read(other)->value(u"NOME"_s).toString(), u"CAFE"_s);
         QCOMPARE(stock::missingProductField(rec({{"CUSTO", 1.0}}), false), std::nullopt);
+        // A minimum is never negative; empty or 0 asks for no warning.
+        try {
+            store.update(other, rec({{"MINIMO", -1.0}}));
+            QFAIL("a negative minimum was written");
+        } catch (const Refusal &r) {
+            QVERIFY2(r.message().contains(u"mínimo não pode ser negativo"_s), qPrintable(r.message()));
+        }
+        store.update(other, rec({{"MINIMO", 12.0}}));
+        QCOMPARE(store.read(other)->value(u"MINIMO"_s).toDouble(), 12.0);
     }
 
     void unitCodes_data()

@@ -92,6 +92,13 @@ class TestStockReports : public QObject
         product(5, 5, u"ESGOTADO"_s, 1, 9.9, 0.0);
         product(1, 1, u"AGUA"_s, 2, 4.5, 48.0);
         product(4, 4, u"TOALHA"_s, QVariant(), 12.0, 3.0);
+        // Minimums: under it (AGUA 48 < 50; FRITAS -1 < 1; SEM PRECO, no
+        // stock, < 2), at it (TOALHA 3 = 3: not short), none (0 or empty).
+        m_db->exec(u"update PRODUTOS set MINIMO = 50 where CODIGO = 1"_s);
+        m_db->exec(u"update PRODUTOS set MINIMO = 1 where CODIGO = 3"_s);
+        m_db->exec(u"update PRODUTOS set MINIMO = 2 where CODIGO = 7"_s);
+        m_db->exec(u"update PRODUTOS set MINIMO = 3 where CODIGO = 4"_s);
+        m_db->exec(u"update PRODUTOS set MINIMO = 0 where CODIGO = 5"_s);
     }
 
     report::Document render(const QString &file, const report::DataSources &data)
@@ -142,6 +149,8 @@ private slots:
         QTest::newRow("Todos os Produtos")
             << int(stock::BalanceFilter::AllProducts) << QList<int>{4, 6, 2, 5, 7, 1, 3}
             << QStringList{QString(), QString(), u"VINHOS"_s, u"VINHOS"_s, u"VINHOS"_s, u"BEBIDAS"_s, u"BEBIDAS"_s};
+        QTest::newRow("Abaixo do Mínimo") << int(stock::BalanceFilter::BelowMinimum) << QList<int>{7, 1, 3}
+                                          << QStringList{u"VINHOS"_s, u"BEBIDAS"_s, u"BEBIDAS"_s};
     }
     void balanceRows()
     {
@@ -152,8 +161,10 @@ private slots:
         const ResultSet rows = stock::stockBalance(*m_db, stock::BalanceFilter(filter));
         QCOMPARE(column(rows, u"CODIGO"_s), codes);
         QCOMPARE(textColumn(rows, u"NOMECLASSE"_s), groups);
-        for (const QString &c : {u"ID"_s, u"NOME"_s, u"CLASSE"_s, u"UNIDADE"_s, u"VALOR"_s, u"ESTGERAL"_s})
+        for (const QString &c : {u"ID"_s, u"NOME"_s, u"CLASSE"_s, u"UNIDADE"_s, u"VALOR"_s, u"ESTGERAL"_s, u"MINIMO"_s})
             QVERIFY2(rows.hasColumn(c), qPrintable(c));
+        // The strip counts what "Abaixo do Mínimo" lists.
+        QCOMPARE(stock::productsBelowMinimum(*m_db), 3);
         // TOTAL from the full stored values: 7 x 2.26, not 7 x 2.3.
         for (int r = 0; r < rows.rowCount(); ++r) {
             const double expected = rows.number(r, u"VALOR"_s) * rows.number(r, u"ESTGERAL"_s);
@@ -201,7 +212,7 @@ private slots:
         // One group per group name, the nameless one first.
         QStringList names;
         const QStringList gh = textsOf(doc, u"groupHeader"_s);
-        for (int i = 0; i < gh.size(); i += 7)
+        for (int i = 0; i < gh.size(); i += 8)
             names.append(gh.at(i));
         QCOMPARE(names, groupNames);
         QStringList totals;
@@ -214,8 +225,8 @@ private slots:
         const QStringList master = textsOf(doc, u"masterData"_s);
         const int at = master.indexOf(u"REFRIGERANTE"_s);
         QVERIFY(at > 0);
-        QCOMPARE(master.mid(at - 1, 6),
-                 QStringList({u"2"_s, u"REFRIGERANTE"_s, u"UN"_s, u"2,3"_s, u"7,00"_s, u"15,82"_s}));
+        QCOMPARE(master.mid(at - 1, 7),
+                 QStringList({u"2"_s, u"REFRIGERANTE"_s, u"UN"_s, u"0,0"_s, u"2,3"_s, u"7,00"_s, u"15,82"_s}));
     }
 
     void balanceEmpty()

@@ -407,6 +407,11 @@ private slots:
                    "where codigo = '0001'"_s);
         m_db->exec(u"update quartos set bloqueado = 2 where codigo = '0002'"_s);
         m_db->exec(u"update quartos set bloqueado = 3 where codigo = '0003'"_s);
+        // One product short of stock (2 of a minimum of 6), one with enough.
+        m_db->exec(u"insert into PRODUTOS (ID, CODIGO, NOME, VALOR, ESTGERAL, MINIMO) "
+                   "values (1, 1, 'AGUA', 4, 2, 6)"_s);
+        m_db->exec(u"insert into PRODUTOS (ID, CODIGO, NOME, VALOR, ESTGERAL, MINIMO) "
+                   "values (2, 2, 'CERVEJA', 8, 30, 6)"_s);
         auto w = shownWindow(width, 600);
         const WindowDriver d(w.get());
         auto *strip = d.find<GlanceStrip>(Names::strip);
@@ -423,12 +428,14 @@ private slots:
         QVERIFY(shows(Names::reservedToday, u"0"_s));
         QVERIFY(shows(Names::occupancy, u"25%"_s));         // 1 of the 4 not in maintenance
         QVERIFY(shows(Names::houseBalance, u"R$ 50,00"_s)); // 2h16: 3 hours, 40 + 10
+        QVERIFY(shows(Names::lowStock, u"1"_s));
+        QCOMPARE(d.find<QLabel>(Names::lowStock)->accessibleName(), u"Estoque baixo: 1"_s);
         QCOMPARE(d.find<QLabel>(Names::houseBalance)->accessibleName(), u"Saldo na casa: R$ 50,00"_s);
         // Every figure in sight, inside the strip, none over another.
         QRect previous;
         for (QLatin1StringView name :
              {Names::freeRooms, Names::occupiedRooms, Names::cleaningRooms, Names::maintenanceRooms,
-              Names::reservedToday, Names::occupancy, Names::houseBalance}) {
+              Names::reservedToday, Names::occupancy, Names::lowStock, Names::houseBalance}) {
             QLabel *label = d.find<QLabel>(name);
             QVERIFY2(label->isVisible(), name.data());
             const QRect r = label->geometry();
@@ -467,6 +474,13 @@ private slots:
         QVERIFY(shows(Names::houseBalance, u"R$ 100,00"_s)); // 60 + the minimum 40
         QCOMPARE(strip->glance().occupied, 2);
         QVERIFY(strip->accessibleDescription().contains(u"ocupados 2"_s));
+
+        // Stock bought: once counted again (a command's window closed), the
+        // warning goes.
+        m_db->exec(u"update PRODUTOS set ESTGERAL = 12 where ID = 1"_s);
+        w->refreshStockWarning(true);
+        QVERIFY(!d.find<QLabel>(Names::lowStock)->isVisible());
+        QCOMPARE(strip->belowMinimum(), 0);
     }
 };
 

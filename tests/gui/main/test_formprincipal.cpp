@@ -122,7 +122,8 @@ private slots:
             u"Estoque/Controle do Estoque: Cadastro Produto, Movimenta Estoque, Grupo Produtos"_s,
             u"Estoque/Relatórios do Estoque: Relatório Estoque Atual, Ficha do Produto, Sair do Sistema"_s,
             u"Configuração/Configuração: Configuração de Tempo e Cobrança, Configura Rede (IP Servidor), "
-            "Logs do Sistema, Backup, Restaurar, Proteger servidor, Encerrar senha padrão, Sair do Sistema"_s,
+            "Logs do Sistema, Backup, Restaurar, Pasta do Backup, Proteger servidor, Encerrar senha padrão, "
+            "Sair do Sistema"_s,
         };
         QCOMPARE(layout, expected);
         QCOMPARE(w.command(Names::cashCommand)->text(), u"Abrir Fechar Caixa"_s);

@@ -130,11 +130,11 @@ private slots:
         QCOMPARE(unidades->itemText(7), u"PA-Par"_s);
 
         // Enter (as Tab) goes as the fields stand on screen: name, group,
-        // unit, supplier, barcode, cost, price, "Confirmar e Salvar".
+        // unit, supplier, barcode, cost, price, minimum, "Confirmar e Salvar".
         QTRY_COMPARE(QApplication::focusWidget(), d.find<QWidget>(TFormProd::Names::name));
         using Names = TFormProd::Names;
         const QStringList order{Names::group, Names::unit,  Names::supplier, Names::barcode,
-                                Names::cost,  Names::price, Names::save};
+                                Names::cost,  Names::price, Names::minimum, Names::save};
         for (const QString &next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QWidget *at = QApplication::focusWidget();

@@ -107,6 +107,8 @@ private slots:
         product(2, 12, u"REFRIGERANTE"_s, 1, 7.0, 2.26);
         product(3, 3, u"TOALHA"_s, QVariant(), 12.0, 3.0);
         product(4, 4, u"ESGOTADO"_s, 1, 9.9, 0.0);
+        // Short of stock: TOALHA (3 of 5) and REFRIGERANTE (2.26 of 6); AGUA has enough.
+        m_db->exec(u"update PRODUTOS set MINIMO = case CODIGO when 3 then 5 when 12 then 6 when 1 then 10 end"_s);
     }
     void cleanup()
     {
@@ -154,6 +156,8 @@ private slots:
         QTest::newRow("Todos os Produtos") << QString(TformEstBalanco::Names::allProducts)
                                            << QStringList{u"TOALHA"_s, u"AGUA"_s, u"REFRIGERANTE"_s, u"ESGOTADO"_s}
                                            << u"267,82"_s;
+        QTest::newRow("Abaixo do Mínimo") << QString(TformEstBalanco::Names::belowMinimum)
+                                          << QStringList{u"TOALHA"_s, u"REFRIGERANTE"_s} << u"51,82"_s;
     }
     void balancePreview()
     {
@@ -179,15 +183,15 @@ private slots:
         const QStringList gh = textsOf(doc, u"groupHeader"_s);
         QCOMPARE(doc.bandCount(u"groupHeader"_s), 2);
         QCOMPARE(gh.at(0), QString());
-        QCOMPARE(gh.at(7), u"BEBIDAS"_s);
+        QCOMPARE(gh.at(8), u"BEBIDAS"_s);
         const QStringList master = textsOf(doc, u"masterData"_s);
         QStringList names;
-        for (int i = 1; i < master.size(); i += 6)
+        for (int i = 1; i < master.size(); i += 7)
             names.append(master.at(i));
         QCOMPARE(names, products);
         const int at = master.indexOf(u"REFRIGERANTE"_s);
-        QCOMPARE(master.mid(at - 1, 6),
-                 QStringList({u"12"_s, u"REFRIGERANTE"_s, u"UN"_s, u"2,3"_s, u"7,00"_s, u"15,82"_s}));
+        QCOMPARE(master.mid(at - 1, 7),
+                 QStringList({u"12"_s, u"REFRIGERANTE"_s, u"UN"_s, u"6,0"_s, u"2,3"_s, u"7,00"_s, u"15,82"_s}));
         QCOMPARE(textsOf(doc, u"summary"_s), QStringList({u"TOTAL GERAL"_s, grandTotal}));
         QVERIFY(w->isVisible()); // printing leaves the window open
     }
