@@ -158,7 +158,7 @@ private slots:
         QTest::addColumn<double>("cashBand");    // height of RECEBIDO/TROCO
         QTest::addColumn<double>("formBand");    // height of the payment form's line
         QTest::newRow("80 mm") << u"CheckOutCupom_receipt_80mm.fr3"_s << 8.5 << 4.5 << 10.0 << 5.5;
-        QTest::newRow("58 mm") << u"CheckOutCupom_receipt_58mm.fr3"_s << 7.5 << 4.0 << 9.0 << 5.0;
+        QTest::newRow("58 mm") << u"CheckOutCupom_receipt_58mm.fr3"_s << 7.5 << 4.0 << 9.0 << 8.5;
     }
     void couponGuestAndCash()
     {

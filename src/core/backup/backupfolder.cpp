@@ -55,7 +55,8 @@ void requireWritableFolder(const QString &folder)
     const QFileInfo fi(folder);
     if (!fi.exists())
         throw Refusal(u"A pasta de backup %1 não foi encontrada: o pendrive ou disco dela está conectado? "
-                      "Conecte-o ou escolha outra pasta em \"Pasta do Backup\". Nenhum arquivo foi gravado."_s
+                      "Conecte-o ou escolha outra pasta em \"Pasta do Backup\" (aba Configuração). Nenhum arquivo foi "
+                      "gravado."_s
                           .arg(shown));
     if (!fi.isDir())
         throw Refusal(u"%1 é um arquivo, não uma pasta. Escolha uma pasta para os backups."_s.arg(shown));

@@ -2,6 +2,7 @@
 
 #include "core/access/activitylog.h"
 #include "core/access/accesslevel.h"
+#include "core/access/users.h"
 #include "core/app/companyrow.h"
 #include "core/app/database.h"
 #include "core/app/text.h"
@@ -106,7 +107,7 @@ QStringList configLogLines(const BillingConfig &before, const BillingConfig &aft
 
 bool blindCashCount(Database &db, int operatorLevel)
 {
-    return operatorLevel != 0 && loadBillingConfig(db).contagemCega;
+    return operatorLevel == kCashOnly && loadBillingConfig(db).contagemCega;
 }
 
 } // namespace vellamar

@@ -58,7 +58,8 @@ QStringList configLogLines(const BillingConfig &before, const BillingConfig &aft
 
 // Whether a cash close by an operator of that level is counted blind: the
 // amounts expected and the difference shown only once the count is saved.
-// Full-access users (level 0) always see them. Throws DbError.
+// Only cash-only users (kCashOnly) count blind; full access always sees
+// them. Throws DbError.
 bool blindCashCount(Database &db, int operatorLevel);
 
 } // namespace vellamar

@@ -43,7 +43,7 @@ TFormBackup::TFormBackup(fbservice::Target target, QString home, QWidget *parent
     setObjectName(Names::window);
     auto *v = new QVBoxLayout(body());
     v->setContentsMargins(16, 12, 16, 12);
-    m_mensagem = new QLabel(u"Fazendo o backup do banco de dados em\n%1"_s.arg(
+    m_mensagem = new QLabel(u"Backup do banco de dados para a pasta\n%1"_s.arg(
                                 QDir::toNativeSeparators(backupTargetFolder(m_home))),
                             body());
     m_mensagem->setObjectName(Names::message);
@@ -181,6 +181,9 @@ TFormRestaurar::TFormRestaurar(fbservice::Target target, QString home, std::func
     h->addWidget(m_restaurar);
     v->addLayout(h);
     connect(m_outraPasta, &QPushButton::clicked, this, &TFormRestaurar::listAnotherFolder);
+    // Tab follows the buttons as they stand.
+    setTabOrder(m_retornar, m_outraPasta);
+    setTabOrder(m_outraPasta, m_restaurar);
     connect(m_retornar, &QPushButton::clicked, this, &TFormRestaurar::reject);
     connect(m_restaurar, &QPushButton::clicked, this, &TFormRestaurar::restoreChosenBackup);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &TFormRestaurar::restoreChosenBackup);

@@ -6,6 +6,7 @@
 #include "core/app/refusal.h"
 #include "core/app/session.h"
 #include "core/app/text.h"
+#include "core/access/users.h"
 #include "core/cash/cash.h"
 #include "core/stays/billingconfig.h"
 #include "gui/app/indoubtnotice.h"
@@ -169,7 +170,7 @@ void TFormCaixa::FormShow()
             m_blind = blindCashCount(m_db, session().operatorLevel);
         } catch (const DbError &) {
             // Unread: counted blind, the safer way for the house.
-            m_blind = session().operatorLevel != 0;
+            m_blind = session().operatorLevel == kCashOnly;
         }
     }
     m_numeroLabel->setText(QString::number(s.numero));

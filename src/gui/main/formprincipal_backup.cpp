@@ -85,9 +85,12 @@ void TFormPrincipal::chooseBackupFolder()
     if (refusedWithoutFullAccess(u"escolher a pasta do backup"_s))
         return;
     const QString home = session().home;
+    const BusyGuard busy(m_busy);
     const QString picked = Prompts::folder(u"Pasta do Backup"_s, backupTargetFolder(home), this);
-    if (picked.isEmpty())
+    if (picked.isEmpty()) {
+        catchUpWithRooms();
         return;
+    }
     try {
         const QString now = vellamar::chooseBackupFolder(home, picked);
         const QString shown = QDir::toNativeSeparators(now);
@@ -101,6 +104,7 @@ void TFormPrincipal::chooseBackupFolder()
     } catch (const Refusal &r) {
         informar(r.message(), this);
     }
+    catchUpWithRooms();
 }
 
 // "Restaurar".

@@ -308,6 +308,7 @@ private slots:
             QTest::addRow("cash operator, setting never saved/%s", mode) << server << 1 << QVariant() << true;
             QTest::addRow("cash operator, turned off/%s", mode) << server << 1 << QVariant(0) << false;
             QTest::addRow("full access/%s", mode) << server << 0 << QVariant(1) << false;
+            QTest::addRow("older level read as full access/%s", mode) << server << 2 << QVariant(1) << false;
         }
     }
     void blindCountShowsTheFiguresOnlyOnceSaved()
@@ -334,7 +335,8 @@ private slots:
         WindowDriver d(&w);
         w.show();
         QVERIFY(w.closingMode());
-        for (const QLatin1StringView name : {TFormCaixa::Names::receiptsGrid, TFormCaixa::Names::expectedCash,
+        for (const QLatin1StringView name : {TFormCaixa::Names::receiptsGrid, TFormCaixa::Names::receiptsCaption,
+                                             TFormCaixa::Names::expectedCash,
                                              TFormCaixa::Names::expectedCaption, TFormCaixa::Names::difference,
                                              TFormCaixa::Names::differenceCaption})
             QVERIFY2(d.find<QWidget>(name)->isVisible() == !blind, name.data());
