@@ -80,9 +80,17 @@ void GlanceStrip::setGlance(const HouseGlance &g)
                                 QString::number(m_belowMinimum), u"R$ "_s + g.balance.text()};
     for (int i = 0; i < m_items.size(); ++i)
         m_items[i].value = values.value(i);
-    setAccessibleDescription(glanceSummary(g));
+    describe();
     m_compact = widthNeeded(false) > width();
     showTexts();
+}
+
+void GlanceStrip::describe()
+{
+    QString text = glanceSummary(m_glance);
+    if (m_belowMinimum > 0)
+        text += u", estoque baixo %1"_s.arg(m_belowMinimum);
+    setAccessibleDescription(text);
 }
 
 void GlanceStrip::setBelowMinimum(int count)
@@ -95,6 +103,7 @@ void GlanceStrip::setBelowMinimum(int count)
             i.label->setStyleSheet(u"color: #ffb0b0;"_s);
         }
     }
+    describe();
     m_compact = widthNeeded(false) > width();
     showTexts();
 }

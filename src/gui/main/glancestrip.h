@@ -64,6 +64,7 @@ private:
     };
     void addItem(const QString &name, const QString &caption, const QString &shortCaption, const QString &tip);
     void showTexts();
+    void describe(); // the strip's accessible description: the glance, and the stock when short
     int widthNeeded(bool compact) const;
 
     QVector<Item> m_items;

@@ -430,6 +430,7 @@ private slots:
         QVERIFY(shows(Names::houseBalance, u"R$ 50,00"_s)); // 2h16: 3 hours, 40 + 10
         QVERIFY(shows(Names::lowStock, u"1"_s));
         QCOMPARE(d.find<QLabel>(Names::lowStock)->accessibleName(), u"Estoque baixo: 1"_s);
+        QVERIFY(strip->accessibleDescription().endsWith(u", estoque baixo 1"_s));
         QCOMPARE(d.find<QLabel>(Names::houseBalance)->accessibleName(), u"Saldo na casa: R$ 50,00"_s);
         // Every figure in sight, inside the strip, none over another.
         QRect previous;
