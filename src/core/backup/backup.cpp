@@ -101,14 +101,6 @@ bool newestFirst(const BackupFile &a, const BackupFile &b)
     return a.fileName > b.fileName;
 }
 
-// One spelling for one file or folder, however it was reached.
-QString sameFileKey(const QString &path)
-{
-    const QFileInfo fi(path);
-    const QString canonical = fi.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
-}
-
 } // namespace
 
 fbservice::Target targetForHome(const QString &home)
@@ -166,17 +158,10 @@ QList<BackupFile> listBackupsIn(const QString &folder)
 QList<BackupFile> listBackups(const QString &home, const QString &extraFolder)
 {
     QList<BackupFile> out;
-    QStringList seenFolders;
     QStringList seenFiles;
-    for (const QString &folder : {backupTargetFolder(home), backupsFolder(home), extraFolder}) {
-        if (folder.isEmpty())
-            continue;
-        const QString key = sameFileKey(folder);
-        if (seenFolders.contains(key))
-            continue;
-        seenFolders << key;
+    for (const QString &folder : backupFolders(home, extraFolder)) {
         for (const BackupFile &f : listBackupsIn(folder)) {
-            const QString fileKey = sameFileKey(f.path);
+            const QString fileKey = pathKey(f.path);
             if (!seenFiles.contains(fileKey)) {
                 seenFiles << fileKey;
                 out << f;

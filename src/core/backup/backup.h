@@ -68,6 +68,12 @@ QList<BackupFile> listBackups(const QString &home, const QString &extraFolder = 
 // taken away must not stop it.
 
 QString backupFolderSettingPath(const QString &home); // home/PastaBackup.Ini
+// The folders a restore reads, each once, in this order: the folder
+// "Backup" writes to, backups/ of home, extraFolder (when given).
+QStringList backupFolders(const QString &home, const QString &extraFolder = {});
+// One spelling for one file or folder, however it was reached (the
+// canonical path when it exists, the clean absolute one otherwise).
+QString pathKey(const QString &path);
 // The folder chosen (absolute, clean), or empty when none was.
 QString chosenBackupFolder(const QString &home);
 // Where "Backup" writes: the chosen folder, or backups/ of home.

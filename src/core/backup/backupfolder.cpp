@@ -21,16 +21,26 @@ QString cleanAbsolute(const QString &folder)
     return QDir::cleanPath(QFileInfo(folder.trimmed()).absoluteFilePath());
 }
 
-bool sameFolder(const QString &a, const QString &b)
+} // namespace
+
+QString pathKey(const QString &path)
 {
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    const QString cb = QFileInfo(b).canonicalFilePath();
-    if (!ca.isEmpty() && !cb.isEmpty())
-        return ca == cb;
-    return cleanAbsolute(a) == cleanAbsolute(b);
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? cleanAbsolute(path) : canonical;
 }
 
-} // namespace
+QStringList backupFolders(const QString &home, const QString &extraFolder)
+{
+    QStringList folders;
+    QStringList keys;
+    for (const QString &folder : {backupTargetFolder(home), backupsFolder(home), extraFolder}) {
+        if (folder.isEmpty() || keys.contains(pathKey(folder)))
+            continue;
+        keys << pathKey(folder);
+        folders << folder;
+    }
+    return folders;
+}
 
 QString backupFolderSettingPath(const QString &home)
 {
@@ -71,7 +81,7 @@ void requireWritableFolder(const QString &folder)
 QString chooseBackupFolder(const QString &home, const QString &folder)
 {
     const QString settings = backupFolderSettingPath(home);
-    if (folder.trimmed().isEmpty() || sameFolder(folder, backupsFolder(home))) {
+    if (folder.trimmed().isEmpty() || pathKey(folder) == pathKey(backupsFolder(home))) {
         if (QFile::exists(settings) && !QFile::remove(settings))
             throw Refusal(u"Não foi possível alterar o arquivo %1."_s.arg(QDir::toNativeSeparators(settings)));
         return backupsFolder(home);

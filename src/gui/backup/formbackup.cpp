@@ -222,16 +222,13 @@ void TFormRestaurar::fillList()
     // (the stick not plugged in) is said.
     QStringList folders;
     QString missing;
-    for (const QString &folder : {backupTargetFolder(m_home), backupsFolder(m_home), m_extraFolder}) {
-        if (folder.isEmpty())
-            continue;
+    for (const QString &folder : backupFolders(m_home, m_extraFolder)) {
         const QString shown = QDir::toNativeSeparators(folder);
         if (!QFileInfo(folder).isDir() && folder != backupsFolder(m_home)) {
             missing = u"\nA pasta %1 não foi encontrada (o pendrive está conectado?)."_s.arg(shown);
             continue;
         }
-        if (!folders.contains(shown))
-            folders << shown;
+        folders << shown;
     }
     const QString where = folders.join(u" e "_s);
     m_detalhe->setText((files.isEmpty() ? u"Nenhum backup em %1."_s.arg(where)
